@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installe les paquets Debian nécessaires à la construction, aux tests et
+# à l'exécution (root ou sudo). Ne fait rien si tout est déjà là.
+set -euo pipefail
+
+paquets=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev libgl-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libcanberra-dev
+  xvfb xauth x11-utils imagemagick fonts-dejavu-core
+)
+
+manquants=()
+for p in "${paquets[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || manquants+=("$p")
+done
+
+if ((${#manquants[@]})); then
+  sudo_=""
+  if [[ $(id -u) -ne 0 ]]; then sudo_="sudo"; fi
+  echo "Installation : ${manquants[*]}"
+  $sudo_ apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo_ apt-get install -y -qq --no-install-recommends "${manquants[@]}" >/dev/null
+fi

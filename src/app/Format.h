@@ -1,0 +1,19 @@
+// Mise en forme des nombres et des dates, avec les paramètres régionaux
+// de la plate-forme et les noms français fixes des jours et des mois.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "plateforme/Plateforme.h"
+
+// Nombre entier avec séparateur de milliers, sans décimales (« 1 234 567 »).
+std::string FormaterEntier(std::int64_t n, const ParametresRegionaux& regional);
+// Réel arrondi à 7 chiffres significatifs, séparateur de milliers et
+// exactement `decimales` décimales (« 15 625,00 »).
+std::string FormaterReel(double v, int decimales, const ParametresRegionaux& regional);
+
+// FormatDateTime : table complète des spécificateurs (d, dd, ddd ... c,
+// am/pm, a/p, ampm, guillemets, / et :).
+std::string FormaterDateHeure(const std::string& format, const DateHeure& moment,
+                              const ParametresRegionaux& regional);

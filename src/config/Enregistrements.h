@@ -1,0 +1,76 @@
+// Enregistrements des avertissements, icônes de lancement et événements,
+// et les listes qui les possèdent. La position d'un enregistrement dans sa
+// liste est son numéro N dans le fichier de configuration.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TIconeForm;  // fenêtre d'icône (interface Qt) ; jamais possédée par l'enregistrement
+
+// Texte possédé, ou aucun : « aucun » et « vide » sont deux états distincts.
+using TexteOuAucun = std::optional<std::string>;
+
+struct TAvertissement {
+    std::uint8_t Ressource = 0;   // 0 aucune, 1 système, 2 GDI, 3 USER, 4 mémoire, 5 physique, 6 disque
+    std::int16_t Seuil = 0;
+    std::uint8_t Unite = 0;       // 1 %, 2 octets, 3 Ko, 4 Mo
+    std::string Disque;           // 1 caractère au plus
+    // Élargi (voir Avertissements) : doit contenir tout intervalle de
+    // répétition accepté par les options (jusqu'à 9999).
+    std::int32_t Compteur = 0;
+};
+
+enum class ChampTexte { Nom, Ligne, Param, Rep, FichierIcone };
+
+struct TIcone {
+    TIconeForm* Fenetre = nullptr;
+    TexteOuAucun Nom;
+    TexteOuAucun Ligne;
+    TexteOuAucun Param;
+    TexteOuAucun Rep;
+    TexteOuAucun FichierIcone;
+    std::int16_t X = -1;
+    std::int16_t Y = -1;
+};
+
+struct TEvenement {
+    std::uint8_t Type = 0;        // 0 aucun, 1 message, 2 tâche, 3 sauvegarde
+    TexteOuAucun Nom;
+    TexteOuAucun Ligne;
+    TexteOuAucun Param;
+    TexteOuAucun Rep;
+    std::uint8_t Jour = 0;        // 0..40
+    std::uint8_t Mois = 0;        // 0..12
+    std::string Heure;            // 5 caractères au plus
+    std::string Message;          // 250 caractères au plus
+    bool Declenche = false;
+    std::uint8_t ModeLancement = 0;  // 0 normal, 1 réduit, 2 agrandi
+    std::string Source;           // 255 caractères au plus
+    std::string Destination;      // 255 caractères au plus
+    std::uint16_t Attributs = 0;
+    bool Totale = false;
+    std::uint8_t Compresseur = 0; // 0 aucun, 1 LHA, 2 ARJ, 3 PKZIP, 4 RAR
+};
+
+// Listes ordonnées qui possèdent leurs enregistrements.
+using ListeAvertissements = std::vector<std::unique_ptr<TAvertissement>>;
+using ListeIcones = std::vector<std::unique_ptr<TIcone>>;
+using ListeEvenements = std::vector<std::unique_ptr<TEvenement>>;
+
+// Remplace un texte possédé (règles de la fiche : texte vide -> aucun,
+// sauf FichierIcone qui garde un texte vide).
+void AffecterTexte(TIcone& icone, ChampTexte champ, const std::string& texte);
+void AffecterTexte(TEvenement& evenement, ChampTexte champ, const std::string& texte);
+
+// Textes à largeur fixe : coupe à la largeur en caractères.
+void AffecterHeure(TEvenement& evenement, const std::string& texte);     // 5
+void AffecterMessage(TEvenement& evenement, const std::string& texte);   // 250
+
+// Copies vers un enregistrement neuf.
+void CopierAvertissement(const TAvertissement& source, TAvertissement& destination);
+void CopierIcone(const TIcone& source, TIcone& destination);
+void CopierEvenement(const TEvenement& source, TEvenement& destination);

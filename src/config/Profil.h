@@ -1,0 +1,94 @@
+// Accès au fichier de configuration « Moniplex.ini » : les six opérations,
+// et les tables de mots (une table par sorte, servant à la lecture comme à
+// l'écriture, pour que chargement et sauvegarde ne puissent diverger).
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class IProfils;
+
+inline constexpr const char* FichierConfiguration = "Moniplex.ini";
+
+// Échec de lecture d'un entier (texte d'erreur en français, prêt à montrer).
+class ErreurConfiguration : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// "'%s' n'est pas une valeur entière correcte"
+[[noreturn]] void ErreurEntierIncorrect(const std::string& valeur);
+// "Erreur de vérification d'étendue"
+[[noreturn]] void ErreurEtendue();
+
+bool LireOuiNon(IProfils& p, const std::string& section, const std::string& cle,
+                const std::string& defaut);
+std::int32_t LireEntier(IProfils& p, const std::string& section, const std::string& cle,
+                        std::int32_t defaut);
+// Lit un entier et vérifie qu'il tient dans [min, max] ; sinon ErreurEtendue.
+std::int32_t LireEntierBorne(IProfils& p, const std::string& section, const std::string& cle,
+                             std::int32_t defaut, std::int32_t min, std::int32_t max);
+std::string LireTexte(IProfils& p, const std::string& section, const std::string& cle,
+                      const std::string& defaut);
+
+void EcrireOuiNon(IProfils& p, const std::string& section, const std::string& cle, bool valeur);
+void EcrireEntier(IProfils& p, const std::string& section, const std::string& cle,
+                  std::int32_t valeur);
+// cle vide : supprime toute la section.
+void EcrireTexte(IProfils& p, const std::string& section, const std::string& cle,
+                 const std::string& valeur);
+
+// Interprétation des formes (exposées pour les tests et les options).
+bool InterpreterOuiNon(const std::string& valeur);
+std::int32_t InterpreterEntier(const std::string& valeur);  // lève ErreurConfiguration
+
+// ---------------------------------------------------------------------------
+// Tables de mots.
+struct LigneMot {
+    int Code;
+    const char* Ecrit;                      // mot écrit par la sauvegarde
+    std::vector<const char*> AussiAccepte;  // déjà en minuscules
+};
+
+struct TableMots {
+    const char* Nom;
+    std::vector<LigneMot> Lignes;
+    int NonTrouve;   // code d'une valeur inconnue
+};
+
+extern const TableMots MotsStyleFonte;
+extern const TableMots MotsRessource;       // NonTrouve 0 (voir LireRessource)
+extern const TableMots MotsUnite;
+extern const TableMots MotsAffichageMemoire;
+extern const TableMots MotsModeHorloge;
+extern const TableMots MotsModeMoniplex;
+extern const TableMots MotsTypeEvenement;
+extern const TableMots MotsModeLancement;
+extern const TableMots MotsCompresseur;
+
+// Minuscules ASCII seulement (les lettres accentuées restent).
+std::string MinusculesAscii(const std::string& texte);
+// Code du mot (après minuscules ASCII), ou NonTrouve.
+int CodeDuMot(const TableMots& table, const std::string& valeur);
+// Vrai si le mot est reconnu par la table.
+bool MotConnu(const TableMots& table, const std::string& valeur);
+// Mot écrit pour un code ; vide si le code n'a pas de ligne.
+std::string MotDuCode(const TableMots& table, int code);
+
+int LireMot(IProfils& p, const TableMots& table, const std::string& section,
+            const std::string& cle, const std::string& defaut);
+void EcrireMot(IProfils& p, const TableMots& table, const std::string& section,
+               const std::string& cle, int code);
+
+// Jours et mois : noms français fixes.
+extern const char* const NomsJours[7];   // "Dimanche" .. "Samedi"
+extern const char* const NomsMois[12];   // "Janvier" .. "Décembre"
+std::string TexteJour(int code);          // 0 "Tous", 1..7, 8 "Semaine", 9 "Week-end", 10..40 "N du mois"
+std::string TexteMois(int code);          // 0 "Tous", 1..12
+int CodeJour(const std::string& valeur);  // valeur inconnue : 0
+int CodeMois(const std::string& valeur);
+
+// Liste d'unités : chaque lettre majuscule A-Z, dans l'ordre.
+std::vector<char> LireListeDisques(const std::string& valeur);

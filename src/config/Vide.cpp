@@ -1,0 +1,1 @@
+// Unité vide : la bibliothèque existe avant ses sources.

@@ -1,0 +1,304 @@
+// Couche plate-forme : une interface par service du système.
+// Le cœur n'appelle jamais le système directement : tout passe par ici.
+// Deux réalisations : linux/ (la machine hôte) et simulee/ (une machine
+// Windows décrite). Les textes échangés sont en UTF-8 ; la conversion en
+// Windows-1252 des fichiers se fait dans la plate-forme.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Service qu'une réalisation ne fournit pas (encore) : on échoue bruyamment
+// plutôt que d'inventer une valeur.
+class ServiceAbsent : public std::logic_error {
+public:
+    explicit ServiceAbsent(const std::string& service)
+        : std::logic_error("Service de plate-forme absent : " + service) {}
+};
+
+// ---------------------------------------------------------------------------
+// Fichiers de profil (GetPrivateProfileString et consorts).
+// Les fichiers vivent dans le « répertoire Windows » ; on ne passe que leur
+// nom nu ("Moniplex.ini"). Sections et clés se comparent sans tenir compte
+// de la casse.
+class IProfils {
+public:
+    virtual ~IProfils() = default;
+
+    // Valeur de la clé, ou `defaut` si la clé (ou le fichier) manque ;
+    // au plus taille - 1 caractères (taille 0 : texte vide).
+    virtual std::string GetPrivateProfileString(const std::string& section,
+                                                const std::string& cle,
+                                                const std::string& defaut,
+                                                std::size_t taille,
+                                                const std::string& fichier) = 0;
+
+    // cle absente : supprime la section entière ; valeur absente : supprime
+    // la clé ; sinon crée fichier, section et clé au besoin et remplace la
+    // valeur. Rend false si l'écriture n'a pu se faire (le fichier sur
+    // disque reste alors tel qu'il était).
+    virtual bool WritePrivateProfileString(const std::string& section,
+                                           const std::optional<std::string>& cle,
+                                           const std::optional<std::string>& valeur,
+                                           const std::string& fichier) = 0;
+
+    // Entier en tête de la valeur (blancs, signe, chiffres) ; défaut si la
+    // clé manque ; 0 si la valeur ne commence pas par un nombre ou est
+    // négative.
+    virtual std::uint32_t GetPrivateProfileInt(const std::string& section,
+                                               const std::string& cle,
+                                               std::int32_t defaut,
+                                               const std::string& fichier) = 0;
+
+    // Même lecture dans le profil du système (win.ini).
+    virtual std::uint32_t GetProfileInt(const std::string& section,
+                                        const std::string& cle,
+                                        std::int32_t defaut) = 0;
+
+    // Regroupement des écritures : entre Debuter et Terminer, les écritures
+    // ne touchent que l'image en mémoire ; Terminer remplace chaque fichier
+    // modifié une seule fois, atomiquement. Les lots s'imbriquent.
+    virtual void DebuterLot() = 0;
+    virtual bool TerminerLot() = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Horloge.
+struct DateHeure {
+    int Annee = 1996;       // 1..9999
+    int Mois = 1;           // 1..12
+    int Jour = 1;           // 1..31
+    int Heure = 0;          // 0..23
+    int Minute = 0;
+    int Seconde = 0;
+    int Milliseconde = 0;
+    int JourSemaine = 1;    // 1 dimanche .. 7 samedi
+};
+
+class IHorloge {
+public:
+    virtual ~IHorloge() = default;
+    virtual DateHeure Maintenant() = 0;
+};
+
+// Paramètres régionaux (win.ini [intl] sous Windows).
+struct ParametresRegionaux {
+    std::string SeparateurMilliers = " ";
+    std::string SeparateurDecimal = ",";
+    std::string SeparateurDate = "/";
+    std::string SeparateurHeure = ":";
+    std::string FormatDateCourt = "dd/MM/yy";
+    std::string FormatDateLong = "dddd d MMMM yyyy";
+    std::string FormatHeureCourt = "HH:mm";
+    std::string FormatHeureLong = "HH:mm:ss";
+    std::string TexteMatin = "";        // s1159
+    std::string TexteApresMidi = "";    // s2359
+};
+
+class IRegional {
+public:
+    virtual ~IRegional() = default;
+    virtual ParametresRegionaux Parametres() = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Mémoire et ressources. Valeurs élargies à 64 bits, jamais écrêtées.
+struct InfoMemoire {            // MEMMANINFO
+    std::uint64_t TotalPages = 0;       // dwTotalPages
+    std::uint64_t PagesLibres = 0;      // dwFreePages
+    std::uint64_t PagesFichierEchange = 0; // dwSwapFilePages
+    std::uint32_t TaillePage = 0;       // wPageSize
+};
+
+enum class TasRessources { Systeme = 0, GDI = 1, USER = 2 };
+
+class IMemoire {
+public:
+    virtual ~IMemoire() = default;
+    virtual std::int64_t GetFreeSpace() = 0;          // octets libres, virtuel compris
+    virtual InfoMemoire MemManInfo() = 0;
+    virtual int GetFreeSystemResources(TasRessources tas) = 0;  // 0..255
+};
+
+// ---------------------------------------------------------------------------
+// Unités de disque (questions DOS et sondes de taille). Lecteur 1 = A.
+struct EspaceDisque {
+    std::int64_t Libre = -1;    // -1 : unité invalide
+    std::int64_t Total = -1;
+};
+
+struct GeometrieDisque {        // réponse de GetDiskFreeSpace (32 bits)
+    std::int64_t SecteursParCluster = 0;
+    std::int64_t OctetsParSecteur = 0;
+    std::int64_t ClustersLibres = 0;
+    std::int64_t ClustersTotal = 0;
+};
+
+class IDisques {
+public:
+    virtual ~IDisques() = default;
+    // Fonction 44h/08h : 0 amovible, 1 fixe, autre : code d'erreur DOS.
+    virtual int EstAmovible(int lecteur) = 0;
+    // Fonction 44h/09h : mot d'attributs (bit 12 : distant), ou absent en cas d'erreur.
+    virtual std::optional<std::uint16_t> AttributsDistant(int lecteur) = 0;
+    // Extensions CD-ROM (2Fh, 150Bh).
+    virtual bool EstCederom(int lecteur) = 0;
+    // Fonction 32h : nombre de FAT du bloc de paramètres, absent s'il n'y a pas de bloc.
+    virtual std::optional<int> NombreFAT(int lecteur) = 0;
+    // Fonction 36h (voie 16 bits).
+    virtual EspaceDisque EspaceDos(int lecteur) = 0;
+    // GetDiskFreeSpace (voie 32 bits) ; absent en cas d'échec.
+    virtual std::optional<GeometrieDisque> GetDiskFreeSpace(int lecteur) = 0;
+    // SetErrorMode : rend le mode précédent.
+    virtual unsigned SetErrorMode(unsigned mode) = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Version du système et pont 32 bits.
+struct InfoVersion {            // OSVERSIONINFO
+    std::uint32_t MajorVersion = 0;
+    std::uint32_t MinorVersion = 0;
+    std::uint32_t BuildNumber = 0;
+    std::uint32_t PlatformId = 0;   // 0 Win32s, 1 Windows 95, 2 Windows NT
+};
+
+class ISysteme {
+public:
+    virtual ~ISysteme() = default;
+    // GetVersion 16 bits : octet bas majeur, octet haut mineur (3.10 -> 0x0A03).
+    virtual std::uint16_t GetVersion() = 0;
+    // Les services du pont 32 bits existent-ils ?
+    virtual bool PontDisponible() = 0;
+    // Un module 32 bits exporte-t-il ce nom (tel quel) ?
+    virtual bool Exporte(const std::string& module, const std::string& nom) = 0;
+    // GetVersionEx par le pont ; absent en cas d'échec.
+    virtual std::optional<InfoVersion> GetVersionEx() = 0;
+    // Sur l'hôte Linux, le nom du système réel (« Linux 6.1.0-… ») ; absent
+    // sur une machine Windows, où le texte se compose depuis la version.
+    virtual std::optional<std::string> NomSystemeHote() = 0;
+    // Le shell Windows 3.x (icônes de lancement) est-il là ? Absent : se
+    // déduire de la version, comme sous Windows.
+    virtual std::optional<bool> IconesDeLancement() = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Lancement de programmes (ShellExecute).
+enum class ModeFenetre { Normal = 1, Reduit = 2, Agrandi = 3 };   // SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED
+
+class ILanceur {
+public:
+    virtual ~ILanceur() = default;
+    // Rend un code > 32 si le programme est parti, sinon le code d'erreur
+    // (2 fichier introuvable, 3 chemin introuvable, 5 accès refusé, 8 mémoire,
+    // 11 format, 31 pas d'association...). Aucun shell n'est jamais invoqué.
+    virtual int ShellExecute(const std::string& fichier,
+                             const std::optional<std::string>& parametres,
+                             const std::optional<std::string>& repertoire,
+                             ModeFenetre mode) = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Fichiers du programme (journal, images d'icônes, répertoires de sauvegarde).
+class IFichiers {
+public:
+    virtual ~IFichiers() = default;
+    virtual char SeparateurChemin() = 0;                 // '\\' ou '/'
+    virtual std::string RepertoireProgramme() = 0;       // Taches.err
+    virtual std::string RepertoireDonnees() = 0;         // images d'icônes gardées
+    virtual std::string CheminExecutable(const std::string& nom) = 0; // programme à côté de moniplex
+    virtual bool Existe(const std::string& chemin) = 0;
+    virtual bool EstRepertoire(const std::string& chemin) = 0;
+    virtual bool CreerRepertoire(const std::string& chemin) = 0;   // un niveau
+    // Ajoute des octets bruts en fin de fichier (créé au besoin).
+    virtual bool AjouterAuFichier(const std::string& chemin, const std::string& octets) = 0;
+    virtual bool EcrireFichier(const std::string& chemin, const std::string& octets) = 0;
+    virtual std::optional<std::string> LireFichier(const std::string& chemin) = 0;
+    virtual bool SupprimerFichier(const std::string& chemin) = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Sons (MessageBeep) : 0x30 avertissement, 0x40 information, 0x20 question,
+// 0x10 arrêt, 0 son par défaut.
+class ISons {
+public:
+    virtual ~ISons() = default;
+    virtual void MessageBeep(unsigned son) = 0;
+};
+
+// Instance unique : vrai si cette instance est la seule.
+class IInstance {
+public:
+    virtual ~IInstance() = default;
+    virtual bool AcquerirInstanceUnique() = 0;
+};
+
+// ExitWindows : 0x42 relancer Windows (la session), 0x43 redémarrer.
+class ISession {
+public:
+    virtual ~ISession() = default;
+    virtual bool ExitWindows(unsigned code) = 0;
+};
+
+// Taille de l'écran en pixels, quand la plate-forme la connaît (la machine
+// simulée) ; sinon l'interface graphique la prend de son écran.
+struct TailleEcran {
+    int Largeur = 0;
+    int Hauteur = 0;
+};
+
+class IEcran {
+public:
+    virtual ~IEcran() = default;
+    virtual std::optional<TailleEcran> Taille() = 0;
+};
+
+// ---------------------------------------------------------------------------
+// L'ensemble des services d'une machine. Un service absent lève
+// ServiceAbsent à l'usage.
+class Plateforme {
+public:
+    virtual ~Plateforme() = default;
+
+    IProfils& Profils() { return Exiger(profils_, "profils"); }
+    IHorloge& Horloge() { return Exiger(horloge_, "horloge"); }
+    IRegional& Regional() { return Exiger(regional_, "paramètres régionaux"); }
+    IMemoire& Memoire() { return Exiger(memoire_, "mémoire"); }
+    IDisques& Disques() { return Exiger(disques_, "disques"); }
+    ISysteme& Systeme() { return Exiger(systeme_, "système"); }
+    ILanceur& Lanceur() { return Exiger(lanceur_, "lanceur"); }
+    IFichiers& Fichiers() { return Exiger(fichiers_, "fichiers"); }
+    ISons& Sons() { return Exiger(sons_, "sons"); }
+    IInstance& Instance() { return Exiger(instance_, "instance unique"); }
+    ISession& Session() { return Exiger(session_, "session"); }
+    IEcran& Ecran() { return Exiger(ecran_, "écran"); }
+
+    bool AProfils() const { return profils_ != nullptr; }
+    bool AMemoire() const { return memoire_ != nullptr; }
+    bool ADisques() const { return disques_ != nullptr; }
+    bool ALanceur() const { return lanceur_ != nullptr; }
+
+protected:
+    std::unique_ptr<IProfils> profils_;
+    std::unique_ptr<IHorloge> horloge_;
+    std::unique_ptr<IRegional> regional_;
+    std::unique_ptr<IMemoire> memoire_;
+    std::unique_ptr<IDisques> disques_;
+    std::unique_ptr<ISysteme> systeme_;
+    std::unique_ptr<ILanceur> lanceur_;
+    std::unique_ptr<IFichiers> fichiers_;
+    std::unique_ptr<ISons> sons_;
+    std::unique_ptr<IInstance> instance_;
+    std::unique_ptr<ISession> session_;
+    std::unique_ptr<IEcran> ecran_;
+
+private:
+    template <class T>
+    static T& Exiger(const std::unique_ptr<T>& p, const char* nom) {
+        if (!p) throw ServiceAbsent(nom);
+        return *p;
+    }
+};

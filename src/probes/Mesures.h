@@ -1,0 +1,38 @@
+// Sondes de mémoire et de ressources, et textes de leurs lignes.
+// Lectures élargies à 64 bits ; l'arithmétique qui sort de cette étendue
+// est une erreur d'exécution (ErreurExecution).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "plateforme/Plateforme.h"
+
+struct TConfig;
+
+struct TDernieresMesures {
+    std::int64_t MemoireLibre = -1;          // octets
+    std::int64_t MemoirePhysiqueLibre = -1;  // octets
+    std::uint8_t RessourcesSysteme = 0;      // pour cent
+    std::uint8_t RessourcesGDI = 0;
+    std::uint8_t RessourcesUSER = 0;
+
+    void Reinitialiser() { *this = TDernieresMesures(); }
+};
+
+std::int64_t LireMemoireLibre(IMemoire& m);
+std::int64_t LireMemoireTotale(IMemoire& m);
+std::int64_t LireMemoirePhysiqueTotale(IMemoire& m);
+std::int64_t LireMemoirePhysiqueLibre(IMemoire& m);
+std::uint8_t LireRessources(IMemoire& m, TasRessources tas);
+
+// Texte d'une quantité de mémoire dans le mode d'affichage (1 octets, 2 Ko, 3 Mo).
+std::string TexteMemoire(std::int64_t n, int mode, const ParametresRegionaux& regional);
+
+// Lisent, rangent la lecture dans DernieresMesures et rendent le texte de la ligne.
+std::string TexteMemoireLibre(Plateforme& p, const TConfig& config, TDernieresMesures& mesures);
+std::string TexteMemoirePhysique(Plateforme& p, const TConfig& config, TDernieresMesures& mesures);
+
+// Pourcentage de la dernière lecture rangée dans le total lu à l'instant.
+std::uint8_t PourcentageMemoire(Plateforme& p, const TDernieresMesures& mesures);
+std::uint8_t PourcentageMemoirePhysique(Plateforme& p, const TDernieresMesures& mesures);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // Service qu'une réalisation ne fournit pas (encore) : on échoue bruyamment
@@ -258,7 +259,8 @@ public:
 
 // ---------------------------------------------------------------------------
 // L'ensemble des services d'une machine. Un service absent lève
-// ServiceAbsent à l'usage.
+// ServiceAbsent à l'usage. Les réalisations possèdent leurs services et
+// branchent ici des pointeurs vers eux.
 class Plateforme {
 public:
     virtual ~Plateforme() = default;
@@ -282,22 +284,29 @@ public:
     bool ALanceur() const { return lanceur_ != nullptr; }
 
 protected:
-    std::unique_ptr<IProfils> profils_;
-    std::unique_ptr<IHorloge> horloge_;
-    std::unique_ptr<IRegional> regional_;
-    std::unique_ptr<IMemoire> memoire_;
-    std::unique_ptr<IDisques> disques_;
-    std::unique_ptr<ISysteme> systeme_;
-    std::unique_ptr<ILanceur> lanceur_;
-    std::unique_ptr<IFichiers> fichiers_;
-    std::unique_ptr<ISons> sons_;
-    std::unique_ptr<IInstance> instance_;
-    std::unique_ptr<ISession> session_;
-    std::unique_ptr<IEcran> ecran_;
+    // Branche un service quand la classe réalise bien l'interface (un
+    // service pas encore écrit reste absent).
+    template <class I, class C>
+    static void Brancher(I*& emplacement, C& service) {
+        if constexpr (std::is_base_of_v<I, C>) emplacement = &service;
+    }
+
+    IProfils* profils_ = nullptr;
+    IHorloge* horloge_ = nullptr;
+    IRegional* regional_ = nullptr;
+    IMemoire* memoire_ = nullptr;
+    IDisques* disques_ = nullptr;
+    ISysteme* systeme_ = nullptr;
+    ILanceur* lanceur_ = nullptr;
+    IFichiers* fichiers_ = nullptr;
+    ISons* sons_ = nullptr;
+    IInstance* instance_ = nullptr;
+    ISession* session_ = nullptr;
+    IEcran* ecran_ = nullptr;
 
 private:
     template <class T>
-    static T& Exiger(const std::unique_ptr<T>& p, const char* nom) {
+    static T& Exiger(T* p, const char* nom) {
         if (!p) throw ServiceAbsent(nom);
         return *p;
     }

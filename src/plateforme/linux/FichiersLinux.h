@@ -1,0 +1,13 @@
+// Service IFichiers de la machine Linux : pas encore écrit.
+#pragma once
+
+#include "plateforme/Plateforme.h"
+
+class PlateformeLinux;
+
+// Tant qu'elle ne dérive pas de IFichiers, la classe n'est pas branchée
+// et le service reste absent.
+class FichiersLinux {
+public:
+    explicit FichiersLinux(PlateformeLinux&) {}
+};

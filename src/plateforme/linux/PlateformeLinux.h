@@ -1,0 +1,68 @@
+// La machine hôte Linux. Les chemins viennent des répertoires XDG ; une
+// racine de système de fichiers peut être donnée pour les tests (/proc,
+// /sys lus sous cette racine).
+#pragma once
+
+#include <string>
+
+#include "plateforme/Plateforme.h"
+
+struct CheminsLinux {
+    std::string Racine = "";          // préfixe de /proc, /sys, /etc (tests)
+    std::string RepertoireWindows;    // Moniplex.ini, win.ini : $XDG_CONFIG_HOME/moniplex
+    std::string RepertoireEtat;       // Taches.err : $XDG_STATE_HOME/moniplex
+    std::string RepertoireDonnees;    // images d'icônes : $XDG_DATA_HOME/moniplex
+    std::string RepertoireExecution;  // verrou d'instance : $XDG_RUNTIME_DIR
+    std::string RepertoireExecutable; // le copieur est à côté de moniplex
+
+    // Chemins XDG de l'utilisateur (valeurs par défaut des spécifications XDG).
+    static CheminsLinux DepuisEnvironnement();
+};
+#include "plateforme/linux/ProfilsLinux.h"
+#include "plateforme/linux/HorlogeLinux.h"
+#include "plateforme/linux/RegionalLinux.h"
+#include "plateforme/linux/MemoireLinux.h"
+#include "plateforme/linux/DisquesLinux.h"
+#include "plateforme/linux/SystemeLinux.h"
+#include "plateforme/linux/LanceurLinux.h"
+#include "plateforme/linux/FichiersLinux.h"
+#include "plateforme/linux/SonsLinux.h"
+#include "plateforme/linux/InstanceLinux.h"
+#include "plateforme/linux/SessionLinux.h"
+#include "plateforme/linux/EcranLinux.h"
+
+class PlateformeLinux : public Plateforme {
+public:
+    explicit PlateformeLinux(CheminsLinux chemins = CheminsLinux::DepuisEnvironnement())
+        : chemins(std::move(chemins)) {
+        Brancher(profils_, profilsLinux);
+        Brancher(horloge_, horlogeLinux);
+        Brancher(regional_, regionalLinux);
+        Brancher(memoire_, memoireLinux);
+        Brancher(disques_, disquesLinux);
+        Brancher(systeme_, systemeLinux);
+        Brancher(lanceur_, lanceurLinux);
+        Brancher(fichiers_, fichiersLinux);
+        Brancher(sons_, sonsLinux);
+        Brancher(instance_, instanceLinux);
+        Brancher(session_, sessionLinux);
+        Brancher(ecran_, ecranLinux);
+    }
+    PlateformeLinux(const PlateformeLinux&) = delete;
+    PlateformeLinux& operator=(const PlateformeLinux&) = delete;
+
+    const CheminsLinux chemins;
+
+    ProfilsLinux profilsLinux{*this};
+    HorlogeLinux horlogeLinux{*this};
+    RegionalLinux regionalLinux{*this};
+    MemoireLinux memoireLinux{*this};
+    DisquesLinux disquesLinux{*this};
+    SystemeLinux systemeLinux{*this};
+    LanceurLinux lanceurLinux{*this};
+    FichiersLinux fichiersLinux{*this};
+    SonsLinux sonsLinux{*this};
+    InstanceLinux instanceLinux{*this};
+    SessionLinux sessionLinux{*this};
+    EcranLinux ecranLinux{*this};
+};

@@ -1,0 +1,13 @@
+// Service IHorloge de la machine simulée : pas encore écrit.
+#pragma once
+
+#include "plateforme/Plateforme.h"
+
+class PlateformeSimulee;
+
+// Tant qu'elle ne dérive pas de IHorloge, la classe n'est pas branchée
+// et le service reste absent.
+class HorlogeSimulee {
+public:
+    explicit HorlogeSimulee(PlateformeSimulee&) {}
+};

@@ -1,0 +1,13 @@
+// Service IInstance de la machine simulée : pas encore écrit.
+#pragma once
+
+#include "plateforme/Plateforme.h"
+
+class PlateformeSimulee;
+
+// Tant qu'elle ne dérive pas de IInstance, la classe n'est pas branchée
+// et le service reste absent.
+class InstanceSimulee {
+public:
+    explicit InstanceSimulee(PlateformeSimulee&) {}
+};

@@ -1,0 +1,13 @@
+// Service IMemoire de la machine simulée : pas encore écrit.
+#pragma once
+
+#include "plateforme/Plateforme.h"
+
+class PlateformeSimulee;
+
+// Tant qu'elle ne dérive pas de IMemoire, la classe n'est pas branchée
+// et le service reste absent.
+class MemoireSimulee {
+public:
+    explicit MemoireSimulee(PlateformeSimulee&) {}
+};

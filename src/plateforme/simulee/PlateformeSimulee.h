@@ -1,0 +1,52 @@
+// La machine Windows simulée : déterministe, réglée par les tests (ou par
+// un fichier de scénario), chaque service avec son état public.
+#pragma once
+
+#include "plateforme/Plateforme.h"
+#include "plateforme/simulee/ProfilsSimules.h"
+#include "plateforme/simulee/HorlogeSimulee.h"
+#include "plateforme/simulee/RegionalSimule.h"
+#include "plateforme/simulee/MemoireSimulee.h"
+#include "plateforme/simulee/DisquesSimules.h"
+#include "plateforme/simulee/SystemeSimule.h"
+#include "plateforme/simulee/LanceurSimule.h"
+#include "plateforme/simulee/FichiersSimules.h"
+#include "plateforme/simulee/SonsSimules.h"
+#include "plateforme/simulee/InstanceSimulee.h"
+#include "plateforme/simulee/SessionSimulee.h"
+#include "plateforme/simulee/EcranSimule.h"
+
+class PlateformeSimulee : public Plateforme {
+public:
+    PlateformeSimulee() {
+        Brancher(profils_, profilsSimules);
+        Brancher(horloge_, horlogeSimulee);
+        Brancher(regional_, regionalSimule);
+        Brancher(memoire_, memoireSimulee);
+        Brancher(disques_, disquesSimules);
+        Brancher(systeme_, systemeSimule);
+        Brancher(lanceur_, lanceurSimule);
+        Brancher(fichiers_, fichiersSimules);
+        Brancher(sons_, sonsSimules);
+        Brancher(instance_, instanceSimulee);
+        Brancher(session_, sessionSimulee);
+        Brancher(ecran_, ecranSimule);
+    }
+    PlateformeSimulee(const PlateformeSimulee&) = delete;
+    PlateformeSimulee& operator=(const PlateformeSimulee&) = delete;
+
+    // Services de la machine, dans l'ordre de construction (les suivants
+    // peuvent s'appuyer sur les précédents).
+    ProfilsSimules profilsSimules{*this};
+    HorlogeSimulee horlogeSimulee{*this};
+    RegionalSimule regionalSimule{*this};
+    MemoireSimulee memoireSimulee{*this};
+    DisquesSimules disquesSimules{*this};
+    SystemeSimule systemeSimule{*this};
+    LanceurSimule lanceurSimule{*this};
+    FichiersSimules fichiersSimules{*this};
+    SonsSimules sonsSimules{*this};
+    InstanceSimulee instanceSimulee{*this};
+    SessionSimulee sessionSimulee{*this};
+    EcranSimule ecranSimule{*this};
+};

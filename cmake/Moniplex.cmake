@@ -10,7 +10,7 @@ set_property(GLOBAL PROPERTY MPX_COEUR "")
 # et les en-têtes Qt n'y sont pas visibles).
 function(mpx_coeur NOM)
   cmake_parse_arguments(A "" "" "SOURCES;DEPENDANCES" ${ARGN})
-  add_library(${NOM} STATIC ${A_SOURCES})
+  add_library(${NOM} STATIC ${A_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/Vide.cpp)
   target_link_libraries(${NOM} PUBLIC mpx_options ${A_DEPENDANCES})
   set_property(GLOBAL APPEND PROPERTY MPX_COEUR ${NOM})
 endfunction()
@@ -47,4 +47,16 @@ function(mpx_tests NOM)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${A_ETIQUETTE} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     TIMEOUT 120)
+endfunction()
+
+# Sources du cœur d'un dossier : tous ses .cpp sauf ceux des fenêtres et de
+# l'interface Qt (main.cpp, *Qt.cpp, et les noms donnés dans EXCLURE).
+function(mpx_sources_coeur VARIABLE DOSSIER)
+  cmake_parse_arguments(A "" "" "EXCLURE" ${ARGN})
+  file(GLOB_RECURSE fichiers CONFIGURE_DEPENDS ${DOSSIER}/*.cpp)
+  list(FILTER fichiers EXCLUDE REGEX "/(main|[A-Za-z]*Qt)\\.cpp$")
+  foreach(nom IN LISTS A_EXCLURE)
+    list(FILTER fichiers EXCLUDE REGEX "/${nom}$")
+  endforeach()
+  set(${VARIABLE} ${fichiers} PARENT_SCOPE)
 endfunction()

@@ -1,0 +1,1 @@
+// Unité vide : une bibliothèque du cœur existe avant ses sources.

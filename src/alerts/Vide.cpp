@@ -1,1 +1,0 @@
-// Unité vide : la bibliothèque existe avant ses sources.

@@ -4,8 +4,8 @@ set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
 "$racine/scripts/installer-dependances.sh"
 "$racine/scripts/construire.sh"
-if [[ ! -x "$racine/build/src/dashboard/moniplex" ]]; then
+if [[ ! -x "$racine/build/moniplex" ]]; then
   echo "Moniplex est construit, mais la fenêtre du tableau de bord n'existe pas encore."
   exit 0
 fi
-exec "$racine/build/src/dashboard/moniplex" "$@"
+exec "$racine/build/moniplex" "$@"

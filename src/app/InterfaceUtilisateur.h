@@ -35,9 +35,8 @@ public:
                              unsigned drapeaux) = 0;
 
     // Fenêtre de message du programme (TMessageForm), modale, bouton
-    // « &Continuer ». icone : 0x30, 0x40 ou 0x20 comme les drapeaux.
-    virtual void FenetreMessage(const std::string& texte, const std::string& titre,
-                                unsigned icone) = 0;
+    // « &Continuer » ; titre vide : « Moniplex ». Rend la main à sa fermeture.
+    virtual void FenetreMessage(const std::string& texte, const std::string& titre) = 0;
 
     virtual void CurseurSablier() = 0;
     virtual void CurseurNormal() = 0;

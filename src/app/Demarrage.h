@@ -1,0 +1,27 @@
+// Démarrage : les crédits, TitreProgramme et TexteAPropos.
+#pragma once
+
+#include <string>
+
+struct TEtat;
+
+struct Credits {
+    std::string Credit1;   // 255 caractères : TitreProgramme
+    std::string Credit2;   // 40
+    std::string Credit3;   // 60
+    std::string Credit4;   // 40
+};
+
+// Désembrouille les crédits rangés dans le programme ; faux s'ils ne sont
+// pas intacts (le programme s'arrête alors sans message).
+bool LireCredits(Credits& credits);
+
+// Concaténation des crédits et de la version, coupée à 255 caractères.
+std::string ComposerTexteAPropos(const Credits& credits, const std::string& versionWindows);
+
+// Remplit TitreProgramme et TexteAPropos de l'état ; faux si les crédits
+// ne sont pas intacts.
+bool PreparerTextes(TEtat& etat);
+
+inline constexpr const char* TexteDejaLance = "Moniplex est déjà lancé.";
+inline constexpr const char* TitreDejaLance = "Duplication impossible";

@@ -103,7 +103,8 @@ struct ParametresRegionaux {
 class IRegional {
 public:
     virtual ~IRegional() = default;
-    virtual ParametresRegionaux Parametres() = 0;
+    // Lu à chaque battement : rendu par référence, sans allocation.
+    virtual const ParametresRegionaux& Parametres() = 0;
 };
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "app/Textes.h"
+#include "config/Enregistrements.h"
+
+namespace {
+
+std::string Repete(const std::string& motif, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += motif;
+    return r;
+}
+
+}  // namespace
+
+TEST(AffecterTexte, TexteVideRemetAucunSaufPourLeFichierIcone) {
+    TIcone i;
+    for (ChampTexte c : {ChampTexte::Nom, ChampTexte::Ligne, ChampTexte::Param, ChampTexte::Rep,
+                         ChampTexte::FichierIcone})
+        AffecterTexte(i, c, "avant");
+    for (ChampTexte c : {ChampTexte::Nom, ChampTexte::Ligne, ChampTexte::Param, ChampTexte::Rep,
+                         ChampTexte::FichierIcone})
+        AffecterTexte(i, c, "");
+    EXPECT_FALSE(i.Nom);
+    EXPECT_FALSE(i.Ligne);
+    EXPECT_FALSE(i.Param);
+    EXPECT_FALSE(i.Rep);
+    ASSERT_TRUE(i.FichierIcone);   // vide, pas aucun
+    EXPECT_EQ(*i.FichierIcone, "");
+
+    TEvenement e;
+    AffecterTexte(e, ChampTexte::Param, "/s");
+    EXPECT_EQ(e.Param, "/s");
+    AffecterTexte(e, ChampTexte::Param, "");
+    EXPECT_FALSE(e.Param);
+}
+
+TEST(AffecterTexte, RemplaceEtCoupeA255Caracteres) {
+    TIcone i;
+    AffecterTexte(i, ChampTexte::Nom, "Ancien");
+    AffecterTexte(i, ChampTexte::Nom, "Nouveau");
+    EXPECT_EQ(i.Nom, "Nouveau");
+    AffecterTexte(i, ChampTexte::Ligne, Repete("é", 300));
+    EXPECT_EQ(LongueurTexte(*i.Ligne), 255u);
+}
+
+TEST(AffecterTexte, UnEvenementNaPasDeFichierIcone) {
+    TEvenement e;
+    EXPECT_THROW(AffecterTexte(e, ChampTexte::FichierIcone, "x"), std::logic_error);
+}
+
+TEST(TextesLargeurFixe, CoupentEnCaracteres) {
+    TEvenement e;
+    AffecterMessage(e, Repete("è", 260));
+    EXPECT_EQ(e.Message, Repete("è", 250));
+    AffecterMessage(e, "Court");
+    EXPECT_EQ(e.Message, "Court");
+    AffecterHeure(e, "12:345");
+    EXPECT_EQ(e.Heure, "12:34");
+    AffecterHeure(e, "7");
+    EXPECT_EQ(e.Heure, "7");
+}
+
+TEST(Copies, AvertissementGardeSonCompteur) {
+    TAvertissement a{6, -12, 3, "D", 42};
+    TAvertissement b;
+    CopierAvertissement(a, b);
+    EXPECT_EQ(b.Ressource, 6);
+    EXPECT_EQ(b.Seuil, -12);
+    EXPECT_EQ(b.Unite, 3);
+    EXPECT_EQ(b.Disque, "D");
+    EXPECT_EQ(b.Compteur, 42);
+}
+
+TEST(Copies, IconeGardeAucunEtVideDistincts) {
+    TIcone a;
+    auto* fenetre = reinterpret_cast<TIconeForm*>(&a);  // seule l'adresse compte
+    a.Fenetre = fenetre;
+    AffecterTexte(a, ChampTexte::Nom, "Éditeur");
+    AffecterTexte(a, ChampTexte::FichierIcone, "");
+    a.X = 10;
+    a.Y = -1;
+    TIcone b;
+    CopierIcone(a, b);
+    EXPECT_EQ(b.Fenetre, fenetre);
+    EXPECT_EQ(b.Nom, "Éditeur");
+    EXPECT_FALSE(b.Ligne);
+    EXPECT_FALSE(b.Param);
+    EXPECT_FALSE(b.Rep);
+    EXPECT_EQ(b.FichierIcone, "");
+    EXPECT_EQ(b.X, 10);
+    EXPECT_EQ(b.Y, -1);
+    // Sans fenêtre à la source, la destination garde la sienne (aucune).
+    TIcone c;
+    CopierIcone(TIcone{}, c);
+    EXPECT_EQ(c.Fenetre, nullptr);
+}
+
+TEST(Copies, EvenementCopieToutSaufLeDeclenchement) {
+    TEvenement a;
+    a.Type = 3;
+    AffecterTexte(a, ChampTexte::Nom, "Sauvegarde du soir");
+    AffecterTexte(a, ChampTexte::Rep, "C:\\");
+    a.Jour = 24;
+    a.Mois = 12;
+    a.Heure = "23:59";
+    a.Message = "Bonsoir";
+    a.Declenche = true;
+    a.ModeLancement = 2;
+    a.Source = "C:\\DOCS";
+    a.Destination = "A:\\";
+    a.Attributs = 35;
+    a.Totale = true;
+    a.Compresseur = 4;
+    TEvenement b;
+    CopierEvenement(a, b);
+    EXPECT_FALSE(b.Declenche);
+    EXPECT_EQ(b.Type, 3);
+    EXPECT_EQ(b.Nom, "Sauvegarde du soir");
+    EXPECT_FALSE(b.Ligne);
+    EXPECT_FALSE(b.Param);
+    EXPECT_EQ(b.Rep, "C:\\");
+    EXPECT_EQ(b.Jour, 24);
+    EXPECT_EQ(b.Mois, 12);
+    EXPECT_EQ(b.Heure, "23:59");
+    EXPECT_EQ(b.Message, "Bonsoir");
+    EXPECT_EQ(b.ModeLancement, 2);
+    EXPECT_EQ(b.Source, "C:\\DOCS");
+    EXPECT_EQ(b.Destination, "A:\\");
+    EXPECT_EQ(b.Attributs, 35);
+    EXPECT_TRUE(b.Totale);
+    EXPECT_EQ(b.Compresseur, 4);
+}

@@ -1,0 +1,10 @@
+#include "alerts/AfficherMessage.h"
+
+#include "app/Etat.h"
+
+void AfficherMessage(TEtat& etat, const std::string& texte, const std::string& titre,
+                     unsigned son) {
+    // Le son annonce la fenêtre : joué avant qu'elle ne bloque dans sa boucle modale.
+    if (son != 0) etat.P.Sons().MessageBeep(son);
+    etat.IU.FenetreMessage(texte, titre);
+}

@@ -1,0 +1,120 @@
+#include "alerts/Message.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <algorithm>
+
+namespace {
+
+constexpr int LargeurMinimale = 133;
+constexpr int LargeurMaximale = 301;
+constexpr int HauteurLigne = 13;
+
+// Un retour chariot seul (ou suivi d'un saut de ligne) coupe la ligne.
+QString LignesQt(const QString& texte) {
+    QString s = texte;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+// Le curseur de l'écran est gardé et la flèche imposée tant que la fenêtre
+// est ouverte, même si elle se ferme sur une exception.
+class FlecheNormale {
+public:
+    FlecheNormale() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~FlecheNormale() { QApplication::restoreOverrideCursor(); }
+    FlecheNormale(const FlecheNormale&) = delete;
+    FlecheNormale& operator=(const FlecheNormale&) = delete;
+};
+
+}  // namespace
+
+TGeometrieMessage GeometrieMessage(int w0) {
+    TGeometrieMessage g;
+    if (w0 < 0) w0 = 0;
+    // Arrondi au plus proche de w0 / 301 (jamais à mi-chemin : 301 est impair).
+    g.Lignes = (2 * w0 + LargeurMaximale) / (2 * LargeurMaximale) + 1;
+    g.LargeurLibelle = std::clamp(w0, LargeurMinimale, LargeurMaximale);
+    g.HauteurLibelle = HauteurLigne * g.Lignes;
+    g.LargeurFenetre = g.LargeurLibelle + 80;
+    g.HautBouton = g.HauteurLibelle + 31;
+    g.GaucheBouton = (g.LargeurFenetre - g.LargeurBouton) / 2;
+    g.HauteurFenetre = g.HautBouton + 60;
+    return g;
+}
+
+TMessageForm::TMessageForm(const QString& texte, const QString& titre, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("MessageForm"));
+    setWindowTitle(titre.isEmpty() ? QStringLiteral("Moniplex") : titre);
+
+    // « MS Sans Serif » 8 points : 11 pixels de haut, quelle que soit la
+    // fonte que le système lui substitue.
+    QFont fonte(QStringLiteral("MS Sans Serif"));
+    fonte.setStyleHint(QFont::SansSerif);
+    fonte.setPixelSize(11);
+    setFont(fonte);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this)
+                          .pixmap(32, 32));
+    Image1->setGeometry(12, 12, 32, 32);
+
+    const QString lignes = LignesQt(texte);
+    MessageLabel = new QLabel(this);
+    MessageLabel->setObjectName(QStringLiteral("MessageLabel"));
+    MessageLabel->setTextFormat(Qt::PlainText);
+    MessageLabel->setWordWrap(true);
+    MessageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    MessageLabel->setText(lignes);
+
+    QString uneLigne = lignes;
+    uneLigne.remove(QLatin1Char('\n'));
+    largeurTexte_ = QFontMetrics(MessageLabel->font()).horizontalAdvance(uneLigne);
+    geometrie_ = GeometrieMessage(largeurTexte_);
+    // Des lignes imposées par le texte ne doivent pas être coupées par le bas.
+    const int imposees = static_cast<int>(lignes.count(QLatin1Char('\n'))) + 1;
+    if (imposees > geometrie_.Lignes) {
+        const int ajout = (imposees - geometrie_.Lignes) * HauteurLigne;
+        geometrie_.Lignes = imposees;
+        geometrie_.HauteurLibelle += ajout;
+        geometrie_.HautBouton += ajout;
+        geometrie_.HauteurFenetre += ajout;
+    }
+    const TGeometrieMessage& g = geometrie_;
+    MessageLabel->setGeometry(60, 16, g.LargeurLibelle, g.HauteurLibelle);
+
+    OkCmd = new QPushButton(QStringLiteral("&Continuer"), this);
+    OkCmd->setObjectName(QStringLiteral("OkCmd"));
+    OkCmd->setDefault(true);
+    OkCmd->setAutoDefault(true);
+    OkCmd->setGeometry(g.GaucheBouton, g.HautBouton, g.LargeurBouton, g.HauteurBouton);
+    connect(OkCmd, &QPushButton::clicked, this, &QDialog::accept);
+    OkCmd->setFocus();
+
+    setFixedSize(g.LargeurFenetre - CadreLargeur, g.HauteurFenetre - CadreHauteur);
+    setSizeGripEnabled(false);
+}
+
+void TMessageForm::Centrer() {
+    QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!ecran) return;
+    const QRect r = ecran->geometry();
+    move(r.x() + (r.width() - geometrie_.LargeurFenetre) / 2,
+         r.y() + (r.height() - geometrie_.HauteurFenetre) / 2);
+}
+
+void TMessageForm::Montrer(const std::string& texte, const std::string& titre) {
+    TMessageForm fenetre(QString::fromStdString(texte), QString::fromStdString(titre));
+    fenetre.Centrer();
+    FlecheNormale fleche;
+    fenetre.exec();
+}

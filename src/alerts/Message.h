@@ -1,0 +1,58 @@
+// TMessageForm : la fenêtre de message du programme (alertes, agenda),
+// dimensionnée d'après la largeur de son texte.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <string>
+
+class QLabel;
+class QPushButton;
+
+// Géométrie en pixels logiques, calculée de la seule largeur w0 du texte
+// écrit sur une ligne dans la fonte du libellé.
+struct TGeometrieMessage {
+    int Lignes = 1;
+    int LargeurLibelle = 133;
+    int HauteurLibelle = 13;
+    int LargeurFenetre = 213;   // extérieure, cadre compris
+    int HauteurFenetre = 104;
+    int GaucheBouton = 60;      // dans la zone client
+    int HautBouton = 44;
+    int LargeurBouton = 93;
+    int HauteurBouton = 25;
+};
+
+TGeometrieMessage GeometrieMessage(int w0);
+
+class TMessageForm : public QDialog {
+    Q_OBJECT
+public:
+    // Cadre de dialogue du dessin d'origine : zone client 205 x 77 pour une
+    // fenêtre extérieure de 213 x 104.
+    static constexpr int CadreLargeur = 8;
+    static constexpr int CadreHauteur = 27;
+
+    // titre vide : « Moniplex ». Les retours chariot seuls séparent les lignes.
+    explicit TMessageForm(const QString& texte, const QString& titre = QString(),
+                          QWidget* parent = nullptr);
+
+    // Crée la fenêtre, la centre, la montre modale avec la flèche normale,
+    // et rend la main à sa fermeture. Aucun son ici : l'appelant l'a joué.
+    static void Montrer(const std::string& texte, const std::string& titre);
+
+    // Largeur mesurée du texte sur une ligne (w0) et géométrie appliquée.
+    int LargeurTexte() const { return largeurTexte_; }
+    const TGeometrieMessage& Geometrie() const { return geometrie_; }
+
+    // Place la fenêtre au centre de l'écran qui la porte.
+    void Centrer();
+
+    QLabel* Image1 = nullptr;
+    QLabel* MessageLabel = nullptr;
+    QPushButton* OkCmd = nullptr;
+
+private:
+    int largeurTexte_ = 0;
+    TGeometrieMessage geometrie_;
+};

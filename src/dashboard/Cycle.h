@@ -1,0 +1,45 @@
+// Les deux battements du tableau de bord, sans Qt : l'horloge (texte de
+// date et d'heure, agenda, réarmement) et le rafraîchissement (mémoire,
+// ressources, disques, total, alertes). La fenêtre les appelle depuis ses
+// minuteries HeureTimer et Minuterie.
+#pragma once
+
+#include <string>
+
+#include "app/Vues.h"
+
+struct TEtat;
+
+// Lignes fixes du tableau de bord.
+enum class LigneFixe { Mem, RealMem, Sys, Gdi, User };
+
+// Ce que les battements voient de la fenêtre ; les lignes de disques
+// viennent de etat.LignesDisques[i].Vue.
+class IVueTableau {
+public:
+    virtual ~IVueTableau() = default;
+    virtual IVueLigne& Ligne(LigneFixe ligne) = 0;
+    // DateHeureLabel : écrit à chaque battement et repeint aussitôt.
+    virtual void EcrireDateHeure(const std::string& texte) = 0;
+    // Minuterie de l'horloge (ms) ; ArmerHorloge la redémarre.
+    virtual int IntervalleHorloge() = 0;
+    virtual void ArmerHorloge(int intervalle) = 0;
+};
+
+inline constexpr const char* TexteErreurHorloge =
+    "Une erreur grâve est survenue lors des opérations sur date/heure (Id 00). "
+    "L'application va se terminer.";
+inline constexpr const char* TexteErreurRessources =
+    "Une erreur grâve est survenue lors des opérations sur ressources (Id 01). "
+    "L'application va se terminer.";
+// Titre de l'application (boîte du message propre de l'erreur).
+inline constexpr const char* TitreApplication = "Moniplex";
+
+// Format de l'horloge selon Date et Heure.
+std::string FormatHorloge(bool date, bool heure, const std::string& chaineDate,
+                          const std::string& chaineHeure);
+// Intervalle du prochain battement de l'horloge (mode 1 : minute).
+int IntervalleProchainBattement(int modeHorloge, int seconde);
+
+void TicHorloge(TEtat& etat, IVueTableau& vue);
+void TicRafraichissement(TEtat& etat, IVueTableau& vue);

@@ -1,0 +1,115 @@
+#include "plateforme/linux/SonsLinux.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#if MPX_CANBERRA
+#include <canberra.h>
+#endif
+
+namespace {
+
+// Au-delà, une rafale de sons n'apprend plus rien : les suivants sont perdus.
+constexpr std::size_t AttenteMaximale = 4;
+
+#if MPX_CANBERRA
+// Contexte libcanberra, ouvert et utilisé sur le seul fil des sons.
+class Canberra {
+public:
+    ~Canberra() {
+        if (contexte_) ca_context_destroy(contexte_);
+    }
+    void Jouer(const std::string& evenement) {
+        if (!Ouvrir()) return;
+        ca_context_play(contexte_, 0, CA_PROP_EVENT_ID, evenement.c_str(),
+                        CA_PROP_MEDIA_ROLE, "event", nullptr);
+    }
+
+private:
+    // Un échec laisse le contexte fermé : on réessaie au son suivant, le
+    // service de son a pu démarrer entre-temps.
+    bool Ouvrir() {
+        if (contexte_) return true;
+        ca_context* c = nullptr;
+        if (ca_context_create(&c) != CA_SUCCESS) return false;
+        ca_context_change_props(c, CA_PROP_APPLICATION_NAME, "Moniplex",
+                                CA_PROP_APPLICATION_ID, "moniplex", nullptr);
+        if (ca_context_open(c) != CA_SUCCESS) {
+            ca_context_destroy(c);
+            return false;
+        }
+        contexte_ = c;
+        return true;
+    }
+    ca_context* contexte_ = nullptr;
+};
+#endif
+
+}  // namespace
+
+struct SonsLinux::Fil {
+    std::mutex verrou;
+    std::condition_variable signal;
+    std::deque<std::string> file;
+    bool arret = false;
+    Joueur joueur;
+    std::thread fil;
+
+    void Boucle() {
+#if MPX_CANBERRA
+        Canberra canberra;
+#endif
+        std::unique_lock<std::mutex> l(verrou);
+        for (;;) {
+            signal.wait(l, [&] { return arret || !file.empty(); });
+            if (arret) return;
+            std::string evenement = std::move(file.front());
+            file.pop_front();
+            l.unlock();
+            if (joueur) joueur(evenement);
+#if MPX_CANBERRA
+            else canberra.Jouer(evenement);
+#endif
+            l.lock();
+        }
+    }
+};
+
+SonsLinux::SonsLinux(PlateformeLinux&) : fil_(std::make_unique<Fil>()) {}
+
+SonsLinux::~SonsLinux() {
+    {
+        std::lock_guard<std::mutex> l(fil_->verrou);
+        fil_->arret = true;
+    }
+    fil_->signal.notify_one();
+    if (fil_->fil.joinable()) fil_->fil.join();
+}
+
+const char* SonsLinux::EvenementSon(unsigned son) {
+    switch (son) {
+        case 0x10: return "dialog-error";
+        case 0x20: return "dialog-question";
+        case 0x30: return "dialog-warning";
+        case 0x40: return "dialog-information";
+        default: return "bell";
+    }
+}
+
+void SonsLinux::RemplacerJoueur(Joueur joueur) {
+    std::lock_guard<std::mutex> l(fil_->verrou);
+    fil_->joueur = std::move(joueur);
+}
+
+void SonsLinux::MessageBeep(unsigned son) {
+    {
+        std::lock_guard<std::mutex> l(fil_->verrou);
+        if (fil_->file.size() >= AttenteMaximale) return;
+        fil_->file.emplace_back(EvenementSon(son));
+        // Le fil ne naît qu'au premier son : un programme muet n'en a pas.
+        if (!fil_->fil.joinable()) fil_->fil = std::thread([f = fil_.get()] { f->Boucle(); });
+    }
+    fil_->signal.notify_one();
+}

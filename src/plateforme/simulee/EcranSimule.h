@@ -1,13 +1,15 @@
-// Service IEcran de la machine simulée : pas encore écrit.
+// Écran de la machine simulée : taille réglable, 1024 x 768 au départ.
 #pragma once
 
 #include "plateforme/Plateforme.h"
 
 class PlateformeSimulee;
 
-// Tant qu'elle ne dérive pas de IEcran, la classe n'est pas branchée
-// et le service reste absent.
-class EcranSimule {
+class EcranSimule : public IEcran {
 public:
     explicit EcranSimule(PlateformeSimulee&) {}
+
+    std::optional<TailleEcran> Taille() override { return Dimensions; }
+
+    TailleEcran Dimensions{1024, 768};
 };

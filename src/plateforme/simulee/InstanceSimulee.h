@@ -1,13 +1,20 @@
-// Service IInstance de la machine simulée : pas encore écrit.
+// Instance unique de la machine simulée : le test dit si une autre copie
+// du programme tourne déjà.
 #pragma once
 
 #include "plateforme/Plateforme.h"
 
 class PlateformeSimulee;
 
-// Tant qu'elle ne dérive pas de IInstance, la classe n'est pas branchée
-// et le service reste absent.
-class InstanceSimulee {
+class InstanceSimulee : public IInstance {
 public:
     explicit InstanceSimulee(PlateformeSimulee&) {}
+
+    bool AcquerirInstanceUnique() override {
+        ++Demandes;
+        return !AutreInstanceLancee;
+    }
+
+    bool AutreInstanceLancee = false;
+    int Demandes = 0;
 };

@@ -1,13 +1,17 @@
-// Service ISons de la machine simulée : pas encore écrit.
+// Sons de la machine simulée : chaque MessageBeep est noté, dans l'ordre.
 #pragma once
+
+#include <vector>
 
 #include "plateforme/Plateforme.h"
 
 class PlateformeSimulee;
 
-// Tant qu'elle ne dérive pas de ISons, la classe n'est pas branchée
-// et le service reste absent.
-class SonsSimules {
+class SonsSimules : public ISons {
 public:
     explicit SonsSimules(PlateformeSimulee&) {}
+
+    void MessageBeep(unsigned son) override { Joues.push_back(son); }
+
+    std::vector<unsigned> Joues;
 };

@@ -1,13 +1,38 @@
-// Service IFichiers de la machine Linux : pas encore écrit.
+// Service IFichiers de l'hôte Linux : séparateur '/', journal dans le
+// répertoire d'état XDG, images d'icônes dans le répertoire de données, les
+// programmes compagnons à côté de l'exécutable. Les répertoires du programme
+// se créent à la première écriture.
 #pragma once
+
+#include <string>
 
 #include "plateforme/Plateforme.h"
 
 class PlateformeLinux;
 
-// Tant qu'elle ne dérive pas de IFichiers, la classe n'est pas branchée
-// et le service reste absent.
-class FichiersLinux {
+class FichiersLinux : public IFichiers {
 public:
-    explicit FichiersLinux(PlateformeLinux&) {}
+    explicit FichiersLinux(PlateformeLinux& plateforme) : plateforme_(plateforme) {}
+
+    char SeparateurChemin() override { return '/'; }
+    std::string RepertoireProgramme() override;
+    std::string RepertoireDonnees() override;
+    // « BACKUP.EXE » est le copieur « moniplex-copie » ; les autres noms tels quels.
+    std::string CheminExecutable(const std::string& nom) override;
+    bool Existe(const std::string& chemin) override;
+    bool EstRepertoire(const std::string& chemin) override;
+    bool CreerRepertoire(const std::string& chemin) override;
+    bool AjouterAuFichier(const std::string& chemin, const std::string& octets) override;
+    // Écrit un temporaire puis le renomme : jamais de fichier à moitié écrit.
+    bool EcrireFichier(const std::string& chemin, const std::string& octets) override;
+    std::optional<std::string> LireFichier(const std::string& chemin) override;
+    bool SupprimerFichier(const std::string& chemin) override;
+
+private:
+    // Crée le répertoire d'état ou de données (et ses parents) si `chemin`
+    // est dedans ; les autres chemins ne créent rien.
+    void PreparerRepertoireDe(const std::string& chemin);
+    PlateformeLinux& plateforme_;
 };
+
+inline constexpr const char* NomCopieurLinux = "moniplex-copie";

@@ -1,13 +1,40 @@
-// Service ILanceur de la machine Linux : pas encore écrit.
+// Service ILanceur de l'hôte Linux : ShellExecute sans shell. Le programme
+// est démarré par double fork et execve avec un vecteur d'arguments tiré
+// des paramètres (découpage à la manière du shell, mais sans shell : `;`,
+// `$` ou `*` arrivent tels quels). Un document (fichier non exécutable)
+// s'ouvre par xdg-open. Le résultat est connu avant le retour : un tube
+// fermé à l'exec rapporte l'échec de chdir ou d'execve.
+//
+// Enfants : l'intermédiaire se termine aussitôt et est attendu ici ; le
+// programme, rattaché à init (ou au sous-moissonneur de la session), n'est
+// jamais un zombie chez nous, et aucun gestionnaire de SIGCHLD n'est posé
+// (celui de Qt reste intact).
+//
+// État de la fenêtre : ni X11 ni Wayland n'offrent de moyen commun de
+// demander à un autre programme d'ouvrir sa première fenêtre réduite ou
+// agrandie ; le mode est accepté et le programme choisit.
 #pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "plateforme/Plateforme.h"
 
 class PlateformeLinux;
 
-// Tant qu'elle ne dérive pas de ILanceur, la classe n'est pas branchée
-// et le service reste absent.
-class LanceurLinux {
+class LanceurLinux : public ILanceur {
 public:
     explicit LanceurLinux(PlateformeLinux&) {}
+
+    int ShellExecute(const std::string& fichier, const std::optional<std::string>& parametres,
+                     const std::optional<std::string>& repertoire, ModeFenetre mode) override;
 };
+
+// Mots des paramètres : blancs séparateurs, '...' littéral, "..." avec \ devant
+// " \ $ ` seulement, \ hors guillemets protège le caractère suivant. Un
+// guillemet non fermé court jusqu'à la fin.
+std::vector<std::string> DecouperParametres(const std::string& parametres);
+
+// errno d'un échec de lancement -> code de ShellExecute (32 ou moins).
+int CodeLancementErrno(int erreur);

@@ -1,13 +1,38 @@
-// Service ILanceur de la machine simulée : pas encore écrit.
+// Service ILanceur de la machine simulée : note chaque lancement et répond
+// par les codes que le test a préparés.
 #pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "plateforme/Plateforme.h"
 
 class PlateformeSimulee;
 
-// Tant qu'elle ne dérive pas de ILanceur, la classe n'est pas branchée
-// et le service reste absent.
-class LanceurSimule {
+struct LancementSimule {
+    std::string Fichier;
+    std::optional<std::string> Parametres;
+    std::optional<std::string> Repertoire;
+    ModeFenetre Mode = ModeFenetre::Normal;
+    int Code = 0;   // code rendu
+};
+
+class LanceurSimule : public ILanceur {
 public:
     explicit LanceurSimule(PlateformeSimulee&) {}
+
+    // Tous les lancements demandés, dans l'ordre.
+    std::vector<LancementSimule> Lancements;
+    // Codes rendus par les lancements suivants ; file vide : CodeParDefaut.
+    std::deque<int> Codes;
+    int CodeParDefaut = 33;
+    // Appelé pendant le lancement (une boucle de messages imbriquée de
+    // Windows) : permet de faire tourner une passe dans la passe.
+    std::function<void(const LancementSimule&)> PendantLancement;
+
+    int ShellExecute(const std::string& fichier, const std::optional<std::string>& parametres,
+                     const std::optional<std::string>& repertoire, ModeFenetre mode) override;
 };

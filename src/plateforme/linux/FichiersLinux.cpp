@@ -1,0 +1,114 @@
+#include "plateforme/linux/FichiersLinux.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "plateforme/linux/PlateformeLinux.h"
+
+namespace {
+
+bool EcrireTout(int fd, const std::string& octets) {
+    const char* p = octets.data();
+    std::size_t reste = octets.size();
+    while (reste > 0) {
+        ssize_t n = write(fd, p, reste);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        reste -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// mkdir -p d'un chemin absolu.
+void CreerArbre(const std::string& chemin) {
+    for (std::size_t pos = chemin.find('/', 1); pos != std::string::npos;
+         pos = chemin.find('/', pos + 1))
+        mkdir(chemin.substr(0, pos).c_str(), 0700);
+    mkdir(chemin.c_str(), 0700);
+}
+
+bool Dans(const std::string& chemin, const std::string& repertoire) {
+    return !repertoire.empty() && chemin.size() > repertoire.size() &&
+           chemin.compare(0, repertoire.size(), repertoire) == 0 && chemin[repertoire.size()] == '/';
+}
+
+}  // namespace
+
+std::string FichiersLinux::RepertoireProgramme() { return plateforme_.chemins.RepertoireEtat; }
+std::string FichiersLinux::RepertoireDonnees() { return plateforme_.chemins.RepertoireDonnees; }
+
+std::string FichiersLinux::CheminExecutable(const std::string& nom) {
+    std::string bas = nom;
+    for (char& c : bas)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::string& nomLinux = bas == "backup.exe" ? std::string(NomCopieurLinux) : nom;
+    return plateforme_.chemins.RepertoireExecutable + "/" + nomLinux;
+}
+
+bool FichiersLinux::Existe(const std::string& chemin) {
+    struct stat s;
+    return stat(chemin.c_str(), &s) == 0;
+}
+
+bool FichiersLinux::EstRepertoire(const std::string& chemin) {
+    struct stat s;
+    return stat(chemin.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
+}
+
+bool FichiersLinux::CreerRepertoire(const std::string& chemin) {
+    return !chemin.empty() && mkdir(chemin.c_str(), 0777) == 0;
+}
+
+void FichiersLinux::PreparerRepertoireDe(const std::string& chemin) {
+    for (const std::string* rep : {&plateforme_.chemins.RepertoireEtat, &plateforme_.chemins.RepertoireDonnees})
+        if (Dans(chemin, *rep) && !EstRepertoire(*rep)) CreerArbre(*rep);
+}
+
+bool FichiersLinux::AjouterAuFichier(const std::string& chemin, const std::string& octets) {
+    PreparerRepertoireDe(chemin);
+    int fd = open(chemin.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = EcrireTout(fd, octets);
+    return close(fd) == 0 && ok;
+}
+
+bool FichiersLinux::EcrireFichier(const std::string& chemin, const std::string& octets) {
+    PreparerRepertoireDe(chemin);
+    std::string temporaire = chemin + ".XXXXXX";
+    int fd = mkostemp(temporaire.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = EcrireTout(fd, octets);
+    // mkostemp crée en 0600 : droits ordinaires d'un fichier neuf.
+    mode_t masque = umask(0);
+    umask(masque);
+    fchmod(fd, 0666 & ~masque);
+    ok = fsync(fd) == 0 && ok;
+    ok = close(fd) == 0 && ok;
+    if (ok && rename(temporaire.c_str(), chemin.c_str()) == 0) return true;
+    unlink(temporaire.c_str());
+    return false;
+}
+
+std::optional<std::string> FichiersLinux::LireFichier(const std::string& chemin) {
+    int fd = open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string contenu;
+    char tampon[8192];
+    for (;;) {
+        ssize_t n = read(fd, tampon, sizeof tampon);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        contenu.append(tampon, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return contenu;
+}
+
+bool FichiersLinux::SupprimerFichier(const std::string& chemin) { return unlink(chemin.c_str()) == 0; }

@@ -1,0 +1,271 @@
+#include "plateforme/linux/LanceurLinux.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr int CodeLance = 33;
+
+enum Etape : int { EtapeFork = 1, EtapeRepertoire = 2, EtapeExec = 3 };
+struct Rapport {
+    int Etape;
+    int Erreur;
+};
+
+bool EstRepertoire(const std::string& chemin) {
+    struct stat s;
+    return stat(chemin.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
+}
+
+// Fichier présent (quel que soit son genre).
+bool Present(const std::string& chemin) {
+    struct stat s;
+    return stat(chemin.c_str(), &s) == 0;
+}
+
+bool Executable(const std::string& chemin) {
+    struct stat s;
+    return stat(chemin.c_str(), &s) == 0 && S_ISREG(s.st_mode) && access(chemin.c_str(), X_OK) == 0;
+}
+
+std::string Minuscules(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// Un nom nu se cherche dans PATH (jamais dans le répertoire courant), comme
+// execvp ; un chemin relatif se lit depuis le répertoire de travail, comme
+// execve après chdir.
+std::optional<std::string> Trouver(const std::string& fichier, const std::string& repertoire) {
+    if (fichier.find('/') != std::string::npos) {
+        std::string chemin =
+            (fichier[0] != '/' && !repertoire.empty()) ? repertoire + "/" + fichier : fichier;
+        if (Present(chemin)) return chemin;
+        return std::nullopt;
+    }
+    const char* env = std::getenv("PATH");
+    std::string path = (env && *env) ? env : "/usr/local/bin:/usr/bin:/bin";
+    std::size_t debut = 0;
+    while (debut <= path.size()) {
+        std::size_t fin = path.find(':', debut);
+        if (fin == std::string::npos) fin = path.size();
+        std::string dossier = path.substr(debut, fin - debut);
+        if (!dossier.empty() && dossier[0] == '/') {
+            std::string chemin = dossier + "/" + fichier;
+            if (Executable(chemin)) return chemin;
+        }
+        debut = fin + 1;
+    }
+    return std::nullopt;
+}
+
+// Nom Windows (« lha.exe », « ARJ.EXE ») : la souche en minuscules (« lha »).
+std::optional<std::string> SoucheWindows(const std::string& fichier) {
+    auto barre = fichier.rfind('/');
+    std::string nom = barre == std::string::npos ? fichier : fichier.substr(barre + 1);
+    std::string bas = Minuscules(nom);
+    for (const char* ext : {".exe", ".com", ".bat"}) {
+        std::size_t n = std::char_traits<char>::length(ext);
+        if (bas.size() > n && bas.compare(bas.size() - n, n, ext) == 0) {
+            std::string prefixe = barre == std::string::npos ? "" : fichier.substr(0, barre + 1);
+            return prefixe + bas.substr(0, bas.size() - n);
+        }
+    }
+    return std::nullopt;
+}
+
+// Double fork : le petit-enfant fait chdir et execve et ne parle que par le
+// tube (écrit seulement en cas d'échec ; fermé par l'exec sinon). Entre fork
+// et exec, seuls des appels sûrs en contexte de signal.
+int Demarrer(const std::string& programme, const std::vector<std::string>& arguments,
+             const std::string& repertoire) {
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
+    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const char* chemin = programme.c_str();
+    const char* dossier = repertoire.empty() ? nullptr : repertoire.c_str();
+
+    int tube[2];
+    if (pipe2(tube, O_CLOEXEC) != 0) return CodeLancementErrno(errno);
+
+    pid_t intermediaire = fork();
+    if (intermediaire < 0) {
+        int e = errno;
+        close(tube[0]);
+        close(tube[1]);
+        return CodeLancementErrno(e);
+    }
+    if (intermediaire == 0) {
+        close(tube[0]);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+        pid_t p = _Fork();   // sans les gestionnaires atfork : sûr ici
+#else
+        pid_t p = fork();
+#endif
+        if (p != 0) {
+            if (p < 0) {
+                Rapport r{EtapeFork, errno};
+                (void)!write(tube[1], &r, sizeof r);
+            }
+            _exit(0);
+        }
+        // Programme indépendant de nous et de notre terminal.
+        setsid();
+        sigset_t vide;
+        sigemptyset(&vide);
+        sigprocmask(SIG_SETMASK, &vide, nullptr);
+        signal(SIGPIPE, SIG_DFL);
+        signal(SIGCHLD, SIG_DFL);
+#ifdef CLOSE_RANGE_CLOEXEC
+        close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);   // pas de fuite de descripteurs
+#endif
+        if (dossier && chdir(dossier) != 0) {
+            Rapport r{EtapeRepertoire, errno};
+            (void)!write(tube[1], &r, sizeof r);
+            _exit(127);
+        }
+        execve(chemin, argv.data(), environ);
+        Rapport r{EtapeExec, errno};
+        (void)!write(tube[1], &r, sizeof r);
+        _exit(127);
+    }
+    close(tube[1]);
+    int statut;
+    while (waitpid(intermediaire, &statut, 0) < 0 && errno == EINTR) {
+    }
+    Rapport r{0, 0};
+    std::size_t lus = 0;
+    while (lus < sizeof r) {
+        ssize_t n = read(tube[0], reinterpret_cast<char*>(&r) + lus, sizeof r - lus);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        lus += static_cast<std::size_t>(n);
+    }
+    close(tube[0]);
+    if (lus < sizeof r) return CodeLance;   // tube fermé par l'exec : parti
+    if (r.Etape == EtapeRepertoire) return 3;
+    return CodeLancementErrno(r.Erreur);
+}
+
+// Document : l'application associée du bureau ; sans xdg-open, pas
+// d'association.
+int Ouvrir(const std::string& document, const std::string& repertoire) {
+    auto xdg = Trouver("xdg-open", "");
+    if (!xdg) return 31;
+    std::string absolu = document;
+    if (absolu.empty() || absolu[0] != '/') {
+        std::string base = repertoire;
+        if (base.empty()) {
+            char courant[4096];
+            if (getcwd(courant, sizeof courant)) base = courant;
+        }
+        absolu = base + "/" + document;
+    }
+    return Demarrer(*xdg, {*xdg, absolu}, repertoire);
+}
+
+}  // namespace
+
+std::vector<std::string> DecouperParametres(const std::string& texte) {
+    std::vector<std::string> mots;
+    std::string mot;
+    bool dansMot = false;
+    std::size_t i = 0;
+    const std::size_t n = texte.size();
+    while (i < n) {
+        char c = texte[i];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            if (dansMot) mots.push_back(std::move(mot));
+            mot.clear();
+            dansMot = false;
+            ++i;
+        } else if (c == '\'') {
+            dansMot = true;
+            for (++i; i < n && texte[i] != '\''; ++i) mot += texte[i];
+            ++i;
+        } else if (c == '"') {
+            dansMot = true;
+            for (++i; i < n && texte[i] != '"'; ++i) {
+                if (texte[i] == '\\' && i + 1 < n &&
+                    (texte[i + 1] == '"' || texte[i + 1] == '\\' || texte[i + 1] == '$' ||
+                     texte[i + 1] == '`'))
+                    ++i;
+                mot += texte[i];
+            }
+            ++i;
+        } else if (c == '\\') {
+            dansMot = true;
+            if (i + 1 < n) mot += texte[i + 1];
+            i += 2;
+        } else {
+            dansMot = true;
+            mot += c;
+            ++i;
+        }
+    }
+    if (dansMot) mots.push_back(std::move(mot));
+    return mots;
+}
+
+int CodeLancementErrno(int erreur) {
+    switch (erreur) {
+    case ENOENT:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return 2;
+    case ENOTDIR:
+        return 3;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ETXTBSY:
+        return 5;
+    case ENOMEM:
+    case E2BIG:
+    case EAGAIN:
+        return 8;
+    case ENOEXEC:
+    case ELIBBAD:
+        return 11;
+    default:
+        return 1;   // « Impossible de lancer ce programme. »
+    }
+}
+
+int LanceurLinux::ShellExecute(const std::string& fichier,
+                               const std::optional<std::string>& parametres,
+                               const std::optional<std::string>& repertoire, ModeFenetre) {
+    if (fichier.empty()) return 2;
+    std::string dossier = repertoire.value_or("");
+    if (!dossier.empty() && !EstRepertoire(dossier)) return 3;
+    std::vector<std::string> mots = DecouperParametres(parametres.value_or(""));
+
+    std::optional<std::string> chemin = Trouver(fichier, dossier);
+    if (!chemin) {
+        if (auto souche = SoucheWindows(fichier)) chemin = Trouver(*souche, dossier);
+    }
+    if (!chemin) {
+        // Le visualiseur par défaut du journal : le lecteur de textes du bureau.
+        std::string bas = Minuscules(fichier);
+        if ((bas == "notepad.exe" || bas == "notepad") && !mots.empty()) return Ouvrir(mots[0], dossier);
+        return 2;
+    }
+    if (EstRepertoire(*chemin)) return 5;   // execve d'un répertoire : EACCES
+    if (access(chemin->c_str(), X_OK) != 0) return Ouvrir(*chemin, dossier);
+
+    std::vector<std::string> arguments;
+    arguments.reserve(mots.size() + 1);
+    arguments.push_back(*chemin);
+    for (auto& m : mots) arguments.push_back(std::move(m));
+    return Demarrer(*chemin, arguments, dossier);
+}

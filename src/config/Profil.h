@@ -59,7 +59,7 @@ struct TableMots {
 };
 
 extern const TableMots MotsStyleFonte;
-extern const TableMots MotsRessource;       // NonTrouve 0 (voir LireRessource)
+extern const TableMots MotsRessource;       // NonTrouve 0 (voir RessourceASignaler)
 extern const TableMots MotsUnite;
 extern const TableMots MotsAffichageMemoire;
 extern const TableMots MotsModeHorloge;
@@ -74,6 +74,10 @@ std::string MinusculesAscii(const std::string& texte);
 int CodeDuMot(const TableMots& table, const std::string& valeur);
 // Vrai si le mot est reconnu par la table.
 bool MotConnu(const TableMots& table, const std::string& valeur);
+// Défaut de la clé Ressource : absente ou "non_trouve", elle donne 0 sans
+// message ; toute autre valeur inconnue est à signaler par le chargement.
+inline constexpr const char* RessourceNonTrouvee = "non_trouve";
+bool RessourceASignaler(const std::string& valeur);
 // Mot écrit pour un code ; vide si le code n'a pas de ligne.
 std::string MotDuCode(const TableMots& table, int code);
 

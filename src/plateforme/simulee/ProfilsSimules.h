@@ -1,13 +1,48 @@
-// Service IProfils de la machine simulée : pas encore écrit.
+// Service IProfils de la machine simulée : le « disque » est une table en
+// mémoire, du nom de fichier (sans casse, comme sous Windows) à ses octets
+// Windows-1252, que les tests lisent et posent.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
 #include "plateforme/Plateforme.h"
+#include "plateforme/commun/FichierIni.h"
 
 class PlateformeSimulee;
 
-// Tant qu'elle ne dérive pas de IProfils, la classe n'est pas branchée
-// et le service reste absent.
-class ProfilsSimules {
+class ProfilsSimules : public ProfilsSurStockage {
 public:
     explicit ProfilsSimules(PlateformeSimulee&) {}
+
+    // Octets bruts d'un fichier du répertoire Windows (absent : pas de fichier).
+    std::optional<std::string> Fichier(const std::string& nom) const;
+    void PoserFichier(const std::string& nom, const std::string& octets);
+    // Même chose en UTF-8, converti en 1252 (commodité des tests).
+    std::optional<std::string> FichierUtf8(const std::string& nom) const;
+    void PoserFichierUtf8(const std::string& nom, const std::string& texte);
+    void SupprimerFichier(const std::string& nom);
+
+    // Répertoire en lecture seule ou disque plein : toute écriture échoue.
+    bool LectureSeule = false;
+    // Nombre de remplacements de fichier réussis (un par écriture ou par lot).
+    int NombreEcritures = 0;
+
+protected:
+    SignatureFichier Signature(const std::string& fichier) override;
+    std::optional<std::string> Charger(const std::string& fichier,
+                                       SignatureFichier& signature) override;
+    bool Remplacer(const std::string& fichier, const std::string& octets,
+                   SignatureFichier& signature) override;
+
+private:
+    struct Entree {
+        std::string Octets;
+        std::uint64_t Generation = 0;
+    };
+    static std::string Cle(const std::string& nom);
+    std::map<std::string, Entree> disque_;
+    std::uint64_t generation_ = 0;
 };

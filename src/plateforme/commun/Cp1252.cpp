@@ -1,0 +1,107 @@
+#include "plateforme/commun/Cp1252.h"
+
+#include <cstdint>
+
+namespace {
+// Points de code des octets 0x80..0x9F ; 0 : pas de caractère.
+constexpr char32_t Haut[32] = {
+    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+
+void AjouterUtf8(std::string& s, char32_t c) {
+    if (c < 0x80) {
+        s += static_cast<char>(c);
+    } else if (c < 0x800) {
+        s += static_cast<char>(0xC0 | (c >> 6));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        s += static_cast<char>(0xE0 | (c >> 12));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (c >> 18));
+        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+char OctetDe(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+    for (int i = 0; i < 32; ++i) {
+        char32_t h = Haut[i] ? Haut[i] : static_cast<char32_t>(0x80 + i);
+        if (h == c) return static_cast<char>(0x80 + i);
+    }
+    return '?';
+}
+
+// Décode un point de code à partir de i ; rend la longueur lue (0 : invalide).
+std::size_t Decoder(const std::string& s, std::size_t i, char32_t& c) {
+    unsigned char o = static_cast<unsigned char>(s[i]);
+    std::size_t n;
+    char32_t minimum;
+    if (o < 0x80) { c = o; return 1; }
+    if ((o & 0xE0) == 0xC0) { n = 2; c = o & 0x1F; minimum = 0x80; }
+    else if ((o & 0xF0) == 0xE0) { n = 3; c = o & 0x0F; minimum = 0x800; }
+    else if ((o & 0xF8) == 0xF0) { n = 4; c = o & 0x07; minimum = 0x10000; }
+    else return 0;
+    if (i + n > s.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        unsigned char suite = static_cast<unsigned char>(s[i + k]);
+        if ((suite & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (suite & 0x3F);
+    }
+    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    return n;
+}
+}  // namespace
+
+std::string Utf8VersCp1252(const std::string& texte) {
+    std::string r;
+    r.reserve(texte.size());
+    for (std::size_t i = 0; i < texte.size();) {
+        char32_t c;
+        std::size_t n = Decoder(texte, i, c);
+        if (n == 0) { r += '?'; ++i; continue; }
+        r += OctetDe(c);
+        i += n;
+    }
+    return r;
+}
+
+std::string Cp1252VersUtf8(const std::string& octets) {
+    std::string r;
+    r.reserve(octets.size() + octets.size() / 8);
+    for (char ch : octets) {
+        unsigned char o = static_cast<unsigned char>(ch);
+        if (o < 0x80) { r += ch; continue; }
+        char32_t c = o;
+        if (o < 0xA0 && Haut[o - 0x80]) c = Haut[o - 0x80];
+        AjouterUtf8(r, c);
+    }
+    return r;
+}
+
+std::string TronquerUtf8(const std::string& texte, std::size_t n) {
+    std::size_t i = 0;
+    for (std::size_t compte = 0; i < texte.size() && compte < n; ++compte) {
+        char32_t c;
+        std::size_t l = Decoder(texte, i, c);
+        i += l ? l : 1;
+    }
+    return texte.substr(0, i);
+}
+
+unsigned char MinusculeCp1252(unsigned char c) {
+    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 0x20);
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 0x20);
+    switch (c) {
+    case 0x8A: return 0x9A;   // Š
+    case 0x8C: return 0x9C;   // Œ
+    case 0x8E: return 0x9E;   // Ž
+    case 0x9F: return 0xFF;   // Ÿ
+    default: return c;
+    }
+}

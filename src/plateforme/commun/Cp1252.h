@@ -1,0 +1,19 @@
+// Conversions entre l'UTF-8 de la mémoire et le Windows-1252 des fichiers.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Un caractère que le 1252 ne peut tenir (ou une suite UTF-8 invalide)
+// devient '?'.
+std::string Utf8VersCp1252(const std::string& texte);
+// Les cinq octets sans caractère (0x81, 0x8D, 0x8F, 0x90, 0x9D) deviennent
+// les contrôles U+0081... pour que l'aller-retour les garde.
+std::string Cp1252VersUtf8(const std::string& octets);
+
+// Au plus `n` caractères (points de code) d'un texte UTF-8.
+std::string TronquerUtf8(const std::string& texte, std::size_t n);
+
+// Minuscule d'un octet 1252 : A-Z et les lettres latines accentuées
+// (À..Þ sauf ×, Š Œ Ž Ÿ), comme le fait Windows pour les noms de profil.
+unsigned char MinusculeCp1252(unsigned char c);

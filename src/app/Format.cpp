@@ -1,0 +1,255 @@
+#include "app/Format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+const char* const MoisCourts[12] = {"Jan", "Fév", "Mar", "Avr", "Mai", "Jun",
+                                    "Jul", "Aoû", "Sep", "Oct", "Nov", "Déc"};
+const char* const MoisLongs[12] = {"Janvier", "Février", "Mars",      "Avril",
+                                   "Mai",     "Juin",    "Juillet",   "Août",
+                                   "Septembre", "Octobre", "Novembre", "Décembre"};
+const char* const JoursCourts[7] = {"Dim", "Lun", "Mar", "Mer", "Jeu", "Ven", "Sam"};
+const char* const JoursLongs[7] = {"Dimanche", "Lundi",    "Mardi", "Mercredi",
+                                   "Jeudi",    "Vendredi", "Samedi"};
+
+// Chiffres de la partie entière, groupés par trois.
+void AjouterGroupes(std::string& sortie, const std::string& chiffres,
+                    const std::string& separateur) {
+    std::size_t n = chiffres.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) sortie += separateur;
+        sortie += chiffres[i];
+    }
+}
+
+void AjouterNombre(std::string& sortie, int valeur, int largeur) {
+    char tampon[16];
+    std::snprintf(tampon, sizeof tampon, "%0*d", largeur, valeur);
+    sortie += tampon;
+}
+
+char Majuscule(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+bool CommencePar(const std::string& texte, std::size_t i, const char* motif) {
+    std::size_t n = std::strlen(motif);
+    if (texte.size() - i < n) return false;
+    for (std::size_t k = 0; k < n; ++k)
+        if (Majuscule(texte[i + k]) != Majuscule(motif[k])) return false;
+    return true;
+}
+
+// Longueur d'un spécificateur matin/après-midi commençant en i, 0 sinon.
+std::size_t LongueurAmPm(const std::string& f, std::size_t i) {
+    if (CommencePar(f, i, "am/pm")) return 5;
+    if (CommencePar(f, i, "a/p")) return 3;
+    if (CommencePar(f, i, "ampm")) return 4;
+    return 0;
+}
+
+// Heure sur 12 si un spécificateur matin/après-midi suit, avant toute
+// autre heure (le texte entre guillemets ne compte pas).
+bool DouzeHeures(const std::string& f, std::size_t i) {
+    char guillemet = 0;
+    for (; i < f.size(); ++i) {
+        char c = f[i];
+        if (guillemet) {
+            if (c == guillemet) guillemet = 0;
+        } else if (c == '\'' || c == '"') {
+            guillemet = c;
+        } else if (c == 'h' || c == 'H') {
+            return false;
+        } else if ((c == 'a' || c == 'A') && LongueurAmPm(f, i)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct Formateur {
+    const DateHeure& m;
+    const ParametresRegionaux& r;
+    std::string sortie;
+
+    // Les formats régionaux peuvent en appeler d'autres (« c », « t ») :
+    // la profondeur est bornée pour qu'un format qui se cite lui-même
+    // ne boucle pas.
+    void Appliquer(const std::string& f, int profondeur) {
+        if (profondeur > 2) return;
+        char derniere = 0;  // dernière lettre vue (en majuscule)
+        std::size_t i = 0;
+        while (i < f.size()) {
+            char c = f[i];
+            if (c == '\'' || c == '"') {
+                std::size_t fin = f.find(c, i + 1);
+                if (fin == std::string::npos) fin = f.size();
+                sortie.append(f, i + 1, fin - i - 1);
+                i = fin + 1;
+                continue;
+            }
+            std::size_t n = 1;
+            while (i + n < f.size() && f[i + n] == c) ++n;
+            char lettre = Majuscule(c);
+            if (lettre >= 'A' && lettre <= 'Z') {
+                if (lettre == 'M' && derniere == 'H') lettre = 'N';
+                derniere = lettre;
+            }
+            switch (lettre) {
+            case 'D': Jour(n, profondeur); break;
+            case 'M': Mois(n); break;
+            case 'Y':
+                if (n <= 2) AjouterNombre(sortie, m.Annee % 100, 2);
+                else AjouterNombre(sortie, m.Annee, 4);
+                break;
+            case 'H': {
+                int h = m.Heure;
+                if (DouzeHeures(f, i + n)) {
+                    h %= 12;
+                    if (h == 0) h = 12;
+                }
+                AjouterNombre(sortie, h, n == 1 ? 1 : 2);
+                break;
+            }
+            case 'N': AjouterNombre(sortie, m.Minute, n == 1 ? 1 : 2); break;
+            case 'S': AjouterNombre(sortie, m.Seconde, n == 1 ? 1 : 2); break;
+            case 'T':
+                Appliquer(n == 1 ? r.FormatHeureCourt : r.FormatHeureLong, profondeur + 1);
+                break;
+            case 'C':
+                Appliquer(r.FormatDateCourt, profondeur + 1);
+                if (m.Heure || m.Minute || m.Seconde || m.Milliseconde) {
+                    sortie += ' ';
+                    Appliquer(r.FormatHeureLong, profondeur + 1);
+                }
+                break;
+            case 'A':
+                if (std::size_t l = LongueurAmPm(f, i)) {
+                    AmPm(f, i, l);
+                    i += l;
+                    continue;
+                }
+                sortie.append(f, i, n);
+                break;
+            case '/': for (std::size_t k = 0; k < n; ++k) sortie += r.SeparateurDate; break;
+            case ':': for (std::size_t k = 0; k < n; ++k) sortie += r.SeparateurHeure; break;
+            default: sortie.append(f, i, n); break;
+            }
+            i += n;
+        }
+    }
+
+    void Jour(std::size_t n, int profondeur) {
+        int js = (m.JourSemaine >= 1 && m.JourSemaine <= 7) ? m.JourSemaine - 1 : 0;
+        switch (n) {
+        case 1: AjouterNombre(sortie, m.Jour, 1); break;
+        case 2: AjouterNombre(sortie, m.Jour, 2); break;
+        case 3: sortie += JoursCourts[js]; break;
+        case 4: sortie += JoursLongs[js]; break;
+        case 5: Appliquer(r.FormatDateCourt, profondeur + 1); break;
+        default: Appliquer(r.FormatDateLong, profondeur + 1); break;
+        }
+    }
+
+    void Mois(std::size_t n) {
+        int mo = (m.Mois >= 1 && m.Mois <= 12) ? m.Mois - 1 : 0;
+        switch (n) {
+        case 1: AjouterNombre(sortie, m.Mois, 1); break;
+        case 2: AjouterNombre(sortie, m.Mois, 2); break;
+        case 3: sortie += MoisCourts[mo]; break;
+        default: sortie += MoisLongs[mo]; break;
+        }
+    }
+
+    // « am/pm » et « a/p » : la moitié écrite ; « ampm » : le texte du système.
+    void AmPm(const std::string& f, std::size_t i, std::size_t l) {
+        bool matin = m.Heure < 12;
+        if (l == 4) {
+            sortie += matin ? r.TexteMatin : r.TexteApresMidi;
+        } else if (l == 5) {
+            sortie.append(f, matin ? i : i + 3, 2);
+        } else {
+            sortie += f[matin ? i : i + 2];
+        }
+    }
+};
+}  // namespace
+
+std::string FormaterEntier(std::int64_t n, const ParametresRegionaux& regional) {
+    // Valeur absolue en non signé : -2^63 n'a pas d'opposé signé.
+    std::uint64_t a = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+    std::string sortie = n < 0 ? "-" : "";
+    AjouterGroupes(sortie, std::to_string(a), regional.SeparateurMilliers);
+    return sortie;
+}
+
+std::string FormaterReel(double v, int decimales, const ParametresRegionaux& regional) {
+    if (std::isnan(v)) return "NAN";
+    if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
+    if (decimales < 0) decimales = 0;
+    if (decimales > 18) decimales = 18;
+
+    // 17 chiffres significatifs exacts, puis un seul arrondi décimal (au
+    // plus loin de zéro) au plus court de 7 chiffres significatifs et des
+    // décimales demandées.
+    char tampon[40];
+    std::snprintf(tampon, sizeof tampon, "%.16e", std::fabs(v));
+    std::string chiffres;
+    chiffres += tampon[0];
+    chiffres.append(tampon + 2, 16);
+    int exposant = std::atoi(tampon + 19);
+    if (v == 0) exposant = 0;
+
+    int garder = std::min(7, exposant + 1 + decimales);
+    if (garder < 0) {
+        chiffres = "0";
+        exposant = 0;
+    } else {
+        bool monter = chiffres[static_cast<std::size_t>(garder)] >= '5';
+        chiffres.resize(static_cast<std::size_t>(garder));
+        if (monter) {
+            int k = garder - 1;
+            while (k >= 0 && chiffres[static_cast<std::size_t>(k)] == '9') {
+                chiffres[static_cast<std::size_t>(k)] = '0';
+                --k;
+            }
+            if (k >= 0) {
+                ++chiffres[static_cast<std::size_t>(k)];
+            } else {
+                chiffres.insert(chiffres.begin(), '1');
+                ++exposant;
+            }
+        }
+        if (chiffres.empty()) {
+            chiffres = "0";
+            exposant = 0;
+        }
+    }
+
+    // Chiffre de la puissance p de dix.
+    auto chiffre = [&](int p) {
+        int k = exposant - p;
+        return (k >= 0 && k < static_cast<int>(chiffres.size()))
+                   ? chiffres[static_cast<std::size_t>(k)]
+                   : '0';
+    };
+    std::string entiers;
+    for (int p = std::max(exposant, 0); p >= 0; --p) entiers += chiffre(p);
+    std::string fraction;
+    for (int p = -1; p >= -decimales; --p) fraction += chiffre(p);
+
+    bool nul = entiers.find_first_not_of('0') == std::string::npos &&
+               fraction.find_first_not_of('0') == std::string::npos;
+    std::string sortie = (v < 0 && !nul) ? "-" : "";
+    AjouterGroupes(sortie, entiers, regional.SeparateurMilliers);
+    if (decimales > 0) sortie += regional.SeparateurDecimal + fraction;
+    return sortie;
+}
+
+std::string FormaterDateHeure(const std::string& format, const DateHeure& moment,
+                              const ParametresRegionaux& regional) {
+    Formateur f{moment, regional, {}};
+    f.Appliquer(format, 0);
+    return f.sortie;
+}

@@ -2,6 +2,24 @@
 // fichiers d'avant la version 4.30).
 #pragma once
 
+#include <string>
+
+#include "config/Configuration.h"
+#include "probes/Disques.h"
+
 struct TEtat;
 
+// Remplit Config, Fonte, LignesDisques et les trois listes. Un entier
+// illisible est montré dans une boîte ; ce qui n'a pas encore été lu garde
+// sa valeur par défaut (listes vides) et le démarrage continue.
 void ChargerConfiguration(TEtat& etat);
+
+// Règle de la liste d'unités (aussi pour les options) : ligne du total si
+// TotalDisque, puis une case par lettre majuscule, 27 cases au plus ;
+// met à jour AfficherDisques et NombreDisques, et efface TotalDisque quand
+// aucune unité n'est nommée.
+void AppliquerListeDisques(TConfig& config, TLignesDisques& lignes, const std::string& liste);
+
+// Type d'alerte de la section Avertissement_N ; un mot inconnu (autre que
+// la clé absente ou « non_trouve ») est signalé par une boîte. 0 : invalide.
+int LireRessource(TEtat& etat, const std::string& section);

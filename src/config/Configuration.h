@@ -45,6 +45,8 @@ struct TConfig {
     std::string PkZip = "pkzip.exe";
     std::string Rar = "rar.exe";
     std::uint8_t NombreDisques = 1;              // cases utilisées de LignesDisques, total compris
+
+    bool operator==(const TConfig&) const = default;
 };
 
 // Styles de fonte : bit 0 gras, bit 1 italique ; les autres bits
@@ -60,4 +62,6 @@ struct TFonte {
     std::string Nom = "MS Sans Serif";
     unsigned Style = 0;
     std::int16_t Taille = 8;     // points
+
+    bool operator==(const TFonte&) const = default;
 };

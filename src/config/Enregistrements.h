@@ -22,6 +22,8 @@ struct TAvertissement {
     // Élargi (voir Avertissements) : doit contenir tout intervalle de
     // répétition accepté par les options (jusqu'à 9999).
     std::int32_t Compteur = 0;
+
+    bool operator==(const TAvertissement&) const = default;
 };
 
 enum class ChampTexte { Nom, Ligne, Param, Rep, FichierIcone };
@@ -35,6 +37,8 @@ struct TIcone {
     TexteOuAucun FichierIcone;
     std::int16_t X = -1;
     std::int16_t Y = -1;
+
+    bool operator==(const TIcone&) const = default;
 };
 
 struct TEvenement {
@@ -54,6 +58,8 @@ struct TEvenement {
     std::uint16_t Attributs = 0;
     bool Totale = false;
     std::uint8_t Compresseur = 0; // 0 aucun, 1 LHA, 2 ARJ, 3 PKZIP, 4 RAR
+
+    bool operator==(const TEvenement&) const = default;
 };
 
 // Listes ordonnées qui possèdent leurs enregistrements.

@@ -1,6 +1,8 @@
 // Démarrage : les crédits, TitreProgramme et TexteAPropos.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 struct TEtat;
@@ -25,3 +27,15 @@ bool PreparerTextes(TEtat& etat);
 
 inline constexpr const char* TexteDejaLance = "Moniplex est déjà lancé.";
 inline constexpr const char* TitreDejaLance = "Duplication impossible";
+
+// Brouillage des crédits : un octet clair ne paraît pas dans le programme,
+// et l'empreinte du texte clair trahit toute retouche des octets rangés.
+std::string BrouillerCredit(const std::string& clair);
+std::uint32_t EmpreinteCredit(const std::string& clair);
+// Absent si les octets ne redonnent pas un texte de cette empreinte.
+std::optional<std::string> DesembrouillerCredit(const std::string& octets, std::uint32_t empreinte);
+
+// Étapes du démarrage avant la fenêtre : pont 32 bits, instance unique
+// (message « déjà lancé »), crédits et textes.
+enum class IssueDemarrage { Continuer, DejaLance, CreditsAlteres };
+IssueDemarrage Demarrer(TEtat& etat);

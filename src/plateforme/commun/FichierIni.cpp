@@ -166,7 +166,8 @@ bool FichierIni::Ecrire(const std::string& section, const std::string& cle,
     std::size_t s = TrouverSection(NomPlie(section));
     if (s == std::string::npos) {
         TerminerDerniereLigne();
-        const std::string fin = FinDeLigne();
+        const std::string fin =
+            lignes_.empty() || lignes_.back().Fin == "\r" ? FinDeLigne() : lignes_.back().Fin;
         if (!lignes_.empty() && !Rogner(lignes_.back().Texte).empty())
             lignes_.push_back(Classer("", fin));
         lignes_.push_back(Classer("[" + Rogner(section) + "]", fin));
@@ -185,9 +186,11 @@ bool FichierIni::Ecrire(const std::string& section, const std::string& cle,
     std::size_t fin = FinSection(s);
     for (std::size_t i = s + 1; i < fin; ++i)
         if (lignes_[i].Genre == Sorte::Cle) apres = i;
+    // La ligne neuve prend la fin de ligne de sa voisine.
     if (lignes_[apres].Fin.empty()) lignes_[apres].Fin = FinDeLigne();
+    std::string finVoisine = lignes_[apres].Fin == "\r" ? FinDeLigne() : lignes_[apres].Fin;
     lignes_.insert(lignes_.begin() + static_cast<std::ptrdiff_t>(apres + 1),
-                   Classer(Rogner(cle) + "=" + ecrite, FinDeLigne()));
+                   Classer(Rogner(cle) + "=" + ecrite, std::move(finVoisine)));
     return true;
 }
 

@@ -1,13 +1,12 @@
-// Service IEcran de la machine Linux : pas encore écrit.
+// Écran de l'hôte : la couche Qt prend la taille de son propre écran.
 #pragma once
 
 #include "plateforme/Plateforme.h"
 
 class PlateformeLinux;
 
-// Tant qu'elle ne dérive pas de IEcran, la classe n'est pas branchée
-// et le service reste absent.
-class EcranLinux {
+class EcranLinux : public IEcran {
 public:
     explicit EcranLinux(PlateformeLinux&) {}
+    std::optional<TailleEcran> Taille() override { return std::nullopt; }
 };

@@ -1,13 +1,12 @@
-// Service IHorloge de la machine Linux : pas encore écrit.
+// Horloge de l'hôte : heure locale du système.
 #pragma once
 
 #include "plateforme/Plateforme.h"
 
 class PlateformeLinux;
 
-// Tant qu'elle ne dérive pas de IHorloge, la classe n'est pas branchée
-// et le service reste absent.
-class HorlogeLinux {
+class HorlogeLinux : public IHorloge {
 public:
     explicit HorlogeLinux(PlateformeLinux&) {}
+    DateHeure Maintenant() override;
 };

@@ -1,0 +1,138 @@
+#include "plateforme/linux/LanceurLinux.h"
+#include "plateforme/linux/PlateformeLinux.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class LanceurTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char modele[] = "/tmp/lanceur-XXXXXX";
+        ASSERT_NE(mkdtemp(modele), nullptr);
+        racine = modele;
+        const char* p = std::getenv("PATH");
+        ancienPath = p ? p : "";
+    }
+    void TearDown() override {
+        setenv("PATH", ancienPath.c_str(), 1);
+        fs::remove_all(racine);
+    }
+    // Les programmes partent détachés : on attend leur trace.
+    static std::string Attendre(const fs::path& fichier) {
+        for (int i = 0; i < 500; ++i) {
+            std::ifstream f(fichier);
+            std::stringstream s;
+            if (f && (s << f.rdbuf()) && !s.str().empty() && s.str().back() == '\n') return s.str();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return "(rien)";
+    }
+    // Faux programme dans un répertoire mis en tête de PATH : note ses arguments.
+    void FauxProgramme(const std::string& nom) {
+        fs::create_directories(racine / "bin");
+        fs::path p = racine / "bin" / nom;
+        std::ofstream(p) << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > \""
+                         << (racine / (nom + ".trace")).string() << "\"\necho >> \""
+                         << (racine / (nom + ".trace")).string() << "\"\n";
+        fs::permissions(p, fs::perms::owner_all);
+        setenv("PATH", ((racine / "bin").string() + ":/usr/bin:/bin").c_str(), 1);
+    }
+    int Lancer(const std::string& fichier, std::optional<std::string> parametres = std::nullopt,
+               std::optional<std::string> repertoire = std::nullopt) {
+        return plateforme.Lanceur().ShellExecute(fichier, parametres, repertoire, ModeFenetre::Normal);
+    }
+    PlateformeLinux plateforme;
+    fs::path racine;
+    std::string ancienPath;
+};
+
+TEST(DecouperParametres, CommeUnShellMaisSansShell) {
+    using V = std::vector<std::string>;
+    struct Cas {
+        const char* texte;
+        V mots;
+    } cas[] = {
+        {"", V{}},
+        {"  a   b\tc ", V{"a", "b", "c"}},
+        {"a; rm -rf ~", V{"a;", "rm", "-rf", "~"}},
+        {"'un mot' \"deux mots\"", V{"un mot", "deux mots"}},
+        {"\"dit \\\"oui\\\" \\$HOME\"", V{"dit \"oui\" $HOME"}},
+        {"'\\n reste' a\\ b", V{"\\n reste", "a b"}},
+        {"x'y'\"z\" ''", V{"xyz", ""}},
+        {"\"non fermé", V{"non fermé"}},
+        {"$(id) `id` *.*", V{"$(id)", "`id`", "*.*"}},
+    };
+    for (const auto& c : cas) EXPECT_EQ(DecouperParametres(c.texte), c.mots) << c.texte;
+}
+
+TEST_F(LanceurTest, CodesDErreur) {
+    fs::path invalide = racine / "invalide";
+    std::ofstream(invalide) << "ni elf ni script\n";
+    fs::permissions(invalide, fs::perms::owner_all);
+    fs::create_directories(racine / "rep");
+
+    EXPECT_EQ(Lancer("programme-qui-n-existe-pas"), 2);
+    EXPECT_EQ(Lancer((racine / "absent").string()), 2);
+    EXPECT_EQ(Lancer(""), 2);
+    EXPECT_EQ(Lancer("/bin/true", std::nullopt, (racine / "absent").string()), 3);
+    EXPECT_EQ(Lancer("/bin/true", std::nullopt, invalide.string()), 3);   // pas un répertoire
+    EXPECT_EQ(Lancer((racine / "rep").string()), 5);
+    EXPECT_EQ(Lancer(invalide.string()), 11);
+    EXPECT_GT(Lancer("/bin/true"), 32);
+    EXPECT_GT(Lancer("true"), 32);   // cherché dans PATH
+}
+
+TEST_F(LanceurTest, ParametresIntactsRepertoireDeTravailEtPasDeZombie) {
+    fs::path sortie = racine / "sortie";
+    const std::string dangereux = "a \"b\" 'c'; rm -rf ~ $HOME *";
+    // Le paramètre est cité pour le découpage ; il arrive en un seul argument.
+    std::string parametres = "-c 'printf \"%s|%s\\n\" \"$1\" \"$(pwd)\" > sortie' sh '";
+    for (char c : dangereux) parametres += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    parametres += "'";
+    EXPECT_GT(Lancer("/bin/sh", parametres, racine.string()), 32);
+    EXPECT_EQ(Attendre(sortie), dangereux + "|" + racine.string() + "\n");
+
+    // L'intermédiaire est déjà attendu ; le programme n'est pas notre enfant.
+    int statut;
+    EXPECT_EQ(waitpid(-1, &statut, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+}
+
+TEST_F(LanceurTest, NomsWindowsDocumentsEtVisualiseur) {
+    FauxProgramme("lha");
+    FauxProgramme("xdg-open");
+    fs::path document = racine / "note.txt";
+    std::ofstream(document) << "texte\n";
+
+    // « LHA.EXE » absent : repris sous « lha ».
+    EXPECT_GT(Lancer("LHA.EXE", "U /PRX \"/sauve/Moniplex\" /docs/*.*"), 32);
+    EXPECT_EQ(Attendre(racine / "lha.trace"), "[U][/PRX][/sauve/Moniplex][/docs/*.*]\n");
+
+    // Un fichier non exécutable s'ouvre avec l'application du bureau.
+    EXPECT_GT(Lancer(document.string(), "ignoré"), 32);
+    EXPECT_EQ(Attendre(racine / "xdg-open.trace"), "[" + document.string() + "]\n");
+    fs::remove(racine / "xdg-open.trace");
+
+    // Le visualiseur par défaut du journal, absent : le lecteur du bureau.
+    EXPECT_GT(Lancer("NotePad.exe", "Taches.err", racine.string()), 32);
+    EXPECT_EQ(Attendre(racine / "xdg-open.trace"), "[" + (racine / "Taches.err").string() + "]\n");
+
+    // Sans xdg-open : pas d'association.
+    fs::remove(racine / "bin" / "xdg-open");
+    setenv("PATH", (racine / "bin").string().c_str(), 1);
+    EXPECT_EQ(Lancer(document.string()), 31);
+}
+
+}  // namespace

@@ -60,3 +60,15 @@ TEST(Scenario, FichierIntrouvable) {
     EXPECT_FALSE(ChargerScenario("/nulle/part/scenario.ini", erreur));
     EXPECT_NE(erreur.find("introuvable"), std::string::npos);
 }
+
+// Les scénarios livrés (README) se chargent.
+TEST(Scenario, ScenariosLivres) {
+    for (const char* nom : {"windows31.ini", "alerte-ressources.ini"}) {
+        std::string erreur;
+        auto p = ChargerScenario(std::string(MPX_FIXTURES) + "/../scenarios/" + nom, erreur);
+        ASSERT_TRUE(p) << erreur;
+    }
+    std::string erreur;
+    auto p = ChargerScenario(std::string(MPX_FIXTURES) + "/../scenarios/alerte-ressources.ini", erreur);
+    ASSERT_TRUE(p->profilsSimules.Fichier("Moniplex.ini"));
+}

@@ -1,9 +1,13 @@
 #include "plateforme/linux/SonsLinux.h"
 
+#include <cctype>
 #include <condition_variable>
 #include <deque>
+#include <fstream>
 #include <mutex>
 #include <thread>
+
+#include "plateforme/linux/PlateformeLinux.h"
 
 #if MPX_CANBERRA
 #include <canberra.h>
@@ -15,9 +19,23 @@ namespace {
 constexpr std::size_t AttenteMaximale = 4;
 
 #if MPX_CANBERRA
+// Une carte ALSA est-elle déclarée ? Sans elle, la voie ALSA ne ferait
+// qu'écrire ses plaintes sur la sortie d'erreur.
+bool CarteAlsa(const std::string& racine) {
+    std::ifstream f(racine + "/proc/asound/cards");
+    std::string ligne;
+    while (std::getline(f, ligne)) {
+        std::size_t i = ligne.find_first_not_of(' ');
+        if (i != std::string::npos && std::isdigit(static_cast<unsigned char>(ligne[i])))
+            return true;
+    }
+    return false;
+}
+
 // Contexte libcanberra, ouvert et utilisé sur le seul fil des sons.
 class Canberra {
 public:
+    explicit Canberra(std::string racine) : racine_(std::move(racine)) {}
     ~Canberra() {
         if (contexte_) ca_context_destroy(contexte_);
     }
@@ -30,19 +48,25 @@ public:
 private:
     // Un échec laisse le contexte fermé : on réessaie au son suivant, le
     // service de son a pu démarrer entre-temps.
+    // Le serveur de son du bureau d'abord (PulseAudio ou PipeWire), puis la
+    // carte ALSA s'il y en a une.
     bool Ouvrir() {
         if (contexte_) return true;
+        return Essayer("pulse") || (CarteAlsa(racine_) && Essayer("alsa"));
+    }
+    bool Essayer(const char* pilote) {
         ca_context* c = nullptr;
         if (ca_context_create(&c) != CA_SUCCESS) return false;
         ca_context_change_props(c, CA_PROP_APPLICATION_NAME, "Moniplex",
                                 CA_PROP_APPLICATION_ID, "moniplex", nullptr);
-        if (ca_context_open(c) != CA_SUCCESS) {
+        if (ca_context_set_driver(c, pilote) != CA_SUCCESS || ca_context_open(c) != CA_SUCCESS) {
             ca_context_destroy(c);
             return false;
         }
         contexte_ = c;
         return true;
     }
+    std::string racine_;
     ca_context* contexte_ = nullptr;
 };
 #endif
@@ -55,11 +79,12 @@ struct SonsLinux::Fil {
     std::deque<std::string> file;
     bool arret = false;
     Joueur joueur;
+    std::string racine;   // préfixe de /proc (tests)
     std::thread fil;
 
     void Boucle() {
 #if MPX_CANBERRA
-        Canberra canberra;
+        Canberra canberra(racine);
 #endif
         std::unique_lock<std::mutex> l(verrou);
         for (;;) {
@@ -77,7 +102,9 @@ struct SonsLinux::Fil {
     }
 };
 
-SonsLinux::SonsLinux(PlateformeLinux&) : fil_(std::make_unique<Fil>()) {}
+SonsLinux::SonsLinux(PlateformeLinux& plateforme) : fil_(std::make_unique<Fil>()) {
+    fil_->racine = plateforme.chemins.Racine;
+}
 
 SonsLinux::~SonsLinux() {
     {

@@ -1,0 +1,363 @@
+// Évaluation des alertes sur la machine simulée, fenêtre de message
+// enregistrée par l'interface de test.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "alerts/AfficherMessage.h"
+#include "alerts/Avertissements.h"
+#include "app/Etat.h"
+#include "plateforme/simulee/PlateformeSimulee.h"
+#include "support/InterfaceEnregistreuse.h"
+
+namespace {
+
+constexpr std::int64_t Mo = 1048576;
+
+class Avertissements : public ::testing::Test {
+protected:
+    PlateformeSimulee machine;
+    InterfaceEnregistreuse iu;
+    TEtat etat{machine, iu};
+
+    void SetUp() override {
+        etat.DernieresMesures.RessourcesSysteme = 80;
+        etat.DernieresMesures.RessourcesGDI = 80;
+        etat.DernieresMesures.RessourcesUSER = 80;
+        etat.DernieresMesures.MemoireLibre = 64 * Mo;
+        etat.DernieresMesures.MemoirePhysiqueLibre = 16 * Mo;
+        for (char l : std::string("CDE")) machine.disquesSimules.DisqueDur(l, 500 * Mo, 1000 * Mo);
+    }
+
+    TAvertissement& Alerte(std::uint8_t ressource, std::int16_t seuil, std::uint8_t unite = 1,
+                           const std::string& disque = "C") {
+        auto a = std::make_unique<TAvertissement>();
+        a->Ressource = ressource;
+        a->Seuil = seuil;
+        a->Unite = unite;
+        a->Disque = disque;
+        etat.Avertissement.push_back(std::move(a));
+        return *etat.Avertissement.back();
+    }
+
+    // Une alerte qui se déclenche avec les mesures de SetUp.
+    void AlerteBasse(std::uint8_t ressource, const std::string& disque = "C") {
+        if (ressource <= 3) Alerte(ressource, 90);
+        else Alerte(ressource, 1000, 4, disque);   // 1000 Mo : toujours au-dessus
+    }
+
+    std::vector<std::string> Phrases() const {
+        std::vector<std::string> r;
+        for (const auto& a : iu.DuGenre(GenreAppel::FenetreMessage)) r.push_back(a.Texte);
+        return r;
+    }
+    int Fenetres() const { return iu.Nombre(GenreAppel::FenetreMessage); }
+};
+
+struct CasPhrase {
+    const char* nom;
+    std::vector<std::pair<int, const char*>> alertes;   // genre, lecteur
+    const char* phrase;
+};
+
+TEST_F(Avertissements, PhrasesEtAccords) {
+    const std::vector<CasPhrase> cas = {
+        {"système seul", {{1, ""}}, "Les ressources système ont atteint un niveau trop faible."},
+        {"système et mémoire totale", {{1, ""}, {4, ""}},
+         "Les ressources système ainsi que la mémoire totale sont pratiquement épuisés."},
+        {"les trois tas", {{1, ""}, {2, ""}, {3, ""}},
+         "Les ressources système, les ressources graphiques ainsi que les ressources "
+         "utilisateur ont atteint un niveau trop faible."},
+        {"mémoire physique seule", {{5, ""}}, "La mémoire physique est pratiquement remplie."},
+        {"mémoire totale seule", {{4, ""}}, "La mémoire totale est pratiquement remplie."},
+        {"un disque", {{6, "C"}}, "Le disque C est pratiquement remplit."},
+        // Ordre alphabétique quel que soit l'ordre des alertes ; C deux fois, nommé une fois.
+        {"trois disques", {{6, "E"}, {6, "C"}, {6, "D"}, {6, "C"}},
+         "Les disques C, D et E sont pratiquement remplis."},
+        {"deux disques", {{6, "D"}, {6, "C"}}, "Les disques C et D sont pratiquement remplis."},
+        {"mémoire totale et disque", {{4, ""}, {6, "D"}},
+         "La mémoire totale ainsi que le disque D sont pratiquement remplis."},
+        {"deux mémoires", {{5, ""}, {4, ""}},
+         "La mémoire totale ainsi que la mémoire physique sont pratiquement remplis."},
+        {"mémoire physique et disques", {{6, "D"}, {5, ""}, {6, "C"}},
+         "La mémoire physique ainsi que les disques C et D sont pratiquement remplis."},
+        {"ressources et disque", {{6, "C"}, {3, ""}},
+         "Les ressources utilisateur ainsi que le disque C sont pratiquement épuisés."},
+        // Deux alertes d'un même genre : un seul élément, et « ainsi que » reste au dernier.
+        {"même genre deux fois", {{1, ""}, {2, ""}, {1, ""}},
+         "Les ressources système ainsi que les ressources graphiques ont atteint un niveau "
+         "trop faible."},
+        {"tout", {{6, "D"}, {5, ""}, {4, ""}, {3, ""}, {2, ""}, {1, ""}, {6, "C"}},
+         "Les ressources système, les ressources graphiques, les ressources utilisateur, la "
+         "mémoire totale, la mémoire physique ainsi que les disques C et D sont pratiquement "
+         "épuisés."},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        etat.Avertissement.clear();
+        iu.Effacer();
+        for (const auto& [genre, lecteur] : c.alertes)
+            AlerteBasse(static_cast<std::uint8_t>(genre), lecteur);
+        EvaluerAvertissements(etat);
+        EXPECT_EQ(Phrases(), std::vector<std::string>{c.phrase});
+    }
+}
+
+TEST_F(Avertissements, TitreSonEtDrapeauPendantLaFenetre) {
+    machine.horlogeSimulee.Regler(1996, 11, 23, 9, 5);
+    AlerteBasse(1);
+    bool ouvertPendant = false;
+    std::size_t sonsAvant = 0;
+    iu.PendantOuverture = [&](const AppelIU&) {
+        ouvertPendant = etat.MessageOuvert;
+        sonsAvant = machine.sonsSimules.Joues.size();
+    };
+    EvaluerAvertissements(etat);
+    ASSERT_EQ(Fenetres(), 1);
+    EXPECT_EQ(iu.DuGenre(GenreAppel::FenetreMessage)[0].Titre, "Alarme Moniplex (09:05)");
+    EXPECT_TRUE(ouvertPendant);
+    EXPECT_FALSE(etat.MessageOuvert);
+    EXPECT_EQ(sonsAvant, 1u);   // le son précède la fenêtre
+    EXPECT_EQ(machine.sonsSimules.Joues, std::vector<unsigned>{0x30});
+
+    // Sons coupés : la fenêtre, sans son.
+    etat.Config.Sons = false;
+    etat.Config.RepeterAvertir = 0;
+    etat.Avertissement[0]->Compteur = 0;
+    EvaluerAvertissements(etat);
+    EXPECT_EQ(Fenetres(), 2);
+    EXPECT_EQ(machine.sonsSimules.Joues.size(), 1u);
+
+    // Le séparateur d'heure du système, minuit à deux chiffres.
+    machine.regionalSimule.Valeurs.SeparateurHeure = "h";
+    machine.horlogeSimulee.Regler(1996, 11, 24, 0, 0);
+    EvaluerAvertissements(etat);
+    ASSERT_EQ(Fenetres(), 3);
+    EXPECT_EQ(iu.DuGenre(GenreAppel::FenetreMessage)[2].Titre, "Alarme Moniplex (00h00)");
+}
+
+TEST_F(Avertissements, RienDeBasRienDAffiche) {
+    Alerte(1, 80);   // égal au seuil
+    Alerte(4, 64, 4);
+    EvaluerAvertissements(etat);
+    EXPECT_EQ(Fenetres(), 0);
+    EXPECT_TRUE(machine.sonsSimules.Joues.empty());
+}
+
+// Rafraîchissements (depuis 0) où une condition qui dure est annoncée.
+TEST_F(Avertissements, RepetitionDUneConditionQuiDure) {
+    struct Cas {
+        std::int16_t repeter;
+        int tours;
+        std::vector<int> attendus;
+    };
+    const std::vector<Cas> cas = {
+        {-1, 401, {0}},
+        {0, 5, {0, 1, 2, 3, 4}},
+        {1, 5, {0, 1, 2, 3, 4}},
+        {60, 361, {0, 60, 120, 180, 240, 300, 360}},
+        {200, 401, {0, 200, 400}},
+    };
+    for (const auto& [repeter, tours, attendus] : cas) {
+        SCOPED_TRACE(repeter);
+        etat.Avertissement.clear();
+        etat.Config.RepeterAvertir = repeter;
+        AlerteBasse(1);
+        std::vector<int> annonces;
+        for (int t = 0; t < tours; ++t) {
+            const int avant = Fenetres();
+            EvaluerAvertissements(etat);
+            if (Fenetres() != avant) annonces.push_back(t);
+        }
+        EXPECT_EQ(annonces, attendus);
+    }
+}
+
+TEST_F(Avertissements, SansRepetitionReannonceApresRetourAuSeuil) {
+    etat.Config.RepeterAvertir = -1;
+    Alerte(1, 50);
+    auto tour = [&](std::uint8_t valeur) {
+        etat.DernieresMesures.RessourcesSysteme = valeur;
+        const int avant = Fenetres();
+        EvaluerAvertissements(etat);
+        return Fenetres() - avant;
+    };
+    EXPECT_EQ(tour(40), 1);
+    EXPECT_EQ(tour(40), 0);
+    EXPECT_EQ(tour(30), 0);
+    EXPECT_EQ(tour(50), 0);   // retour au seuil : réarmée
+    EXPECT_EQ(tour(49), 1);
+}
+
+TEST_F(Avertissements, EgaliteAuSeuilRemetLeCompteurAZero) {
+    etat.Config.RepeterAvertir = 60;
+    TAvertissement& a = Alerte(1, 80);
+    a.Compteur = 30;
+    EvaluerAvertissements(etat);
+    EXPECT_EQ(a.Compteur, 0);
+    EXPECT_EQ(Fenetres(), 0);
+    etat.DernieresMesures.RessourcesSysteme = 79;
+    EvaluerAvertissements(etat);
+    EXPECT_EQ(Fenetres(), 1);
+    EXPECT_EQ(a.Compteur, 60);
+}
+
+struct CasUnite {
+    std::uint8_t ressource;
+    std::uint8_t unite;
+    std::int64_t valeur;   // octets, ou pour cent
+    std::int16_t seuil;
+    bool declenche;
+};
+
+TEST_F(Avertissements, Unites) {
+    const std::vector<CasUnite> cas = {
+        {4, 4, 2097152, 2, false},   // 2 Mo exactement
+        {4, 4, 2097151, 2, true},
+        {5, 4, 2097151, 2, true},
+        {4, 3, 2048, 2, false},
+        {5, 3, 2047, 2, true},
+        {4, 2, 99, 100, true},
+        {4, 0, 99, 100, true},       // unité inconnue : octets
+        {4, 1, 1048576, 100, false}, // pour cent sur une mémoire : octets
+        {1, 4, 80, 50, false},       // ressources : l'unité n'est pas lue
+        {1, 3, 80, 81, true},
+        {4, 2, 0, -32768, false},    // seuil minimal : jamais atteint
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(::testing::Message() << int(c.ressource) << " unité " << int(c.unite)
+                                          << " valeur " << c.valeur << " seuil " << c.seuil);
+        etat.Avertissement.clear();
+        iu.Effacer();
+        etat.DernieresMesures.MemoireLibre = c.valeur;
+        etat.DernieresMesures.MemoirePhysiqueLibre = c.valeur;
+        etat.DernieresMesures.RessourcesSysteme = static_cast<std::uint8_t>(c.valeur);
+        Alerte(c.ressource, c.seuil, c.unite);
+        EvaluerAvertissements(etat);
+        EXPECT_EQ(Fenetres(), c.declenche ? 1 : 0);
+    }
+}
+
+struct CasDisque {
+    const char* disque;
+    std::uint8_t unite;
+    std::int16_t seuil;
+    bool declenche;
+    const char* phrase;
+};
+
+TEST_F(Avertissements, DisqueIllisibleEtLettresInattendues) {
+    machine.disquesSimules.Disquette('A');   // lecteur vide : -1 octet
+    machine.disquesSimules.Retirer('Q');
+    const std::vector<CasDisque> cas = {
+        {"A", 2, 0, true, "Le disque A est pratiquement remplit."},   // -1 < 0
+        {"A", 2, -1, false, ""},
+        {"Q", 3, 1, true, "Le disque Q est pratiquement remplit."},   // -1 div 1024 = 0
+        {"Q", 3, 0, false, ""},
+        {"A", 4, -32768, false, ""},
+        {"c", 4, 1000, true, "Le disque C est pratiquement remplit."},  // minuscule : la lettre
+        {"1", 2, 32767, false, ""},   // ne nomme aucune unité : ignorée
+        {"", 2, 32767, false, ""},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(::testing::Message() << '"' << c.disque << "\" seuil " << c.seuil);
+        etat.Avertissement.clear();
+        iu.Effacer();
+        TAvertissement& a = Alerte(6, c.seuil, c.unite, c.disque);
+        EXPECT_NO_THROW(EvaluerAvertissements(etat));
+        if (c.declenche) {
+            EXPECT_EQ(Phrases(), std::vector<std::string>{c.phrase});
+        } else {
+            EXPECT_EQ(Fenetres(), 0);
+            EXPECT_EQ(a.Compteur, 0);
+        }
+    }
+}
+
+TEST_F(Avertissements, DisqueSondeAChaqueRafraichissement) {
+    Alerte(6, 10, 4, "D");
+    for (bool sansPont : {false, true}) {
+        SCOPED_TRACE(sansPont);
+        iu.Effacer();
+        etat.Avertissement[0]->Compteur = 0;
+        etat.Pont32Indisponible = sansPont;
+        machine.disquesSimules.Unite('D').Libre = 500 * Mo;
+        EvaluerAvertissements(etat);
+        machine.disquesSimules.Unite('D').Libre = 5 * Mo;
+        EvaluerAvertissements(etat);
+        EXPECT_EQ(Phrases(), std::vector<std::string>{"Le disque D est pratiquement remplit."});
+    }
+}
+
+TEST_F(Avertissements, GenreInconnuNeFaitQueDecompter) {
+    TAvertissement& zero = Alerte(0, 32767);
+    TAvertissement& sept = Alerte(7, 32767);
+    zero.Compteur = 3;
+    sept.Compteur = -1;
+    EvaluerAvertissements(etat);
+    EXPECT_EQ(zero.Compteur, 2);
+    EXPECT_EQ(sept.Compteur, -1);
+    EXPECT_EQ(Fenetres(), 0);
+    EXPECT_TRUE(machine.disquesSimules.LecteursSondes.empty());
+}
+
+// Rafraîchissements imbriqués pendant que la fenêtre est ouverte : les
+// compteurs avancent, un déclenchement est perdu, pas de seconde fenêtre.
+TEST_F(Avertissements, RafraichissementsImbriques) {
+    etat.Config.RepeterAvertir = 3;
+    TAvertissement& sys = Alerte(1, 50);
+    TAvertissement& gdi = Alerte(2, 50);
+    etat.DernieresMesures.RessourcesSysteme = 40;
+    bool ouvertDansLesImbriques = true;
+    iu.PendantOuverture = [&](const AppelIU&) {
+        etat.DernieresMesures.RessourcesGDI = 40;   // GDI tombe pendant la fenêtre
+        EvaluerAvertissements(etat);
+        ouvertDansLesImbriques = ouvertDansLesImbriques && etat.MessageOuvert;
+    };
+    EvaluerAvertissements(etat);
+    iu.PendantOuverture = nullptr;
+    EXPECT_EQ(Fenetres(), 1);
+    EXPECT_TRUE(ouvertDansLesImbriques);
+    EXPECT_FALSE(etat.MessageOuvert);
+    EXPECT_EQ(sys.Compteur, 2);
+    EXPECT_EQ(gdi.Compteur, 3);   // déclenchée, perdue, compteur armé
+
+    // GDI n'est pas reprise avant que son compteur s'épuise.
+    for (int t = 0; t < 3; ++t) EvaluerAvertissements(etat);
+    EXPECT_EQ(Phrases(), (std::vector<std::string>{
+                             "Les ressources système ont atteint un niveau trop faible.",
+                             "Les ressources système ont atteint un niveau trop faible.",
+                             "Les ressources graphiques ont atteint un niveau trop faible."}));
+}
+
+TEST_F(Avertissements, MessageDejaOuvertLaPhraseEstPerdue) {
+    AlerteBasse(1);
+    etat.MessageOuvert = true;
+    EvaluerAvertissements(etat);
+    EXPECT_EQ(Fenetres(), 0);
+    EXPECT_TRUE(machine.sonsSimules.Joues.empty());
+    EXPECT_TRUE(etat.MessageOuvert);
+    EXPECT_EQ(etat.Avertissement[0]->Compteur, 60);
+}
+
+TEST_F(Avertissements, UneErreurDansLaFenetreRelacheLeDrapeau) {
+    AlerteBasse(1);
+    iu.PendantOuverture = [](const AppelIU&) { throw std::runtime_error("panne"); };
+    EXPECT_THROW(EvaluerAvertissements(etat), std::runtime_error);
+    EXPECT_FALSE(etat.MessageOuvert);
+}
+
+TEST_F(Avertissements, AfficherMessageSonSeulementSiDemande) {
+    AfficherMessage(etat, "Bonjour", "", 0);
+    AfficherMessage(etat, "Rappel", "Message tous les jours", 0x40);
+    EXPECT_EQ(machine.sonsSimules.Joues, std::vector<unsigned>{0x40});
+    const auto f = iu.DuGenre(GenreAppel::FenetreMessage);
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(f[0].Texte, "Bonjour");
+    EXPECT_EQ(f[0].Titre, "");
+    EXPECT_EQ(f[1].Titre, "Message tous les jours");
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// Entrée du programme : machine (hôte Linux ou scénario simulé), instance
+// unique, textes, puis la fenêtre du tableau de bord et la boucle.
+#include <QApplication>
+#include <QProxyStyle>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/Demarrage.h"
+#include "app/Etat.h"
+#include "app/InterfaceQt.h"
+#include "dashboard/Monifrm.h"
+#include "plateforme/linux/PlateformeLinux.h"
+#include "plateforme/simulee/Scenario.h"
+
+namespace {
+
+constexpr int PauseBulles = 1000;   // ms avant l'apparition d'une bulle d'aide
+
+// Délai des bulles d'aide de toute l'application.
+class StyleMoniplex : public QProxyStyle {
+public:
+    int styleHint(StyleHint indice, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* retour) const override {
+        if (indice == QStyle::SH_ToolTip_WakeUpDelay) return PauseBulles;
+        return QProxyStyle::styleHint(indice, option, widget, retour);
+    }
+};
+
+// Sous Wayland, la fenêtre se place elle-même : XWayland (xcb) quand il est
+// là et que l'utilisateur n'a rien choisi ; sinon Wayland tel quel.
+void ChoisirPlateformeGraphique() {
+    if (std::getenv("QT_QPA_PLATFORM")) return;
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    const bool wayland =
+        std::getenv("WAYLAND_DISPLAY") || (session && std::strcmp(session, "wayland") == 0);
+    if (wayland && std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "xcb", 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ChoisirPlateformeGraphique();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Moniplex"));
+    QApplication::setStyle(new StyleMoniplex);
+
+    // La machine : l'hôte, ou la machine Windows décrite par un scénario.
+    std::unique_ptr<Plateforme> plateforme;
+    const char* scenario = std::getenv("MONIPLEX_SIMULATION");
+    if (scenario && *scenario) {
+        std::string erreur;
+        plateforme = ChargerScenario(scenario, erreur);
+        if (!plateforme) {
+            std::fprintf(stderr, "%s\n", erreur.c_str());
+            return 1;
+        }
+    } else {
+        plateforme = std::make_unique<PlateformeLinux>();
+    }
+
+    TInterfaceQt interface;
+    TEtat etat(*plateforme, interface);
+    // Pont 32 bits, instance unique (message et fin sans lire la
+    // configuration), crédits ; crédits altérés : fin sans message.
+    if (Demarrer(etat) != IssueDemarrage::Continuer) return 0;
+
+    // Fichier d'aide « MONIPLEX.HLP » : les rubriques viendront avec l'aide.
+    int issue = 0;
+    {
+        TMoniplexForm MoniplexForm(etat);
+        MoniplexForm.show();
+        issue = application.exec();
+    }
+    etat.TexteAPropos.clear();
+    (void)issue;
+    return 0;
+}

@@ -1,0 +1,532 @@
+// La fenêtre du tableau de bord : création, montrée (mise en page et
+// départ des minuteries), cachée (position gardée), fermeture.
+#include "dashboard/Monifrm.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+#include <algorithm>
+#include <exception>
+
+#include "app/Etat.h"
+#include "app/Pont32.h"
+#include "config/Chargement.h"
+#include "config/Profil.h"
+
+namespace {
+
+constexpr int HauteurDepart = 24;
+constexpr int LargeurDepart = 165;
+constexpr int VersionFenetre = 43101;
+
+// Légende du bouton déplacer : « 8 », que Wingdings montre en souris.
+const QString LegendeDeplacer = QStringLiteral("8");
+
+void PlacerCadre(QFrame* cadre, int x, int y, int largeur) { cadre->setGeometry(x, y, largeur, 17); }
+void PlacerLibelle(QLabel* libelle, int x, int y, int largeur) {
+    libelle->setGeometry(x, y, largeur, 15);
+}
+void PlacerImage(TImageJauge* image, int x, int y, int largeur) {
+    image->setGeometry(x, y, largeur, 15);
+}
+
+// Une ligne pleine à (x, y) de son cadre ; largeurs du cadre et du libellé,
+// puis de l'image.
+void PlacerLignePleine(QFrame* cadre, TImageJauge* image, QLabel* libelle, int x, int y,
+                       int largeur, int largeurImage) {
+    PlacerCadre(cadre, x, y, largeur);
+    PlacerLibelle(libelle, x, y + 2, largeur);
+    if (image) PlacerImage(image, x + 1, y + 1, largeurImage);
+}
+
+}  // namespace
+
+TMoniplexForm::TMoniplexForm(TEtat& etat, QWidget* parent) : QWidget(parent), etat_(etat) {
+    setObjectName(QStringLiteral("MoniplexForm"));
+    setWindowTitle(QStringLiteral("Fenêtre Moniplex"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    QFont fonte(QStringLiteral("Sans Serif"));
+    fonte.setStyleHint(QFont::SansSerif);
+    fonte.setPixelSize(11);
+    setFont(fonte);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    setPalette(palette);
+    CreerControles();
+    FormCreate();
+}
+
+TMoniplexForm::~TMoniplexForm() {
+    // Les cases des disques ne doivent pas survivre à leurs vues.
+    for (int i = 1; i <= NombreCasesDisques; ++i)
+        if (disques_[i].Vue) etat_.LignesDisques[i].Vue = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Contrôles du dessin.
+
+void TMoniplexForm::CreerLigne(const QString& nom, const QString& bulle, QFrame*& cadre,
+                               TImageJauge*& image, QLabel*& libelle) {
+    // Dans l'ordre : le libellé passe sur l'image, l'image sur le cadre.
+    cadre = new QFrame(MoniplexPanel);
+    cadre->setObjectName(nom + QStringLiteral("Bevel"));
+    cadre->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    cadre->setLineWidth(1);
+    image = nom == QStringLiteral("DateHeure") ? nullptr
+                                               : new TImageJauge(nom + QStringLiteral("Image"),
+                                                                 MoniplexPanel);
+    libelle = new QLabel(MoniplexPanel);
+    libelle->setObjectName(nom + QStringLiteral("Label"));
+    libelle->setTextFormat(Qt::PlainText);
+    libelle->setAlignment(Qt::AlignCenter);
+    libelle->setCursor(Qt::ArrowCursor);
+    libelle->setToolTip(bulle);
+}
+
+QLabel* TMoniplexForm::CreerInfo(const QString& nom, const QString& texte) {
+    auto* info = new QLabel(texte, MoniplexPanel);
+    info->setObjectName(nom);
+    info->setTextFormat(Qt::PlainText);
+    info->setCursor(Qt::ArrowCursor);
+    return info;
+}
+
+void TMoniplexForm::CreerControles() {
+    MoniplexPanel = new QFrame(this);
+    MoniplexPanel->setObjectName(QStringLiteral("MoniplexPanel"));
+    MoniplexPanel->setGeometry(0, 0, 165, 145);
+    MoniplexPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    MoniplexPanel->setBackgroundRole(QPalette::Button);
+    MoniplexPanel->setAutoFillBackground(true);
+
+    QuitterPanel = new TPanneauBouton(QStringLiteral("QuitterPanel"), QStringLiteral("&Quitter"),
+                                      QStringLiteral("Bouton quitter"), MoniplexPanel);
+    QuitterPanel->setGeometry(4, 4, 41, 17);
+    DeplacerPanel = new TPanneauBouton(QStringLiteral("DeplacerPanel"), LegendeDeplacer,
+                                       QStringLiteral("Bouton déplacer"), MoniplexPanel);
+    DeplacerPanel->setGeometry(48, 4, 29, 17);
+    DeplacerPanel->MontrerSymboleSouris(true);
+    {
+        QFont symbole = font();
+        symbole.setPixelSize(16);
+        DeplacerPanel->setFont(symbole);
+    }
+    OptionsPanel = new TPanneauBouton(QStringLiteral("OptionsPanel"), QStringLiteral("&Config"),
+                                      QStringLiteral("Configuration"), MoniplexPanel);
+    OptionsPanel->setGeometry(80, 4, 41, 17);
+    OutilsPanel = new TPanneauBouton(QStringLiteral("OutilsPanel"), QStringLiteral("&Outils"),
+                                     QStringLiteral("Menu outils"), MoniplexPanel);
+    OutilsPanel->setGeometry(124, 4, 37, 17);
+
+    TImageJauge* sansImage = nullptr;
+    CreerLigne(QStringLiteral("DateHeure"), QStringLiteral("Date et/ou heure"), DateHeureBevel,
+               sansImage, DateHeureLabel);
+    CreerLigne(QStringLiteral("Mem"), QStringLiteral("Mémoire totale disponible"), MemBevel,
+               MemImage, MemLabel);
+    CreerLigne(QStringLiteral("RealMem"), QStringLiteral("Mémoire physique disponible"),
+               RealMemBevel, RealMemImage, RealMemLabel);
+    CreerLigne(QStringLiteral("Sys"), QStringLiteral("Ressources système"), SysBevel, SysImage,
+               SysLabel);
+    SysInfo = CreerInfo(QStringLiteral("SysInfo"), QStringLiteral("Système"));
+    CreerLigne(QStringLiteral("Gdi"), QStringLiteral("Ressources graphiques"), GdiBevel, GdiImage,
+               GdiLabel);
+    GdiInfo = CreerInfo(QStringLiteral("GdiInfo"), QStringLiteral("Graphique"));
+    CreerLigne(QStringLiteral("User"), QStringLiteral("Ressources utilisateur"), UserBevel,
+               UserImage, UserLabel);
+    UserInfo = CreerInfo(QStringLiteral("UserInfo"), QStringLiteral("Utilisateur"));
+
+    const TConfig& c = etat_.Config;
+    vues_[int(LigneFixe::Mem)] = std::make_unique<TVueLigneQt>(c, MemLabel, MemImage);
+    vues_[int(LigneFixe::RealMem)] = std::make_unique<TVueLigneQt>(c, RealMemLabel, RealMemImage);
+    vues_[int(LigneFixe::Sys)] = std::make_unique<TVueLigneQt>(c, SysLabel, SysImage);
+    vues_[int(LigneFixe::Gdi)] = std::make_unique<TVueLigneQt>(c, GdiLabel, GdiImage);
+    vues_[int(LigneFixe::User)] = std::make_unique<TVueLigneQt>(c, UserLabel, UserImage);
+
+    HeureTimer = new QTimer(this);
+    HeureTimer->setObjectName(QStringLiteral("HeureTimer"));
+    // Précise : le battement doit tomber juste après le changement de minute.
+    HeureTimer->setTimerType(Qt::PreciseTimer);
+    connect(HeureTimer, &QTimer::timeout, this, &TMoniplexForm::HeureTimerTimer);
+    Minuterie = new QTimer(this);
+    Minuterie->setObjectName(QStringLiteral("Minuterie"));
+    connect(Minuterie, &QTimer::timeout, this, &TMoniplexForm::MinuterieTimer);
+
+    connect(QuitterPanel, &TPanneauBouton::Appui, this,
+            [this](QMouseEvent* e) { PanneauAppui(QuitterPanel, e); });
+    connect(QuitterPanel, &TPanneauBouton::Mouvement, this,
+            [this](QMouseEvent* e) { PanneauMouvement(QuitterPanel, e); });
+    connect(QuitterPanel, &TPanneauBouton::Relache, this, [this](QMouseEvent* e) {
+        if (PanneauRelache(QuitterPanel, e)) QuitterPanelClick();
+    });
+    connect(DeplacerPanel, &TPanneauBouton::Appui, this, &TMoniplexForm::DeplacerPanelMouseDown);
+    connect(DeplacerPanel, &TPanneauBouton::Mouvement, this, [this](QMouseEvent* e) {
+        if (deplacement_) move((e->globalPosition().toPoint() - ecartDeplacement_));
+    });
+    connect(DeplacerPanel, &TPanneauBouton::Relache, this, [this](QMouseEvent* e) {
+        if (!deplacement_ || e->button() != Qt::LeftButton) return;
+        deplacement_ = false;
+        DeplacerPanel->Enfoncer(false);
+    });
+    for (TPanneauBouton* panneau : {OptionsPanel, OutilsPanel}) {
+        connect(panneau, &TPanneauBouton::Appui, this,
+                [this, panneau](QMouseEvent* e) { PanneauAppui(panneau, e); });
+        connect(panneau, &TPanneauBouton::Mouvement, this,
+                [this, panneau](QMouseEvent* e) { PanneauMouvement(panneau, e); });
+        connect(panneau, &TPanneauBouton::Relache, this,
+                [this, panneau](QMouseEvent* e) { PanneauRelache(panneau, e); });
+    }
+
+    CreerMenu();
+}
+
+void TMoniplexForm::CreerMenu() {
+    OutilsMenu = new QMenu(this);
+    OutilsMenu->setObjectName(QStringLiteral("OutilsMenu"));
+    auto article = [this](const char* nom, const QString& legende) {
+        QAction* a = OutilsMenu->addAction(legende);
+        a->setObjectName(QString::fromLatin1(nom));
+        return a;
+    };
+    auto separateur = [this](const char* nom) {
+        QAction* a = OutilsMenu->addSeparator();
+        a->setObjectName(QString::fromLatin1(nom));
+        return a;
+    };
+    PositionnerMenu = article("PositionnerMenu", QStringLiteral("Re&positionner les icones"));
+    AlignerMenu = article("AlignerMenu", QStringLiteral("&Aligner les icones"));
+    EnregistrerMenu = article("EnregistrerMenu", QStringLiteral("&Enregistrer les icones"));
+    N1 = separateur("N1");
+    RelancerWindowsMenu = article("RelancerWindowsMenu", QStringLiteral("Relancer &Windows"));
+    QuitterWindowsMenu =
+        article("QuitterWindowsMenu", QStringLiteral("&Réamorcer l'ordinateur"));
+    N3 = separateur("N3");
+    ErreursLancementMenu = article("ErreursLancementMenu", QStringLiteral("Erreurs de lancement"));
+    EffacerErreurMenu =
+        article("EffacerErreurMenu", QStringLiteral("Effacer fichier des erreurs"));
+    N2 = separateur("N2");
+    AProposMenu = article("AProposMenu", QStringLiteral("A &propos"));
+}
+
+// ---------------------------------------------------------------------------
+// Création, montrée, cachée, fermeture.
+
+void TMoniplexForm::FormCreate() {
+    // (Le crochet de messages des icônes de lancement viendra avec elles.)
+    etat_.IU.CurseurSablier();
+    etat_.AnniversaireAFaire = true;
+    etat_.IconesModifiees = true;
+    etat_.SauvegardeEnCours = false;
+    ChargerConfiguration(etat_);
+    setWindowFlag(Qt::WindowStaysOnTopHint, etat_.Config.AuDessus);
+}
+
+void TMoniplexForm::showEvent(QShowEvent* evenement) {
+    QWidget::showEvent(evenement);
+    if (!evenement->spontaneous()) FormShow();
+}
+
+void TMoniplexForm::hideEvent(QHideEvent* evenement) {
+    QWidget::hideEvent(evenement);
+    if (!evenement->spontaneous()) FormHide();
+}
+
+void TMoniplexForm::closeEvent(QCloseEvent* evenement) {
+    FormClose();
+    evenement->accept();
+}
+
+void TMoniplexForm::FormShow() {
+    const TConfig& c = etat_.Config;
+    TLignesDisques& lignes = etat_.LignesDisques;
+    const int nombre = std::min<int>(c.NombreDisques, NombreCasesDisques);
+
+    etat_.MessageOuvert = false;
+    for (int i = 1; i <= NombreCasesDisques; ++i)
+        InitialiserLigneDisque(lignes, i, i <= nombre ? lignes[i].Lecteur : -1);
+
+    // Une valeur illisible de la position s'affiche comme toute erreur
+    // d'un gestionnaire, et la fenêtre reste à 0.
+    int haut = 0, gauche = 0;
+    try {
+        haut = LireEntier(etat_.P.Profils(), "MoniplexWindow", "Top", 0);
+        gauche = LireEntier(etat_.P.Profils(), "MoniplexWindow", "Left", 0);
+    } catch (const std::exception& e) {
+        etat_.IU.BoiteMessage(e.what(), TitreApplication, Boite::IconeArret);
+    }
+    move(gauche, haut);
+
+    for (QFrame* cadre : {DateHeureBevel, MemBevel, RealMemBevel, SysBevel, GdiBevel, UserBevel})
+        cadre->move(4, 4);
+    for (QLabel* libelle : {DateHeureLabel, MemLabel, RealMemLabel, SysLabel, GdiLabel, UserLabel})
+        libelle->move(4, 6);
+    for (TImageJauge* image : {MemImage, RealMemImage, SysImage, GdiImage, UserImage})
+        image->move(5, 5);
+    for (QLabel* info : {SysInfo, GdiInfo, UserInfo}) info->move(12, 6);
+    MoniplexPanel->resize(LargeurDepart, HauteurDepart);
+
+    DateHeureBevel->setVisible(c.Date || c.Heure);
+    DateHeureLabel->setVisible(c.Date || c.Heure);
+    for (QWidget* w : {static_cast<QWidget*>(MemBevel), static_cast<QWidget*>(MemImage),
+                       static_cast<QWidget*>(MemLabel)})
+        w->setVisible(c.Mem);
+    for (QWidget* w : {static_cast<QWidget*>(RealMemBevel), static_cast<QWidget*>(RealMemImage),
+                       static_cast<QWidget*>(RealMemLabel)})
+        w->setVisible(c.MemPhysique);
+    struct {
+        bool montre;
+        QWidget* controles[4];
+    } ressources[] = {{c.Sys, {SysBevel, SysImage, SysLabel, SysInfo}},
+                      {c.Gdi, {GdiBevel, GdiImage, GdiLabel, GdiInfo}},
+                      {c.User, {UserBevel, UserImage, UserLabel, UserInfo}}};
+    for (const auto& r : ressources)
+        for (QWidget* w : r.controles) w->setVisible(r.montre);
+
+    const QFont fonte = FonteQt(etat_.Fonte);
+    for (QWidget* w : {static_cast<QWidget*>(DateHeureLabel), static_cast<QWidget*>(MemLabel),
+                       static_cast<QWidget*>(RealMemLabel), static_cast<QWidget*>(SysLabel),
+                       static_cast<QWidget*>(GdiLabel), static_cast<QWidget*>(UserLabel),
+                       static_cast<QWidget*>(SysInfo), static_cast<QWidget*>(GdiInfo),
+                       static_cast<QWidget*>(UserInfo), static_cast<QWidget*>(QuitterPanel),
+                       static_cast<QWidget*>(OptionsPanel), static_cast<QWidget*>(OutilsPanel)})
+        w->setFont(fonte);
+    for (QLabel* info : {SysInfo, GdiInfo, UserInfo}) {
+        QPalette palette = info->palette();
+        palette.setColor(QPalette::WindowText, CouleurQt(c.CouleurSuperieure));
+        info->setPalette(palette);
+        info->adjustSize();
+    }
+
+    ControlesDisques();
+    PlacerLignes();
+
+    etat_.DernieresMesures.Reinitialiser();
+    for (const auto& vue : vues_) vue->DessinerJauge(0);
+    if (c.AfficherDisques)
+        for (int i = 1; i <= nombre; ++i)
+            if (lignes[i].Vue) lignes[i].Vue->DessinerJauge(0);
+
+    HeureTimer->start(1);
+    HeureTimerTimer();
+    if (c.Rafraichissement > 0) Minuterie->start(c.Rafraichissement);
+    MinuterieTimer();
+
+    resize(MoniplexPanel->size());
+    TenirSurEcran();
+
+    // (Les fenêtres des icônes de lancement viendront avec elles.)
+    if (NouveauShell(etat_))
+        for (QAction* a : {PositionnerMenu, AlignerMenu, EnregistrerMenu, N1}) a->setVisible(false);
+
+    etat_.IU.CurseurNormal();
+}
+
+// Contrôles des cases utilisées créés au besoin, ceux des autres libérés.
+void TMoniplexForm::ControlesDisques() {
+    const TConfig& c = etat_.Config;
+    const int nombre = c.AfficherDisques ? std::min<int>(c.NombreDisques, NombreCasesDisques) : 0;
+    const QFont fonte = FonteQt(etat_.Fonte);
+    for (int i = 1; i <= nombre; ++i) {
+        TControlesDisque& d = disques_[i];
+        if (!d.Libelle) {
+            const QString nom = QStringLiteral("Disque") + QString::number(i);
+            d.Cadre = new QFrame(MoniplexPanel);
+            d.Cadre->setObjectName(nom + QStringLiteral("Bevel"));
+            d.Cadre->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            d.Cadre->setLineWidth(1);
+            d.Jauge = new TImageJauge(nom + QStringLiteral("Image"), MoniplexPanel);
+            d.Libelle = new TDisqueLabel(nom + QStringLiteral("Label"), MoniplexPanel);
+            d.Libelle->setTextFormat(Qt::PlainText);
+            d.Vue = std::make_unique<TVueLigneQt>(c, d.Libelle, d.Jauge);
+            for (QWidget* w : {static_cast<QWidget*>(d.Cadre), static_cast<QWidget*>(d.Jauge),
+                               static_cast<QWidget*>(d.Libelle)})
+                w->show();
+        }
+        d.Libelle->setFont(fonte);
+        etat_.LignesDisques[i].Vue = d.Vue.get();
+    }
+    // Sans disque affiché, aucune case n'a plus besoin de ses contrôles.
+    for (int i = nombre + 1; i <= NombreCasesDisques; ++i) LibererDisque(i);
+}
+
+void TMoniplexForm::LibererDisque(int casier) {
+    TControlesDisque& d = disques_[casier];
+    etat_.LignesDisques[casier].Vue = nullptr;
+    d.Vue.reset();
+    delete d.Libelle;
+    delete d.Cadre;
+    delete d.Jauge;
+    d = TControlesDisque();
+}
+
+void TMoniplexForm::PlacerLignes() {
+    const TConfig& c = etat_.Config;
+    const bool colonne = c.ModeMoniplex == 1;
+    int h = HauteurDepart, w = LargeurDepart;
+
+    // Ligne pleine (avec son nom pour les ressources).
+    auto pleine = [&](QFrame* cadre, TImageJauge* image, QLabel* libelle, QLabel* info) {
+        if (colonne) {
+            PlacerLignePleine(cadre, image, libelle, 4, h, 157, 155);
+            if (info) info->move(12, h + 2);
+            h += 20;
+        } else {
+            PlacerLignePleine(cadre, image, libelle, w, 4, 133, 131);
+            if (info) info->move(w + 4, 6);
+            w += 136;
+        }
+    };
+
+    if (c.Date || c.Heure) {
+        if (colonne || (c.Date && c.Heure)) {
+            pleine(DateHeureBevel, nullptr, DateHeureLabel, nullptr);
+        } else {
+            PlacerLignePleine(DateHeureBevel, nullptr, DateHeureLabel, w, 4, 77, 0);
+            w += 80;
+        }
+    }
+    if (c.Mem) pleine(MemBevel, MemImage, MemLabel, nullptr);
+    if (c.MemPhysique) pleine(RealMemBevel, RealMemImage, RealMemLabel, nullptr);
+    if (c.Sys) pleine(SysBevel, SysImage, SysLabel, SysInfo);
+    if (c.Gdi) pleine(GdiBevel, GdiImage, GdiLabel, GdiInfo);
+    if (c.User) pleine(UserBevel, UserImage, UserLabel, UserInfo);
+
+    if (c.AfficherDisques) {
+        const int nombre = std::min<int>(c.NombreDisques, NombreCasesDisques);
+        for (int i = 1; i <= nombre; ++i) {
+            TControlesDisque& d = disques_[i];
+            if (!colonne) {
+                PlacerLignePleine(d.Cadre, d.Jauge, d.Libelle, w, 4, 77, 75);
+                w += 80;
+            } else if (i % 2 == 0) {
+                PlacerLignePleine(d.Cadre, d.Jauge, d.Libelle, 84, h, 77, 75);
+                h += 20;
+            } else if (i == nombre) {
+                // Une dernière case impaire prend toute la largeur.
+                PlacerLignePleine(d.Cadre, d.Jauge, d.Libelle, 4, h, 157, 155);
+                h += 20;
+            } else {
+                PlacerLignePleine(d.Cadre, d.Jauge, d.Libelle, 4, h, 77, 75);
+            }
+        }
+    }
+
+    if (colonne)
+        MoniplexPanel->resize(LargeurDepart, h);
+    else
+        MoniplexPanel->resize(w, HauteurDepart);
+}
+
+QSize TMoniplexForm::TailleEcran() const {
+    try {
+        if (const auto taille = etat_.P.Ecran().Taille())
+            return QSize(taille->Largeur, taille->Hauteur);
+    } catch (const ServiceAbsent&) {
+    }
+    // Le bureau entier : la fenêtre peut vivre sur un second écran.
+    const QScreen* ecran = QGuiApplication::primaryScreen();
+    return ecran ? ecran->virtualGeometry().size() : QSize(1024, 768);
+}
+
+void TMoniplexForm::TenirSurEcran() {
+    const QSize ecran = TailleEcran();
+    int haut = y(), gauche = x();
+    if (haut + height() > ecran.height()) haut = std::max(0, ecran.height() - height());
+    if (gauche + width() > ecran.width()) gauche = std::max(0, ecran.width() - width());
+    if (haut != y() || gauche != x()) move(gauche, haut);
+}
+
+void TMoniplexForm::FormHide() {
+    try {
+        IProfils& profils = etat_.P.Profils();
+        if (y() < 0) move(x(), 0);
+        EcrireEntier(profils, "MoniplexWindow", "Top", y());
+        if (x() < 0) move(0, y());
+        EcrireEntier(profils, "MoniplexWindow", "Left", x());
+        EcrireEntier(profils, "Config", "Version", VersionFenetre);
+    } catch (const std::exception& e) {
+        etat_.IU.BoiteMessage(e.what(), TitreApplication, Boite::IconeArret);
+    }
+}
+
+void TMoniplexForm::FormClose() {
+    if (ferme_) return;
+    ferme_ = true;
+    hide();
+    Minuterie->stop();
+    HeureTimer->stop();
+    etat_.Avertissement.clear();
+    if (!NouveauShell(etat_)) etat_.Icones.clear();
+    etat_.Evenement.clear();
+    etat_.Fonte = TFonte();
+    etat_.IU.FermerAide();
+    etat_.IU.TerminerApplication();
+}
+
+// ---------------------------------------------------------------------------
+// Battements.
+
+IVueLigne& TMoniplexForm::Ligne(LigneFixe ligne) { return *vues_[int(ligne)]; }
+
+void TMoniplexForm::EcrireDateHeure(const std::string& texte) {
+    DateHeureLabel->setText(QString::fromStdString(texte));
+    if (DateHeureLabel->isVisible()) DateHeureLabel->repaint();
+}
+
+int TMoniplexForm::IntervalleHorloge() { return HeureTimer->isActive() ? HeureTimer->interval() : 0; }
+
+void TMoniplexForm::ArmerHorloge(int intervalle) {
+    if (intervalle <= 0)
+        HeureTimer->stop();
+    else
+        HeureTimer->start(intervalle);
+}
+
+void TMoniplexForm::HeureTimerTimer() { TicHorloge(etat_, *this); }
+void TMoniplexForm::MinuterieTimer() { TicRafraichissement(etat_, *this); }
+
+// ---------------------------------------------------------------------------
+// Boutons et clavier.
+
+void TMoniplexForm::PanneauAppui(TPanneauBouton* panneau, QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) panneau->Enfoncer(true);
+}
+
+void TMoniplexForm::PanneauMouvement(TPanneauBouton* panneau, QMouseEvent* e) {
+    if (!(e->buttons() & Qt::LeftButton)) return;
+    const QPoint p = e->position().toPoint();
+    panneau->Enfoncer(p.x() > 0 && p.x() < panneau->width() && p.y() > 0 &&
+                      p.y() < panneau->height());
+}
+
+// Rend vrai pour un clic : appui et relâchement dans le panneau.
+bool TMoniplexForm::PanneauRelache(TPanneauBouton* panneau, QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return false;
+    panneau->Enfoncer(false);
+    return panneau->rect().contains(e->position().toPoint());
+}
+
+void TMoniplexForm::DeplacerPanelMouseDown(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    DeplacerPanel->Enfoncer(true);
+    DeplacerPanel->repaint();
+    // Déplacement qui suit la souris jusqu'au relâchement du bouton.
+    deplacement_ = true;
+    ecartDeplacement_ = e->globalPosition().toPoint() - pos();
+}
+
+void TMoniplexForm::QuitterPanelClick() { close(); }
+
+void TMoniplexForm::keyPressEvent(QKeyEvent* evenement) {
+    const QString t = evenement->text();
+    if (t == QStringLiteral("q") || t == QStringLiteral("Q")) {
+        QuitterPanelClick();
+        return;
+    }
+    QWidget::keyPressEvent(evenement);
+}

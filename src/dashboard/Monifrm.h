@@ -1,0 +1,199 @@
+// TMoniplexForm : la fenêtre du tableau de bord, sans bordure, faite de
+// contrôles Qt nommés comme ceux du dessin (MemLabel, SysImage...). Les
+// battements du cœur (dashboard/Cycle.h) écrivent dans ses lignes.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "config/Configuration.h"
+#include "dashboard/Cycle.h"
+
+class QMenu;
+class QAction;
+class QTimer;
+struct TEtat;
+
+// Couleur Windows 0x00BBGGRR.
+QColor CouleurQt(TCouleur couleur);
+// Fonte d'affichage : « MS Sans Serif » (absente de Linux) devient la
+// sans empattement du système ; la hauteur en pixels est celle de Windows
+// à 96 points par pouce (8 points : 11 pixels).
+QFont FonteQt(const TFonte& fonte);
+
+// Image d'une jauge : une image hors écran de la taille du contrôle, qui
+// garde ce qui y a été peint.
+class TImageJauge : public QWidget {
+public:
+    explicit TImageJauge(const QString& nom, QWidget* parent);
+    QImage& Image() { return image_; }
+    const QImage& Image() const { return image_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QImage image_;
+};
+
+// DessinerJauge(Image, Libelle, Pourcentage) : barre colorée selon la
+// bande, reste en couleur de face de bouton, couleur du texte du libellé.
+void DessinerJauge(const TConfig& config, TImageJauge& image, QLabel& libelle, int pourcentage);
+
+// Panneau servant de bouton : bord relevé au repos, enfoncé pendant l'appui.
+class TPanneauBouton : public QFrame {
+    Q_OBJECT
+public:
+    TPanneauBouton(const QString& nom, const QString& legende, const QString& bulle,
+                   QWidget* parent);
+    QString Legende() const { return legende_; }
+    void Enfoncer(bool enfonce);
+    bool Enfonce() const { return enfonce_; }
+    // Le symbole « souris » que « 8 » donne en Wingdings, dessiné ici.
+    void MontrerSymboleSouris(bool oui) { symboleSouris_ = oui; update(); }
+
+signals:
+    void Appui(QMouseEvent* evenement);
+    void Mouvement(QMouseEvent* evenement);
+    void Relache(QMouseEvent* evenement);
+
+protected:
+    void paintEvent(QPaintEvent* evenement) override;
+    void mousePressEvent(QMouseEvent* evenement) override;
+    void mouseMoveEvent(QMouseEvent* evenement) override;
+    void mouseReleaseEvent(QMouseEvent* evenement) override;
+
+private:
+    QString legende_;
+    bool enfonce_ = false;
+    bool symboleSouris_ = false;
+};
+
+// Libellé d'une ligne de disque (son appui souris viendra avec l'aide).
+class TDisqueLabel : public QLabel {
+public:
+    TDisqueLabel(const QString& nom, QWidget* parent);
+};
+
+// Une ligne vue par le cœur : le libellé et l'image de sa jauge.
+class TVueLigneQt : public IVueLigne {
+public:
+    TVueLigneQt(const TConfig& config, QLabel* libelle, TImageJauge* image)
+        : config_(config), libelle_(libelle), image_(image) {}
+    void EcrireTexte(const std::string& texte) override;
+    void EcrireBulle(const std::string& bulle) override;
+    void DessinerJauge(int pourcentage) override;
+
+private:
+    const TConfig& config_;
+    QLabel* libelle_;
+    TImageJauge* image_;
+};
+
+class TMoniplexForm : public QWidget, public IVueTableau {
+    Q_OBJECT
+public:
+    explicit TMoniplexForm(TEtat& etat, QWidget* parent = nullptr);
+    ~TMoniplexForm() override;
+
+    // Contrôles du dessin.
+    QFrame* MoniplexPanel = nullptr;
+    TPanneauBouton* QuitterPanel = nullptr;
+    TPanneauBouton* DeplacerPanel = nullptr;
+    TPanneauBouton* OptionsPanel = nullptr;
+    TPanneauBouton* OutilsPanel = nullptr;
+    QFrame* DateHeureBevel = nullptr;
+    QLabel* DateHeureLabel = nullptr;
+    QFrame* MemBevel = nullptr;
+    TImageJauge* MemImage = nullptr;
+    QLabel* MemLabel = nullptr;
+    QFrame* RealMemBevel = nullptr;
+    TImageJauge* RealMemImage = nullptr;
+    QLabel* RealMemLabel = nullptr;
+    QFrame* SysBevel = nullptr;
+    TImageJauge* SysImage = nullptr;
+    QLabel* SysLabel = nullptr;
+    QLabel* SysInfo = nullptr;
+    QFrame* GdiBevel = nullptr;
+    TImageJauge* GdiImage = nullptr;
+    QLabel* GdiLabel = nullptr;
+    QLabel* GdiInfo = nullptr;
+    QFrame* UserBevel = nullptr;
+    TImageJauge* UserImage = nullptr;
+    QLabel* UserLabel = nullptr;
+    QLabel* UserInfo = nullptr;
+    QTimer* HeureTimer = nullptr;
+    QTimer* Minuterie = nullptr;
+    QMenu* OutilsMenu = nullptr;
+    QAction* PositionnerMenu = nullptr;
+    QAction* AlignerMenu = nullptr;
+    QAction* EnregistrerMenu = nullptr;
+    QAction* N1 = nullptr;
+    QAction* RelancerWindowsMenu = nullptr;
+    QAction* QuitterWindowsMenu = nullptr;
+    QAction* N3 = nullptr;
+    QAction* ErreursLancementMenu = nullptr;
+    QAction* EffacerErreurMenu = nullptr;
+    QAction* N2 = nullptr;
+    QAction* AProposMenu = nullptr;
+
+    // IVueTableau
+    IVueLigne& Ligne(LigneFixe ligne) override;
+    void EcrireDateHeure(const std::string& texte) override;
+    int IntervalleHorloge() override;
+    void ArmerHorloge(int intervalle) override;
+
+    void HeureTimerTimer();
+    void MinuterieTimer();
+    void QuitterPanelClick();
+
+protected:
+    void showEvent(QShowEvent* evenement) override;
+    void hideEvent(QHideEvent* evenement) override;
+    void closeEvent(QCloseEvent* evenement) override;
+    void keyPressEvent(QKeyEvent* evenement) override;
+
+private:
+    struct TControlesDisque {
+        QFrame* Cadre = nullptr;
+        TImageJauge* Jauge = nullptr;
+        TDisqueLabel* Libelle = nullptr;
+        std::unique_ptr<TVueLigneQt> Vue;
+    };
+
+    void CreerControles();
+    void CreerLigne(const QString& nom, const QString& bulle, QFrame*& cadre,
+                    TImageJauge*& image, QLabel*& libelle);
+    QLabel* CreerInfo(const QString& nom, const QString& texte);
+    void CreerMenu();
+
+    void FormCreate();
+    void FormShow();
+    void FormHide();
+    void FormClose();
+    void PlacerLignes();
+    void ControlesDisques();
+    void LibererDisque(int casier);
+    void TenirSurEcran();
+    QSize TailleEcran() const;
+
+    void PanneauAppui(TPanneauBouton* panneau, QMouseEvent* evenement);
+    void PanneauMouvement(TPanneauBouton* panneau, QMouseEvent* evenement);
+    bool PanneauRelache(TPanneauBouton* panneau, QMouseEvent* evenement);
+    void DeplacerPanelMouseDown(QMouseEvent* evenement);
+
+    TEtat& etat_;
+    std::array<std::unique_ptr<TVueLigneQt>, 5> vues_;
+    std::array<TControlesDisque, 28> disques_;
+    bool ferme_ = false;
+    bool deplacement_ = false;
+    QPoint ecartDeplacement_;
+};

@@ -180,9 +180,8 @@ void LireEvenements(TEtat& etat) {
 
 int LireRessource(TEtat& etat, const std::string& section) {
     const std::string valeur =
-        MinusculesAscii(LireTexte(etat.P.Profils(), section, "Ressource", "non_trouve"));
-    if (valeur == "non_trouve") return 0;
-    if (!MotConnu(MotsRessource, valeur)) {
+        MinusculesAscii(LireTexte(etat.P.Profils(), section, "Ressource", RessourceNonTrouvee));
+    if (RessourceASignaler(valeur)) {
         BoiteMessage(etat,
                      "L'avertissement \"" + valeur + "\" n'est pas reconnu par " +
                          etat.TitreProgramme + ".",

@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Etat.h"
+#include "config/Chargement.h"
+#include "config/Profil.h"
+#include "config/Sauvegarde.h"
+#include "plateforme/simulee/PlateformeSimulee.h"
+#include "support/InterfaceEnregistreuse.h"
+
+namespace {
+
+const char* const Absente = "<absente>";
+
+TAvertissement Alerte(int genre, int seuil, int unite, const char* disque) {
+    TAvertissement a;
+    a.Ressource = static_cast<std::uint8_t>(genre);
+    a.Seuil = static_cast<std::int16_t>(seuil);
+    a.Unite = static_cast<std::uint8_t>(unite);
+    a.Disque = disque;
+    return a;
+}
+
+class Sauvegarde : public ::testing::Test {
+protected:
+    PlateformeSimulee machine;
+    InterfaceEnregistreuse iu;
+    TEtat etat{machine, iu};
+
+    std::string Valeur(const std::string& section, const std::string& cle) {
+        return LireTexte(machine.Profils(), section, cle, Absente);
+    }
+    std::string Fichier() const {
+        return machine.profilsSimules.FichierUtf8("Moniplex.ini").value_or("");
+    }
+    void Ajouter(const TAvertissement& a) {
+        etat.Avertissement.push_back(std::make_unique<TAvertissement>(a));
+    }
+    TEvenement& NouvelEvenement(int genre) {
+        etat.Evenement.push_back(std::make_unique<TEvenement>());
+        etat.Evenement.back()->Type = static_cast<std::uint8_t>(genre);
+        return *etat.Evenement.back();
+    }
+    TIcone& NouvelleIcone() {
+        etat.Icones.push_back(std::make_unique<TIcone>());
+        return *etat.Icones.back();
+    }
+    // Recharge le fichier dans un état neuf de la même machine.
+    std::unique_ptr<TEtat> Relire(InterfaceEnregistreuse& i) {
+        auto e = std::make_unique<TEtat>(machine, i);
+        ChargerConfiguration(*e);
+        return e;
+    }
+};
+
+}  // namespace
+
+// Tout réglage différent de son défaut, sauvé puis relu, revient à
+// l'identique ; les listes aussi.
+TEST_F(Sauvegarde, AllerRetourDeChaqueChamp) {
+    TConfig& c = etat.Config;
+    c.Date = c.Heure = c.Sys = c.Gdi = c.User = c.Mem = c.MemPhysique = false;
+    c.TotalDisque = true;
+    c.JaugeMem = c.JaugeMemPhysique = c.JaugeSys = c.JaugeGdi = c.JaugeUser = c.JaugeDisque = false;
+    c.AuDessus = true;
+    c.Rafraichissement = 65535;
+    c.EspacementHorizontal = 255;
+    c.EspacementVertical = 1;
+    c.CouleursJauge = {1, 0xFFFFFFFF, 0x80000000, 0x00FF00FF};
+    c.CouleurInferieure = 0x00123456;
+    c.CouleurSuperieure = 7;
+    c.ChaineDate = "dddd d mmmm yyyy";
+    c.ChaineHeure = "hh:nn:ss";
+    c.RepeterAvertir = -1;
+    c.Sons = false;
+    c.ModeAffichageMemoire = 3;
+    c.ModeRafraichissementHorloge = 2;
+    c.ModeMoniplex = 2;
+    c.Lha = "C:\\OUTILS\\LHA.EXE";
+    c.Arj = "";
+    c.PkZip = "pkzip -ex";
+    c.Rar = "Rar à côté.exe";
+    AppliquerListeDisques(c, etat.LignesDisques, "D,A,Z");
+    etat.Fonte = TFonte{"Courier New", StyleFonte::Gras | StyleFonte::Italique, -12};
+
+    Ajouter(Alerte(1, -32768, 1, "C"));
+    Ajouter(Alerte(2, 32767, 1, "C"));
+    Ajouter(Alerte(3, 0, 1, "C"));
+    Ajouter(Alerte(4, 12, 4, "C"));
+    Ajouter(Alerte(5, 300, 3, "C"));
+    Ajouter(Alerte(6, 5, 2, "Z"));
+
+    TIcone& i = NouvelleIcone();
+    AffecterTexte(i, ChampTexte::Nom, "Éditeur");
+    AffecterTexte(i, ChampTexte::Ligne, "C:\\WINDOWS\\NOTEPAD.EXE");
+    AffecterTexte(i, ChampTexte::Param, "C:\\LISEZMOI.TXT");
+    AffecterTexte(i, ChampTexte::Rep, "C:\\");
+    AffecterTexte(i, ChampTexte::FichierIcone, "C:\\WINDOWS\\MORICONS.DLL");
+    i.X = -32768;
+    i.Y = 32767;
+
+    TEvenement& m = NouvelEvenement(1);
+    m.Jour = 9;
+    m.Mois = 12;
+    m.Heure = "";
+    m.Message = "Réunion à 10 h ; apporter \"le\" dossier";
+    TEvenement& t = NouvelEvenement(2);
+    AffecterTexte(t, ChampTexte::Nom, "Compta");
+    AffecterTexte(t, ChampTexte::Ligne, "C:\\COMPTA.EXE");
+    AffecterTexte(t, ChampTexte::Param, "/a /b");
+    AffecterTexte(t, ChampTexte::Rep, "C:\\COMPTA");
+    t.Jour = 1;
+    t.Mois = 8;
+    t.Heure = "45";
+    t.ModeLancement = 2;
+    TEvenement& s = NouvelEvenement(3);
+    s.Jour = 40;
+    s.Heure = "23:59";
+    s.Source = "C:\\DOCS";
+    s.Destination = "A:\\";
+    s.Attributs = 65535;
+    s.Totale = true;
+    s.Compresseur = 4;
+    NouvelEvenement(0).Heure = "12:00";
+    // Tous les codes de jour et de mois : texte écrit puis relu.
+    for (int code = 0; code <= 40; ++code) {
+        TEvenement& e = NouvelEvenement(0);
+        e.Jour = static_cast<std::uint8_t>(code);
+        e.Mois = static_cast<std::uint8_t>(code % 13);
+        e.Heure = "00:00";
+    }
+
+    SauverConfiguration(etat);
+    EXPECT_EQ(machine.profilsSimules.NombreEcritures, 1);   // un seul remplacement
+
+    InterfaceEnregistreuse i2;
+    auto relu = Relire(i2);
+    EXPECT_TRUE(i2.Appels.empty());
+    EXPECT_EQ(relu->Config, etat.Config);
+    EXPECT_EQ(relu->Fonte, etat.Fonte);
+    for (int casier = 1; casier <= NombreCasesDisques; ++casier)
+        EXPECT_EQ(relu->LignesDisques[casier].Lecteur, etat.LignesDisques[casier].Lecteur) << casier;
+    ASSERT_EQ(relu->Avertissement.size(), etat.Avertissement.size());
+    for (std::size_t n = 0; n < etat.Avertissement.size(); ++n)
+        EXPECT_EQ(*relu->Avertissement[n], *etat.Avertissement[n]) << n;
+    ASSERT_EQ(relu->Icones.size(), 1u);
+    EXPECT_EQ(*relu->Icones[0], *etat.Icones[0]);
+    ASSERT_EQ(relu->Evenement.size(), etat.Evenement.size());
+    for (std::size_t n = 0; n < etat.Evenement.size(); ++n)
+        EXPECT_EQ(*relu->Evenement[n], *etat.Evenement[n]) << n;
+}
+
+TEST_F(Sauvegarde, MotsEtFormesEcrits) {
+    etat.Config.TotalDisque = true;
+    AppliquerListeDisques(etat.Config, etat.LignesDisques, "C,D");
+    etat.Fonte.Style = StyleFonte::Gras | StyleFonte::Italique;
+    Ajouter(Alerte(5, 10, 4, "C"));
+    Ajouter(Alerte(6, 10, 3, "D"));
+    NouvelEvenement(2).Jour = 9;
+    NouvelEvenement(3).Jour = 24;
+    SauverConfiguration(etat);
+    EXPECT_EQ(Valeur("Config", "ListeDisques"), "C,D");
+    EXPECT_EQ(Valeur("Config", "TotalDisque"), "Oui");
+    EXPECT_EQ(Valeur("Config", "Date"), "Oui");
+    EXPECT_EQ(Valeur("Config", "ModeAffichageMémoire"), "Octet");
+    EXPECT_EQ(Valeur("Config", "ModeRafraichissementHorloge"), "Minute");
+    EXPECT_EQ(Valeur("Config", "ModeMoniplex"), "Colonne");
+    EXPECT_EQ(Valeur("Config", "CouleurSupérieure"), "16777215");
+    EXPECT_EQ(Valeur("Fonte", "Style"), "Gras Italique");
+    EXPECT_EQ(Valeur("Avertissement_0", "Ressource"), "Mémoire physique");
+    EXPECT_EQ(Valeur("Avertissement_0", "Unité"), "Mo");
+    EXPECT_EQ(Valeur("Avertissement_0", "Disque"), Absente);   // seulement pour un disque
+    EXPECT_EQ(Valeur("Avertissement_1", "Disque"), "D");
+    EXPECT_EQ(Valeur("Evenement_0", "Type"), "Tâche");
+    EXPECT_EQ(Valeur("Evenement_0", "Jour"), "Week-end");
+    EXPECT_EQ(Valeur("Evenement_0", "Mois"), "Tous");
+    EXPECT_EQ(Valeur("Evenement_0", "ModeLancement"), "Normal");
+    EXPECT_EQ(Valeur("Evenement_1", "Type"), "Sauvegarde");
+    EXPECT_EQ(Valeur("Evenement_1", "Jour"), "15 du mois");
+    EXPECT_EQ(Valeur("Evenement_1", "Compresseur"), "Aucun");
+    EXPECT_EQ(Valeur("Evenement_1", "Totale"), "Non");
+    // Le fichier est écrit en Windows-1252.
+    const std::string octets = *machine.profilsSimules.Fichier("Moniplex.ini");
+    EXPECT_NE(octets.find("Ressource=M\xE9moire physique"), std::string::npos);
+}
+
+// Aucun et vide : une clé n'est écrite que pour un texte ; la relecture
+// donne alors le défaut de la clé, sauf pour un fichier d'icône vide.
+TEST_F(Sauvegarde, TextesAbsentsEtVides) {
+    NouvelleIcone();                                   // tout à aucun
+    AffecterTexte(NouvelleIcone(), ChampTexte::FichierIcone, "");
+    NouvelEvenement(2);                                // tâche sans texte
+    etat.Fonte.Style = StyleFonte::Gras | StyleFonte::Souligne;
+    SauverConfiguration(etat);
+    for (const char* cle : {"Nom", "Commande", "Paramètres", "Répertoire", "Icone"})
+        EXPECT_EQ(Valeur("Icone_0", cle), Absente) << cle;
+    EXPECT_EQ(Valeur("Icone_0", "X"), "-1");
+    EXPECT_EQ(Valeur("Icone_1", "Icone"), "");
+    for (const char* cle : {"Nom", "Commande", "Paramètres", "Répertoire"})
+        EXPECT_EQ(Valeur("Evenement_0", cle), Absente) << cle;
+    EXPECT_EQ(Valeur("Fonte", "Style"), "");
+
+    InterfaceEnregistreuse i2;
+    auto relu = Relire(i2);
+    ASSERT_EQ(relu->Icones.size(), 2u);
+    EXPECT_EQ(relu->Icones[0]->Nom, "Icone indéfini");
+    EXPECT_EQ(relu->Icones[0]->FichierIcone, "Moniplex.exe");
+    EXPECT_EQ(relu->Icones[1]->FichierIcone, "");
+    ASSERT_EQ(relu->Evenement.size(), 1u);
+    EXPECT_EQ(relu->Evenement[0]->Nom, "Evénement indéfini");
+    EXPECT_FALSE(relu->Evenement[0]->Param);
+    EXPECT_EQ(relu->Fonte.Style, 0u);
+}
+
+TEST_F(Sauvegarde, SectionsNumeroteesApresUneSuppression) {
+    Ajouter(Alerte(6, 1, 4, "D"));
+    Ajouter(Alerte(1, 2, 1, "C"));
+    Ajouter(Alerte(4, 3, 4, "C"));
+    TEvenement& b = NouvelEvenement(3);
+    b.Source = "C:\\DOCS";
+    NouvelEvenement(1).Message = "Deux";
+    SauverConfiguration(etat);
+
+    // L'alerte du disque supprimée : tout remonte d'un cran.
+    etat.Avertissement.erase(etat.Avertissement.begin());
+    etat.Evenement.erase(etat.Evenement.begin());
+    SauverConfiguration(etat);
+    EXPECT_EQ(Valeur("Config", "NombreAvertissements"), "2");
+    EXPECT_EQ(Valeur("Avertissement_0", "Ressource"), "Système");
+    EXPECT_EQ(Valeur("Avertissement_0", "Disque"), Absente);   // rien de l'ancien occupant
+    EXPECT_EQ(Valeur("Avertissement_1", "Ressource"), "Mémoire");
+    EXPECT_EQ(Valeur("Avertissement_2", "Seuil"), "3");        // périmée, laissée
+    EXPECT_EQ(Valeur("Config", "NombreEvenements"), "1");
+    EXPECT_EQ(Valeur("Evenement_0", "Message"), "Deux");
+    EXPECT_EQ(Valeur("Evenement_0", "Source"), Absente);
+
+    InterfaceEnregistreuse i2;
+    auto relu = Relire(i2);
+    ASSERT_EQ(relu->Avertissement.size(), 2u);
+    EXPECT_EQ(relu->Avertissement[1]->Seuil, 3);
+    EXPECT_EQ(relu->Evenement.size(), 1u);
+}
+
+TEST_F(Sauvegarde, AlerteSansGenreNEstPasSauvee) {
+    Ajouter(Alerte(1, 1, 1, "C"));
+    Ajouter(Alerte(2, 2, 1, "C"));
+    Ajouter(Alerte(3, 3, 1, "C"));
+    SauverConfiguration(etat);
+    etat.Avertissement[1]->Ressource = 0;
+    SauverConfiguration(etat);
+    EXPECT_EQ(Valeur("Config", "NombreAvertissements"), "2");
+    EXPECT_EQ(Valeur("Avertissement_0", "Ressource"), "Système");
+    EXPECT_EQ(Valeur("Avertissement_1", "Ressource"), "Utilisateur");
+    EXPECT_EQ(Fichier().find("[Avertissement_2]"), std::string::npos);
+}
+
+TEST_F(Sauvegarde, ListeDUnitesVideRelueSansLigne) {
+    etat.Config.TotalDisque = true;
+    AppliquerListeDisques(etat.Config, etat.LignesDisques, "");
+    SauverConfiguration(etat);
+    EXPECT_EQ(Valeur("Config", "ListeDisques"), "");
+    InterfaceEnregistreuse i2;
+    auto relu = Relire(i2);
+    EXPECT_EQ(relu->Config.NombreDisques, 0);
+    EXPECT_FALSE(relu->Config.AfficherDisques);
+}
+
+TEST_F(Sauvegarde, ClesJamaisEcritesEtNouveauShell) {
+    machine.systemeSimule.Choisir(VersionSimulee::Windows95);
+    const std::string avant =
+        "[Config]\nNombreTâches=0\nViewer=WRITE.EXE\nVersion=43000\nNombreIcones=1\n"
+        "[MoniplexWindow]\nTop=10\nLeft=20\n"
+        "[Icone_0]\nNom=Gardée\n"
+        "[Unités]\nD=/home\n";
+    machine.profilsSimules.PoserFichierUtf8("Moniplex.ini", avant);
+    ChargerConfiguration(etat);
+    ASSERT_TRUE(etat.Icones.empty());
+    SauverConfiguration(etat);
+    EXPECT_EQ(Valeur("Config", "NombreTâches"), "0");
+    EXPECT_EQ(Valeur("Config", "Viewer"), "WRITE.EXE");
+    EXPECT_EQ(Valeur("Config", "Version"), "43000");
+    EXPECT_EQ(Valeur("Config", "NombreIcones"), "1");
+    EXPECT_EQ(Valeur("MoniplexWindow", "Top"), "10");
+    EXPECT_EQ(Valeur("Icone_0", "Nom"), "Gardée");
+    EXPECT_EQ(Valeur("Unités", "D"), "/home");
+}
+
+// Répertoire en lecture seule : le fichier sur disque reste entier et les
+// réglages en mémoire restent en vigueur.
+TEST_F(Sauvegarde, LectureSeuleNePerdRien) {
+    const std::string avant = "[Config]\nDate=Non\nNombreAvertissements=1\n"
+                              "[Avertissement_0]\nRessource=gdi\nSeuil=5\n";
+    machine.profilsSimules.PoserFichierUtf8("Moniplex.ini", avant);
+    ChargerConfiguration(etat);
+    machine.profilsSimules.LectureSeule = true;
+    const int ecritures = machine.profilsSimules.NombreEcritures;
+    etat.Config.Sons = false;
+    etat.Avertissement.clear();
+    SauverConfiguration(etat);
+    EXPECT_EQ(machine.profilsSimules.FichierUtf8("Moniplex.ini"), avant);
+    EXPECT_EQ(machine.profilsSimules.NombreEcritures, ecritures);
+    EXPECT_FALSE(etat.Config.Sons);
+    EXPECT_TRUE(iu.Appels.empty());   // échec silencieux
+    // Un nouvel essai, une fois le répertoire accessible, écrit tout.
+    machine.profilsSimules.LectureSeule = false;
+    SauverConfiguration(etat);
+    EXPECT_EQ(Valeur("Config", "Sons"), "Non");
+    EXPECT_EQ(Valeur("Config", "NombreAvertissements"), "0");
+}

@@ -1,0 +1,204 @@
+// Profils sur de vrais fichiers : répertoire temporaire injecté par CheminsLinux.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "plateforme/linux/PlateformeLinux.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const std::string Ini = "Moniplex.ini";
+
+std::string LireOctets(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void EcrireOctets(const fs::path& p, const std::string& octets) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << octets;
+}
+
+class ProfilsLinuxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char modele[] = "/tmp/profils-XXXXXX";
+        ASSERT_NE(mkdtemp(modele), nullptr);
+        racine = modele;
+        Construire(racine / "config" / "moniplex");
+    }
+    void TearDown() override {
+        fs::permissions(racine, fs::perms::owner_all);
+        fs::remove_all(racine);
+    }
+    void Construire(const fs::path& repertoire) {
+        repertoireWindows = repertoire;
+        CheminsLinux c;
+        c.RepertoireWindows = repertoire.string();
+        c.RepertoireEtat = (racine / "etat").string();
+        c.RepertoireDonnees = (racine / "donnees").string();
+        c.RepertoireExecution = racine.string();
+        c.RepertoireExecutable = racine.string();
+        machine = std::make_unique<PlateformeLinux>(c);
+    }
+    IProfils& P() { return machine->Profils(); }
+    std::string Lire(const std::string& s, const std::string& c) {
+        return P().GetPrivateProfileString(s, c, "<défaut>", 250, Ini);
+    }
+    bool Ecrire(const std::string& s, const std::string& c, const std::string& v,
+                const std::string& fichier = Ini) {
+        return P().WritePrivateProfileString(s, c, v, fichier);
+    }
+    fs::path Chemin() const { return repertoireWindows / Ini; }
+    // Rien d'autre que les fichiers attendus : pas de temporaire oublié.
+    std::size_t NombreDeFichiers() const {
+        std::size_t n = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(repertoireWindows)) ++n;
+        return n;
+    }
+
+    fs::path racine, repertoireWindows;
+    std::unique_ptr<PlateformeLinux> machine;
+};
+}  // namespace
+
+TEST_F(ProfilsLinuxTest, FichierWindows1252EcritALaMain) {
+    fs::create_directories(repertoireWindows);
+    fs::copy_file(fs::path(MPX_FIXTURES) / "profils" / Ini, Chemin());
+    const std::string avant = LireOctets(Chemin());
+    ASSERT_NE(avant.find("Param\xE8tres="), std::string::npos);
+
+    EXPECT_EQ(Lire("icone_0", "PARAMÈTRES"), "C:\\AUTOEXEC.BAT");
+    EXPECT_EQ(Lire("Icone_0", "Répertoire"), "C:\\");
+    EXPECT_EQ(Lire("Icone_0", "Nom"), "Éditeur de texte");
+    EXPECT_EQ(Lire("Config", "ModeAffichageMémoire"), "Ko");
+    EXPECT_EQ(Lire("Inconnue", "Clé"), "garde œuvre €");
+    EXPECT_EQ(P().GetPrivateProfileInt("Icone_0", "X", -1, Ini), 12u);
+
+    // Seule la ligne changée diffère ; commentaire, ligne vide, section
+    // inconnue et CRLF restent.
+    ASSERT_TRUE(Ecrire("Icone_0", "Paramètres", "D:\\CONFIG.SYS"));
+    std::string attendu = avant;
+    attendu.replace(attendu.find("C:\\AUTOEXEC.BAT"), 15, "D:\\CONFIG.SYS");
+    EXPECT_EQ(LireOctets(Chemin()), attendu);
+}
+
+TEST_F(ProfilsLinuxTest, PremiereEcritureCreeLeRepertoireEtRemplaceAtomiquement) {
+    EXPECT_EQ(Lire("Config", "Date"), "<défaut>");
+    EXPECT_FALSE(fs::exists(repertoireWindows));   // une lecture ne crée rien
+    ASSERT_TRUE(Ecrire("Config", "Date", "Oui"));
+    EXPECT_EQ(LireOctets(Chemin()), "[Config]\r\nDate=Oui\r\n");
+
+    struct stat avant;
+    ASSERT_EQ(stat(Chemin().c_str(), &avant), 0);
+    std::ifstream ancien(Chemin(), std::ios::binary);   // tenu ouvert pendant l'écriture
+    ASSERT_TRUE(Ecrire("Config", "Heure", "Non"));
+    struct stat apres;
+    ASSERT_EQ(stat(Chemin().c_str(), &apres), 0);
+    EXPECT_NE(avant.st_ino, apres.st_ino);             // nouveau fichier renommé par-dessus
+    std::stringstream s;
+    s << ancien.rdbuf();
+    EXPECT_EQ(s.str(), "[Config]\r\nDate=Oui\r\n");    // l'ancien n'a jamais été tronqué
+    EXPECT_EQ(LireOctets(Chemin()), "[Config]\r\nDate=Oui\r\nHeure=Non\r\n");
+    EXPECT_EQ(NombreDeFichiers(), 1u);
+}
+
+TEST_F(ProfilsLinuxTest, RelitQuandLeFichierChangeSurLeDisque) {
+    fs::create_directories(repertoireWindows);
+    EcrireOctets(Chemin(), "[S]\nK=1\n");
+    EXPECT_EQ(Lire("S", "K"), "1");
+    EcrireOctets(Chemin(), "[S]\nK=2\n");   // sur place, même taille, même inode
+    EXPECT_EQ(Lire("S", "K"), "2");
+    EcrireOctets(Chemin(), "[S]\nK=2\nJ=3\n");
+    ASSERT_TRUE(Ecrire("S", "K", "4"));     // part du disque, garde J
+    EXPECT_EQ(LireOctets(Chemin()), "[S]\nK=4\nJ=3\n");
+    fs::remove(Chemin());
+    EXPECT_EQ(Lire("S", "K"), "<défaut>");
+}
+
+TEST_F(ProfilsLinuxTest, RepertoireImpossibleACreer) {
+    EcrireOctets(racine / "fichier", "x");
+    Construire(racine / "fichier" / "moniplex");
+    EXPECT_FALSE(Ecrire("Config", "Date", "Oui"));
+    P().DebuterLot();
+    Ecrire("Config", "Date", "Oui");
+    EXPECT_FALSE(P().TerminerLot());
+    EXPECT_EQ(Lire("Config", "Date"), "<défaut>");
+    EXPECT_EQ(P().GetProfileInt("Desktop", "IconSpacing", 75), 75u);
+}
+
+TEST_F(ProfilsLinuxTest, DisquePleinLaisseLAncienFichier) {
+    fs::create_directories(repertoireWindows);
+    EcrireOctets(Chemin(), "[S]\r\nK=1\r\n");
+    EXPECT_EQ(Lire("S", "K"), "1");
+    // Taille de fichier limitée : l'écriture du temporaire échoue (EFBIG).
+    auto ancienSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit ancienne;
+    getrlimit(RLIMIT_FSIZE, &ancienne);
+    struct rlimit limite = ancienne;
+    limite.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    bool ecrit = Ecrire("S", "Grand", std::string(200, 'x'));
+    setrlimit(RLIMIT_FSIZE, &ancienne);
+    std::signal(SIGXFSZ, ancienSignal);
+
+    EXPECT_FALSE(ecrit);
+    EXPECT_EQ(LireOctets(Chemin()), "[S]\r\nK=1\r\n");
+    EXPECT_EQ(Lire("S", "Grand"), "<défaut>");
+    EXPECT_EQ(NombreDeFichiers(), 1u);
+}
+
+TEST_F(ProfilsLinuxTest, LectureSeule) {
+    if (geteuid() == 0) GTEST_SKIP() << "root passe outre les droits";
+    fs::create_directories(repertoireWindows);
+    EcrireOctets(Chemin(), "[S]\nK=1\n");
+    fs::permissions(Chemin(), fs::perms::owner_read);
+    EXPECT_FALSE(Ecrire("S", "K", "2"));              // fichier en lecture seule respecté
+    fs::permissions(Chemin(), fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(repertoireWindows, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(Ecrire("S", "K", "2"));              // répertoire en lecture seule
+    fs::permissions(repertoireWindows, fs::perms::owner_all);
+    EXPECT_EQ(LireOctets(Chemin()), "[S]\nK=1\n");
+    EXPECT_EQ(Lire("S", "K"), "1");
+}
+
+TEST_F(ProfilsLinuxTest, SeulUnNomNuDesigneUnFichier) {
+    EXPECT_FALSE(Ecrire("S", "K", "v", "../evade.ini"));
+    EXPECT_FALSE(Ecrire("S", "K", "v", ".."));
+    EXPECT_FALSE(fs::exists(racine / "config" / "evade.ini"));
+    EXPECT_EQ(P().GetPrivateProfileString("S", "K", "d", 10, "../evade.ini"), "d");
+}
+
+TEST_F(ProfilsLinuxTest, LienSymboliqueSuivi) {
+    fs::create_directories(repertoireWindows);
+    EcrireOctets(racine / "partage.ini", "[S]\nK=1\n");
+    fs::create_symlink(racine / "partage.ini", Chemin());
+    ASSERT_TRUE(Ecrire("S", "K", "2"));
+    EXPECT_TRUE(fs::is_symlink(Chemin()));
+    EXPECT_EQ(LireOctets(racine / "partage.ini"), "[S]\nK=2\n");
+}
+
+TEST_F(ProfilsLinuxTest, LotUnSeulRemplacement) {
+    ASSERT_TRUE(Ecrire("S", "A", "0"));
+    struct stat avant;
+    ASSERT_EQ(stat(Chemin().c_str(), &avant), 0);
+    P().DebuterLot();
+    for (int i = 0; i < 50; ++i) Ecrire("S", "K" + std::to_string(i), std::to_string(i));
+    struct stat pendant;
+    ASSERT_EQ(stat(Chemin().c_str(), &pendant), 0);
+    EXPECT_EQ(avant.st_ino, pendant.st_ino);
+    EXPECT_TRUE(P().TerminerLot());
+    EXPECT_EQ(Lire("S", "K49"), "49");
+    machine->profilsLinux.OublierImages();
+    EXPECT_EQ(Lire("S", "K49"), "49");
+}

@@ -1,13 +1,91 @@
-// Service IMemoire de la machine Linux : pas encore écrit.
+// Service IMemoire de l'hôte Linux : /proc/meminfo pour la mémoire, trois
+// réserves du noyau pour les « ressources » (table des tâches, /dev/shm,
+// quota de tâches de l'utilisateur). Les fichiers chauds restent ouverts et
+// sont relus par pread, sans allocation ; un fichier absent se lit 0.
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "plateforme/Plateforme.h"
 
 class PlateformeLinux;
 
-// Tant qu'elle ne dérive pas de IMemoire, la classe n'est pas branchée
-// et le service reste absent.
-class MemoireLinux {
+// Chiffres de /proc/meminfo, en octets.
+struct ChiffresMeminfo {
+    std::uint64_t MemTotal = 0;
+    std::uint64_t MemAvailable = 0;   // à défaut (noyau ancien) : MemFree + Buffers + Cached
+    std::uint64_t SwapTotal = 0;
+    std::uint64_t SwapFree = 0;
+};
+ChiffresMeminfo parseMeminfo(std::string_view texte);
+
+// Nombre de tâches du système : 4e champ de /proc/loadavg « r/total ».
+std::uint64_t parseLoadavg(std::string_view texte);
+// Entier décimal en tête (blancs admis) ; absent : 0.
+std::uint64_t parseEntier(std::string_view texte);
+// pids.max : un nombre, ou « max » (pas de limite : absent).
+std::optional<std::uint64_t> parsePidsMax(std::string_view texte);
+
+// Chemins du groupe de contrôle de /proc/self/cgroup : unifié (ligne
+// « 0::chemin ») et hiérarchie v1 du contrôleur pids.
+struct CheminsCgroup {
+    std::optional<std::string> Unifie;
+    std::optional<std::string> Pids;
+};
+CheminsCgroup parseCgroup(std::string_view texte);
+
+// Part libre en pour cent, tronquée : (limite - utilisé) / limite.
+int PartLibre(std::uint64_t utilise, std::uint64_t limite);
+
+// Fichier de /proc ou /sys gardé ouvert, relu depuis le début par pread.
+// S'il manque, on retente l'ouverture à la lecture suivante.
+class FichierGarde {
 public:
-    explicit MemoireLinux(PlateformeLinux&) {}
+    explicit FichierGarde(std::string chemin = {});
+    ~FichierGarde();
+    FichierGarde(FichierGarde&& autre) noexcept;
+    FichierGarde& operator=(FichierGarde&& autre) noexcept;
+    FichierGarde(const FichierGarde&) = delete;
+    FichierGarde& operator=(const FichierGarde&) = delete;
+
+    // Contenu (au plus taille octets) dans le tampon ; vide si absent.
+    std::string_view Lire(char* tampon, std::size_t taille);
+    bool Ouvert();
+    int Descripteur() const { return fd_; }
+
+private:
+    std::string chemin_;
+    int fd_ = -1;
+};
+
+class MemoireLinux : public IMemoire {
+public:
+    explicit MemoireLinux(PlateformeLinux& plateforme);
+
+    std::int64_t GetFreeSpace() override;
+    InfoMemoire MemManInfo() override;
+    int GetFreeSystemResources(TasRessources tas) override;
+
+    // Les trois réserves, chacune de son côté (pour cent libres).
+    int PartTachesSysteme();
+    int PartMemoirePartagee();
+    int PartQuotaUtilisateur();
+
+private:
+    ChiffresMeminfo LireMeminfo();
+    std::uint64_t LireEntier(FichierGarde& f, bool& present);
+    void PreparerCgroup();
+
+    std::string racine_;
+    std::uint32_t taillePage_;
+    FichierGarde meminfo_, loadavg_, threadsMax_, pidMax_;
+    std::string shm_;
+    // Niveaux du groupe de contrôle, du nôtre vers la racine : (pids.current, pids.max).
+    std::vector<std::pair<FichierGarde, FichierGarde>> niveaux_;
+    bool cgroupPrepare_ = false;
 };

@@ -19,20 +19,21 @@ void ConvertirAncienneConfiguration(TEtat& etat) {
     IProfils& p = etat.P.Profils();
     const int nombre = LireEntierBorne(p, Config, "NombreTâches", 0, 0, 255);
     if (nombre == 0) return;
-    {
-        LotProfils lot(p);
-        EcrireEntier(p, Config, "NombreEvenements", nombre);
-        EcrireEntier(p, Config, "NombreTâches", 0);
-        for (int n = 0; n < nombre; ++n) {
-            const std::string tache = Numerotee("Tâche_", n);
-            const std::string evenement = Numerotee("Evenement_", n);
-            EcrireTexte(p, evenement, "Type", "Tâche");
-            for (const char* cle : {"Nom", "Commande", "Paramètres", "Répertoire", "Jour", "Mois",
-                                    "Heure", "ModeLancement"})
-                EcrireTexte(p, evenement, cle, LireTexte(p, tache, cle, ""));
-            EcrireTexte(p, tache, "", "");
-        }
+    LotProfils lot(p);
+    EcrireEntier(p, Config, "NombreEvenements", nombre);
+    EcrireEntier(p, Config, "NombreTâches", 0);
+    for (int n = 0; n < nombre; ++n) {
+        const std::string tache = Numerotee("Tâche_", n);
+        const std::string evenement = Numerotee("Evenement_", n);
+        EcrireTexte(p, evenement, "Type", "Tâche");
+        for (const char* cle : {"Nom", "Commande", "Paramètres", "Répertoire", "Jour", "Mois",
+                                "Heure", "ModeLancement"})
+            EcrireTexte(p, evenement, cle, LireTexte(p, tache, cle, ""));
+        EcrireTexte(p, tache, "", "");
     }
+    // Fichier non remplacé (répertoire en lecture seule) : rien n'a été
+    // traduit, le fichier reste entier et le prochain démarrage réessaiera.
+    if (!lot.Terminer()) return;
     // Montré après l'écriture : la conversion est faite même si l'on quitte ici.
     BoiteMessage(etat,
                  "Moniplex a détecté un ancien fichier de configuration (< V4.30). Il a été traduit.",

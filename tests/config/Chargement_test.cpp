@@ -453,3 +453,25 @@ TEST_F(Chargement, FichierPlein) {
     EXPECT_EQ(m.profilsSimules.FichierUtf8("Moniplex.ini")->find("[Avertissement_"),
               std::string::npos);
 }
+
+// Conversion impossible à écrire : rien n'est annoncé comme traduit, le
+// fichier reste entier, le reste se charge et le prochain essai reconvertit.
+TEST_F(Chargement, ConversionEnLectureSeule) {
+    std::ifstream in(std::string(MPX_FIXTURES) + "/configuration/ancienne.ini", std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string octets(std::istreambuf_iterator<char>(in), {});
+    machine.profilsSimules.PoserFichier("Moniplex.ini", octets);
+    machine.profilsSimules.LectureSeule = true;
+    ChargerConfiguration(etat);
+    EXPECT_TRUE(iu.Appels.empty());
+    EXPECT_EQ(machine.profilsSimules.Fichier("Moniplex.ini"), octets);
+    EXPECT_FALSE(etat.Config.Date);
+    EXPECT_EQ(etat.Config.NombreDisques, 2);
+
+    machine.profilsSimules.LectureSeule = false;
+    InterfaceEnregistreuse iu2;
+    TEtat etat2(machine, iu2);
+    ChargerConfiguration(etat2);
+    EXPECT_EQ(iu2.Nombre(GenreAppel::BoiteMessage), 1);
+    EXPECT_EQ(etat2.Evenement.size(), 2u);
+}

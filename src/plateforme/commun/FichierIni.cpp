@@ -120,9 +120,14 @@ std::string FichierIni::Serialiser() const {
 }
 
 std::size_t FichierIni::TrouverSection(const std::string& nom) const {
-    for (std::size_t i = 0; i < lignes_.size(); ++i)
-        if (lignes_[i].Genre == Sorte::Section && lignes_[i].Nom == nom) return i;
-    return std::string::npos;
+    if (!indexValide_) {
+        index_.clear();
+        for (std::size_t i = 0; i < lignes_.size(); ++i)
+            if (lignes_[i].Genre == Sorte::Section) index_.emplace(lignes_[i].Nom, i);
+        indexValide_ = true;
+    }
+    auto it = index_.find(nom);
+    return it == index_.end() ? std::string::npos : it->second;
 }
 
 std::size_t FichierIni::FinSection(std::size_t entete) const {
@@ -172,6 +177,7 @@ bool FichierIni::Ecrire(const std::string& section, const std::string& cle,
             lignes_.push_back(Classer("", fin));
         lignes_.push_back(Classer("[" + Rogner(section) + "]", fin));
         lignes_.push_back(Classer(Rogner(cle) + "=" + ecrite, fin));
+        Invalider();
         return true;
     }
     std::size_t k = TrouverCle(s, NomPlie(cle));
@@ -191,6 +197,7 @@ bool FichierIni::Ecrire(const std::string& section, const std::string& cle,
     std::string finVoisine = lignes_[apres].Fin == "\r" ? FinDeLigne() : lignes_[apres].Fin;
     lignes_.insert(lignes_.begin() + static_cast<std::ptrdiff_t>(apres + 1),
                    Classer(Rogner(cle) + "=" + ecrite, std::move(finVoisine)));
+    Invalider();
     return true;
 }
 
@@ -202,6 +209,7 @@ bool FichierIni::SupprimerCle(const std::string& section, const std::string& cle
     for (std::size_t i = s + 1; i < lignes_.size() && lignes_[i].Genre != Sorte::Section;) {
         if (lignes_[i].Genre == Sorte::Cle && lignes_[i].Nom == nom) {
             lignes_.erase(lignes_.begin() + static_cast<std::ptrdiff_t>(i));
+            Invalider();
             change = true;
         } else {
             ++i;
@@ -216,6 +224,7 @@ bool FichierIni::SupprimerSection(const std::string& section) {
     for (std::size_t s; (s = TrouverSection(nom)) != std::string::npos;) {
         lignes_.erase(lignes_.begin() + static_cast<std::ptrdiff_t>(s),
                       lignes_.begin() + static_cast<std::ptrdiff_t>(FinSection(s)));
+        Invalider();
         change = true;
     }
     return change;
@@ -289,19 +298,21 @@ bool ProfilsSurStockage::WritePrivateProfileString(const std::string& section,
 
     Image& image = ImageAJour(fichier);
     if (image.Illisible) return false;   // le réécrire perdrait son contenu
-    FichierIni copie = image.Ini;
-    bool change = !cle ? copie.SupprimerSection(s)
-                : !valeur ? copie.SupprimerCle(s, c)
-                : copie.Ecrire(s, c, v);
+    bool change = !cle ? image.Ini.SupprimerSection(s)
+                : !valeur ? image.Ini.SupprimerCle(s, c)
+                : image.Ini.Ecrire(s, c, v);
     if (!change) return true;
     if (lot_ > 0) {
-        image.Ini = std::move(copie);
         image.Modifiee = true;
         return true;
     }
     SignatureFichier signature;
-    if (!Remplacer(fichier, copie.Serialiser(), signature)) return false;
-    image.Ini = std::move(copie);
+    if (!Remplacer(fichier, image.Ini.Serialiser(), signature)) {
+        // Plutôt que de copier l'image avant chaque écriture, on l'oublie :
+        // la prochaine lecture la reprend du disque.
+        images_.erase(fichier);
+        return false;
+    }
     image.Signature = signature;
     return true;
 }

@@ -29,6 +29,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "plateforme/Plateforme.h"
@@ -68,7 +69,12 @@ private:
     std::string FinDeLigne() const;
     void TerminerDerniereLigne();
 
+    void Invalider() { indexValide_ = false; }
+
     std::vector<Ligne> lignes_;
+    // Première section de chaque nom : la lecture ne parcourt que la sienne.
+    mutable std::unordered_map<std::string, std::size_t> index_;
+    mutable bool indexValide_ = false;
 };
 
 // Minuscules 1252 d'un nom, sans blancs autour.

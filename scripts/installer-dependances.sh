@@ -7,7 +7,7 @@ paquets=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libcanberra-dev
+  libcanberra-dev libcanberra-pulse sound-theme-freedesktop
   xvfb xauth x11-utils imagemagick fonts-dejavu-core
 )
 

@@ -1,0 +1,253 @@
+// Battements de l'horloge et du rafraîchissement sur la machine simulée.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/Etat.h"
+#include "dashboard/Cycle.h"
+#include "plateforme/simulee/PlateformeSimulee.h"
+#include "support/InterfaceEnregistreuse.h"
+
+namespace {
+
+struct VueLigneEnregistreuse : IVueLigne {
+    std::vector<std::string> Textes, Bulles;
+    std::vector<int> Jauges;
+    void EcrireTexte(const std::string& t) override { Textes.push_back(t); }
+    void EcrireBulle(const std::string& b) override { Bulles.push_back(b); }
+    void DessinerJauge(int p) override { Jauges.push_back(p); }
+    bool Touchee() const { return !Textes.empty() || !Bulles.empty() || !Jauges.empty(); }
+    void Effacer() { Textes.clear(), Bulles.clear(), Jauges.clear(); }
+};
+
+struct VueTableauEnregistreuse : IVueTableau {
+    std::array<VueLigneEnregistreuse, 5> Lignes;
+    std::vector<std::string> DatesHeures;
+    std::vector<int> Armements;
+    int Intervalle = 1;
+    bool EchecDateHeure = false;
+
+    IVueLigne& Ligne(LigneFixe l) override { return Lignes[static_cast<int>(l)]; }
+    VueLigneEnregistreuse& L(LigneFixe l) { return Lignes[static_cast<int>(l)]; }
+    void EcrireDateHeure(const std::string& t) override {
+        if (EchecDateHeure) throw std::runtime_error("Format de date incorrect");
+        DatesHeures.push_back(t);
+    }
+    int IntervalleHorloge() override { return Intervalle; }
+    void ArmerHorloge(int i) override { Intervalle = i, Armements.push_back(i); }
+    bool LignesTouchees() const {
+        for (const auto& l : Lignes)
+            if (l.Touchee()) return true;
+        return false;
+    }
+    void Effacer() {
+        for (auto& l : Lignes) l.Effacer();
+        DatesHeures.clear(), Armements.clear();
+    }
+};
+
+class Cycle : public ::testing::Test {
+protected:
+    PlateformeSimulee p;
+    InterfaceEnregistreuse iu;
+    TEtat etat{p, iu};
+    VueTableauEnregistreuse vue;
+    MemoireSimulee& memoire = p.memoireSimulee;
+
+    void SetUp() override {
+        etat.Config.AfficherDisques = false;   // les disques ont leurs propres tests
+        p.horlogeSimulee.Regler(1997, 3, 12, 10, 41, 37);
+    }
+};
+
+// Machine par défaut : 12 Mo libres sur 16, 4 Mo physiques libres sur 8.
+TEST_F(Cycle, PremierRafraichissementEcritChaqueLigneAvecSaJauge) {
+    TicRafraichissement(etat, vue);
+
+    EXPECT_EQ(vue.L(LigneFixe::Mem).Textes, std::vector<std::string>{"12 582 912 octets libres"});
+    EXPECT_EQ(vue.L(LigneFixe::Mem).Jauges, std::vector<int>{75});
+    EXPECT_EQ(vue.L(LigneFixe::RealMem).Textes,
+              std::vector<std::string>{"4 194 304 octets libres"});
+    EXPECT_EQ(vue.L(LigneFixe::RealMem).Jauges, std::vector<int>{50});
+    EXPECT_EQ(vue.L(LigneFixe::Sys).Textes, std::vector<std::string>{"70%"});
+    EXPECT_EQ(vue.L(LigneFixe::Sys).Jauges, std::vector<int>{70});
+    EXPECT_EQ(vue.L(LigneFixe::Gdi).Textes, std::vector<std::string>{"80%"});
+    EXPECT_EQ(vue.L(LigneFixe::User).Jauges, std::vector<int>{75});
+    EXPECT_EQ(etat.DernieresMesures.MemoireLibre, 12 * 1024 * 1024);
+    EXPECT_EQ(etat.DernieresMesures.RessourcesGDI, 80);
+    EXPECT_TRUE(iu.Appels.empty());
+}
+
+TEST_F(Cycle, RafraichissementSansChangementNeToucheAucuneVueEtLitUneFois) {
+    TicRafraichissement(etat, vue);
+    vue.Effacer();
+    const int freeSpace = memoire.AppelsGetFreeSpace, ressources = memoire.AppelsRessources;
+
+    TicRafraichissement(etat, vue);
+
+    EXPECT_FALSE(vue.LignesTouchees());
+    EXPECT_EQ(memoire.AppelsGetFreeSpace, freeSpace + 1);
+    EXPECT_EQ(memoire.AppelsRessources, ressources + 3);
+}
+
+TEST_F(Cycle, SeuleLaLigneChangeeEstRecriteEtUneLigneCacheeGardeSaMesure) {
+    etat.Config.Sys = false;
+    etat.Config.JaugeGdi = false;
+    TicRafraichissement(etat, vue);
+    vue.Effacer();
+    memoire.Ressources = {40, 79, 75};
+
+    TicRafraichissement(etat, vue);
+
+    EXPECT_EQ(vue.L(LigneFixe::Gdi).Textes, std::vector<std::string>{"79%"});
+    EXPECT_TRUE(vue.L(LigneFixe::Gdi).Jauges.empty());
+    EXPECT_FALSE(vue.L(LigneFixe::Sys).Touchee());
+    EXPECT_FALSE(vue.L(LigneFixe::Mem).Touchee());
+    EXPECT_EQ(etat.DernieresMesures.RessourcesSysteme, 40);   // lu pour les alertes
+}
+
+TEST_F(Cycle, RessourceANulAuPremierRafraichissementEtMemoirePhysiqueRemplie) {
+    memoire.Ressources = {0, 80, 75};
+    memoire.Info.PagesLibres = 0;
+    TicRafraichissement(etat, vue);
+    EXPECT_FALSE(vue.L(LigneFixe::Sys).Touchee());
+    EXPECT_EQ(vue.L(LigneFixe::RealMem).Textes,
+              std::vector<std::string>{"Mémoire physique remplie"});
+    EXPECT_EQ(vue.L(LigneFixe::RealMem).Jauges, std::vector<int>{0});
+}
+
+TEST_F(Cycle, LectureQuiDebordeDonneId01EtTermine) {
+    memoire.Info.PagesLibres = std::numeric_limits<std::int64_t>::max() / 2;
+    TicRafraichissement(etat, vue);
+
+    const auto boites = iu.DuGenre(GenreAppel::BoiteMessage);
+    ASSERT_EQ(boites.size(), 2u);
+    EXPECT_EQ(boites[0].Titre, "Moniplex");
+    EXPECT_EQ(boites[0].Drapeaux, Boite::IconeArret);
+    EXPECT_FALSE(boites[0].Texte.empty());
+    EXPECT_EQ(boites[1].Texte,
+              "Une erreur grâve est survenue lors des opérations sur ressources (Id 01). "
+              "L'application va se terminer.");
+    EXPECT_EQ(boites[1].Titre, etat.TitreProgramme);
+    EXPECT_EQ(boites[1].Drapeaux, Boite::IconeArret | Boite::OK);
+    EXPECT_EQ(iu.Terminaisons, 1);
+    EXPECT_EQ(iu.Appels.back().Genre, GenreAppel::TerminerApplication);
+    EXPECT_FALSE(etat.MessageOuvert);
+}
+
+TEST_F(Cycle, ErreurDeLHorlogeDonneId00SansReArmer) {
+    vue.EchecDateHeure = true;
+    TicHorloge(etat, vue);
+
+    EXPECT_EQ(iu.TextesBoites(),
+              (std::vector<std::string>{
+                  "Format de date incorrect",
+                  "Une erreur grâve est survenue lors des opérations sur date/heure (Id 00). "
+                  "L'application va se terminer."}));
+    EXPECT_EQ(iu.Terminaisons, 1);
+    EXPECT_TRUE(vue.Armements.empty());
+}
+
+TEST_F(Cycle, ErreurPendantUnMessageOuvertEstIgnoree) {
+    vue.EchecDateHeure = true;
+    etat.MessageOuvert = true;   // une alerte ou un message d'agenda à l'écran
+    TicHorloge(etat, vue);
+    EXPECT_TRUE(iu.Appels.empty());
+    EXPECT_TRUE(etat.MessageOuvert);
+
+    // Erreur imbriquée pendant la première boîte d'erreur : abandonnée.
+    etat.MessageOuvert = false;
+    memoire.Info.PagesLibres = std::numeric_limits<std::int64_t>::max() / 2;
+    iu.PendantOuverture = [&](const AppelIU&) { TicHorloge(etat, vue); };
+    TicRafraichissement(etat, vue);
+    EXPECT_EQ(iu.Nombre(GenreAppel::BoiteMessage), 2);
+    EXPECT_EQ(iu.Terminaisons, 1);
+}
+
+TEST_F(Cycle, ReArmementDeLHorloge) {
+    struct Cas {
+        int mode, seconde, attendu;
+    };
+    for (const Cas& c : {Cas{1, 37, 23000}, Cas{1, 0, 60000}, Cas{1, 59, 1000}, Cas{2, 37, 1000}})
+        EXPECT_EQ(IntervalleProchainBattement(c.mode, c.seconde), c.attendu) << c.seconde;
+
+    TicHorloge(etat, vue);   // 10:41:37
+    EXPECT_EQ(vue.Armements, std::vector<int>{23000});
+
+    // Même intervalle : la minuterie en cours n'est pas redémarrée.
+    p.horlogeSimulee.Avancer(23000);   // 10:42:00
+    vue.Intervalle = 60000;
+    vue.Armements.clear();
+    TicHorloge(etat, vue);
+    EXPECT_TRUE(vue.Armements.empty());
+    vue.Intervalle = 23000;
+    TicHorloge(etat, vue);
+    EXPECT_EQ(vue.Armements, std::vector<int>{60000});
+}
+
+TEST_F(Cycle, TexteDeLHorlogeSelonDateEtHeure) {
+    EXPECT_EQ(FormatHorloge(true, true, "dd/mm/yy", "hh:nn"), "dd/mm/yy - hh:nn");
+    EXPECT_EQ(FormatHorloge(true, false, "dd/mm/yy", "hh:nn"), "dd/mm/yy");
+    EXPECT_EQ(FormatHorloge(false, true, "dd/mm/yy", "hh:nn"), "hh:nn");
+    EXPECT_EQ(FormatHorloge(false, false, "dd/mm/yy", "hh:nn"), "hh:nn");
+
+    TicHorloge(etat, vue);
+    EXPECT_EQ(vue.DatesHeures, std::vector<std::string>{"12/03/97 - 10:41"});
+
+    // Date et Heure éteintes : le libellé (caché) reçoit l'heure et l'agenda tourne.
+    etat.Config.Date = etat.Config.Heure = false;
+    auto e = std::make_unique<TEvenement>();
+    e->Type = 1;
+    e->Message = "Réunion";
+    etat.Evenement.push_back(std::move(e));
+    vue.DatesHeures.clear();
+    TicHorloge(etat, vue);
+    EXPECT_EQ(vue.DatesHeures, std::vector<std::string>{"10:41"});
+    ASSERT_EQ(iu.Nombre(GenreAppel::FenetreMessage), 1);
+    EXPECT_EQ(iu.DuGenre(GenreAppel::FenetreMessage)[0].Texte, "Réunion");
+}
+
+// Total des unités C et D (cases 2 et 3) dans la case 1.
+TEST_F(Cycle, LigneDuTotal) {
+    p.disquesSimules.DisqueDur('C', 10 * 1024 * 1024, 20 * 1024 * 1024);
+    p.disquesSimules.DisqueDur('D', 4 * 1024 * 1024, 8 * 1024 * 1024);
+    etat.Config.AfficherDisques = etat.Config.TotalDisque = true;
+    etat.Config.NombreDisques = 3;
+    std::array<VueLigneEnregistreuse, 4> disques;
+    for (int i = 1; i <= 3; ++i) {
+        InitialiserLigneDisque(etat.LignesDisques, i, i == 1 ? 0 : i + 1);
+        etat.LignesDisques[i].Vue = &disques[i];
+    }
+
+    TicRafraichissement(etat, vue);
+    EXPECT_EQ(etat.LignesDisques[1].LibreKo, 14 * 1024);
+    EXPECT_EQ(etat.LignesDisques[1].TotalKo, 28 * 1024);
+    EXPECT_EQ(disques[1].Textes, std::vector<std::string>{"14,00 Mo"});
+    EXPECT_EQ(disques[1].Bulles, std::vector<std::string>{"Total des unités (28,00 Mo)"});
+    EXPECT_EQ(disques[1].Jauges, (std::vector<int>{50, 50}));
+    EXPECT_EQ(disques[2].Textes, std::vector<std::string>{"C: 10,00 Mo"});
+
+    // Seule la taille de D change : jauge et bulle du total, pas son texte.
+    for (auto& d : disques) d.Effacer();
+    p.disquesSimules.Unite('D').Total = 36 * 1024 * 1024;
+    TicRafraichissement(etat, vue);
+    EXPECT_TRUE(disques[1].Textes.empty());
+    EXPECT_EQ(disques[1].Jauges, std::vector<int>{25});
+    EXPECT_EQ(disques[1].Bulles, std::vector<std::string>{"Total des unités (56,00 Mo)"});
+    EXPECT_FALSE(disques[3].Touchee());
+
+    // Plus rien ne change : aucune vue touchée.
+    for (auto& d : disques) d.Effacer();
+    vue.Effacer();
+    TicRafraichissement(etat, vue);
+    for (const auto& d : disques) EXPECT_FALSE(d.Touchee());
+    EXPECT_FALSE(vue.LignesTouchees());
+}
+
+}  // namespace

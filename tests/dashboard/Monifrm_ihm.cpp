@@ -1,0 +1,284 @@
+// La fenêtre du tableau de bord, hors écran, sur la machine simulée.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QLabel>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <memory>
+#include <string>
+
+#include "app/Etat.h"
+#include "config/Profil.h"
+#include "dashboard/Monifrm.h"
+#include "plateforme/simulee/PlateformeSimulee.h"
+#include "support/InterfaceEnregistreuse.h"
+
+namespace {
+
+// Événements envoyés directement au contrôle, comme les enverrait le système.
+void Souris(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButtons boutons) {
+    const Qt::MouseButton bouton = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), bouton, boutons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+void Appuyer(QWidget* w, QPoint p) { Souris(w, QEvent::MouseButtonPress, p, Qt::LeftButton); }
+void Glisser(QWidget* w, QPoint p) { Souris(w, QEvent::MouseMove, p, Qt::LeftButton); }
+void Relacher(QWidget* w, QPoint p) { Souris(w, QEvent::MouseButtonRelease, p, Qt::NoButton); }
+void Touche(QWidget* w, char c) {
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_A + (c | 0x20) - 'a', Qt::NoModifier, QString(QChar(c)));
+    QApplication::sendEvent(w, &e);
+}
+
+class Tableau : public ::testing::Test {
+protected:
+    PlateformeSimulee p;
+    InterfaceEnregistreuse iu;
+    TEtat etat{p, iu};
+    std::unique_ptr<TMoniplexForm> fenetre;
+
+    void SetUp() override {
+        p.disquesSimules.DisqueDur('C', 300 * 1024 * 1024, 500 * 1024 * 1024);
+        p.disquesSimules.DisqueDur('D', 100 * 1024 * 1024, 400 * 1024 * 1024);
+        p.disquesSimules.DisqueDur('E', 10 * 1024 * 1024, 40 * 1024 * 1024);
+        fenetre = std::make_unique<TMoniplexForm>(etat);
+        etat.Config.AfficherDisques = false;
+    }
+    void TearDown() override {
+        // Ni erreur d'un battement ni boîte inattendue.
+        EXPECT_TRUE(iu.TextesBoites().empty());
+    }
+
+    template <class T = QWidget>
+    T* Controle(const char* nom) {
+        return fenetre->findChild<T*>(QString::fromLatin1(nom));
+    }
+    QRect Geometrie(const char* nom) {
+        QWidget* w = Controle(nom);
+        return w ? w->geometry() : QRect();
+    }
+    void Disques(std::initializer_list<int> lecteurs, bool total) {
+        TConfig& c = etat.Config;
+        c.AfficherDisques = true;
+        c.TotalDisque = total;
+        int i = 1;
+        if (total) InitialiserLigneDisque(etat.LignesDisques, i++, 0);
+        for (int l : lecteurs) InitialiserLigneDisque(etat.LignesDisques, i++, l);
+        c.NombreDisques = i - 1;
+        for (; i <= NombreCasesDisques; ++i) InitialiserLigneDisque(etat.LignesDisques, i, 0);
+    }
+};
+
+TEST_F(Tableau, ColonneAvecChaqueLigne) {
+    fenetre->show();
+    EXPECT_EQ(fenetre->size(), QSize(165, 144));
+    EXPECT_EQ(Geometrie("MoniplexPanel"), QRect(0, 0, 165, 144));
+    EXPECT_EQ(Geometrie("DateHeureBevel"), QRect(4, 24, 157, 17));
+    EXPECT_EQ(Geometrie("DateHeureLabel"), QRect(4, 26, 157, 15));
+    EXPECT_EQ(Geometrie("MemBevel"), QRect(4, 44, 157, 17));
+    EXPECT_EQ(Geometrie("MemImage"), QRect(5, 45, 155, 15));
+    EXPECT_EQ(Geometrie("MemLabel"), QRect(4, 46, 157, 15));
+    EXPECT_EQ(Geometrie("UserBevel"), QRect(4, 124, 157, 17));
+    EXPECT_EQ(Geometrie("GdiInfo").topLeft(), QPoint(12, 106));
+    EXPECT_EQ(Geometrie("QuitterPanel"), QRect(4, 4, 41, 17));
+    EXPECT_EQ(Geometrie("OutilsPanel"), QRect(124, 4, 37, 17));
+}
+
+TEST_F(Tableau, LigneEtLigneDeLHeureSeule) {
+    etat.Config.ModeMoniplex = 2;
+    etat.Config.MemPhysique = false;
+    fenetre->show();
+    EXPECT_EQ(fenetre->size(), QSize(845, 24));
+    EXPECT_EQ(Geometrie("DateHeureBevel"), QRect(165, 4, 133, 17));
+    EXPECT_EQ(Geometrie("SysBevel"), QRect(437, 4, 133, 17));
+    EXPECT_EQ(Geometrie("SysImage"), QRect(438, 5, 131, 15));
+    EXPECT_EQ(Geometrie("SysLabel"), QRect(437, 6, 133, 15));
+    EXPECT_EQ(Geometrie("SysInfo").topLeft(), QPoint(441, 6));
+    EXPECT_FALSE(Controle("RealMemBevel")->isVisible());
+
+    fenetre->hide();
+    TConfig& c = etat.Config;
+    c.Date = c.Mem = c.Sys = c.Gdi = c.User = false;
+    fenetre->show();
+    EXPECT_EQ(Geometrie("DateHeureBevel"), QRect(165, 4, 77, 17));
+    EXPECT_EQ(Geometrie("DateHeureLabel"), QRect(165, 6, 77, 15));
+    EXPECT_EQ(fenetre->size(), QSize(245, 24));
+}
+
+TEST_F(Tableau, SansDateNiHeureLaPremiereLigneEstEn24) {
+    etat.Config.Date = etat.Config.Heure = false;
+    fenetre->show();
+    EXPECT_FALSE(Controle("DateHeureLabel")->isVisible());
+    EXPECT_EQ(Geometrie("MemBevel"), QRect(4, 24, 157, 17));
+    EXPECT_EQ(fenetre->height(), 124);
+}
+
+TEST_F(Tableau, DemiLignesDesDisquesEtTotal) {
+    Disques({3, 4}, true);
+    fenetre->show();
+    EXPECT_EQ(Geometrie("Disque1Bevel"), QRect(4, 144, 77, 17));
+    EXPECT_EQ(Geometrie("Disque1Image"), QRect(5, 145, 75, 15));
+    EXPECT_EQ(Geometrie("Disque1Label"), QRect(4, 146, 77, 15));
+    EXPECT_EQ(Geometrie("Disque2Bevel"), QRect(84, 144, 77, 17));
+    EXPECT_EQ(Geometrie("Disque2Image"), QRect(85, 145, 75, 15));
+    EXPECT_EQ(Geometrie("Disque3Bevel"), QRect(4, 164, 157, 17));
+    EXPECT_EQ(Geometrie("Disque3Image"), QRect(5, 165, 155, 15));
+    EXPECT_EQ(fenetre->size(), QSize(165, 184));
+    // Le premier rafraîchissement a écrit les lignes, total compris.
+    EXPECT_EQ(Controle<QLabel>("Disque2Label")->text().toStdString(), "C: 300,00 Mo");
+    EXPECT_EQ(Controle<QLabel>("Disque1Label")->text().toStdString(), "400,00 Mo");
+    EXPECT_EQ(Controle<QLabel>("Disque1Label")->toolTip().toStdString(),
+              "Total des unités (900,00 Mo)");
+
+    // Une unité de moins : les contrôles de la case 3 disparaissent.
+    fenetre->hide();
+    Disques({3}, true);
+    fenetre->show();
+    EXPECT_EQ(Controle("Disque3Label"), nullptr);
+    EXPECT_EQ(Controle("Disque3Bevel"), nullptr);
+    EXPECT_EQ(Controle("Disque3Image"), nullptr);
+    EXPECT_EQ(etat.LignesDisques[3].Vue, nullptr);
+    EXPECT_NE(Controle("Disque2Label"), nullptr);
+    EXPECT_EQ(fenetre->height(), 164);
+
+    // En ligne : 80 pixels par disque.
+    fenetre->hide();
+    etat.Config.ModeMoniplex = 2;
+    fenetre->show();
+    EXPECT_EQ(Geometrie("Disque1Bevel"), QRect(981, 4, 77, 17));
+    EXPECT_EQ(Geometrie("Disque2Image"), QRect(1062, 5, 75, 15));
+    EXPECT_EQ(fenetre->width(), 1141);
+}
+
+// Barre de la jauge pleine : 155 pixels.
+TEST_F(Tableau, PixelsEtCouleursDeLaJauge) {
+    fenetre->show();
+    auto* image = Controle<TImageJauge>("MemImage");
+    auto* libelle = Controle<QLabel>("MemLabel");
+    ASSERT_EQ(image->width(), 155);
+    const QRgb face = image->palette().color(QPalette::Button).rgb();
+    const auto& bandes = etat.Config.CouleursJauge;   // 61-100, 41-60, 21-40, 0-20
+    struct Cas {
+        int pourcentage, longueur;
+        TCouleur barre;
+    };
+    for (const Cas& c : {Cas{0, 0, 0}, Cas{1, 1, bandes[3]}, Cas{20, 31, bandes[3]},
+                         Cas{21, 32, bandes[2]}, Cas{50, 77, bandes[1]}, Cas{60, 93, bandes[1]},
+                         Cas{61, 94, bandes[0]}, Cas{100, 155, bandes[0]}, Cas{150, 0, 0}}) {
+        DessinerJauge(etat.Config, *image, *libelle, c.pourcentage);
+        const QImage& img = image->Image();
+        ASSERT_EQ(img.size(), QSize(155, 15));
+        if (c.longueur > 0) {
+            EXPECT_EQ(img.pixel(0, 0), CouleurQt(c.barre).rgb()) << c.pourcentage;
+            EXPECT_EQ(img.pixel(c.longueur - 1, 14), CouleurQt(c.barre).rgb()) << c.pourcentage;
+        }
+        if (c.longueur < 155) EXPECT_EQ(img.pixel(c.longueur, 7), face) << c.pourcentage;
+        EXPECT_EQ(img.pixel(154, 0), c.longueur == 155 ? CouleurQt(c.barre).rgb() : face);
+    }
+
+    etat.Config.CouleurInferieure = 0x0000FF;   // rouge
+    etat.Config.CouleurSuperieure = 0xFF0000;   // bleu
+    DessinerJauge(etat.Config, *image, *libelle, 50);
+    EXPECT_EQ(libelle->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    DessinerJauge(etat.Config, *image, *libelle, 51);
+    EXPECT_EQ(libelle->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+}
+
+TEST_F(Tableau, FenetreTenueSurLEcran) {
+    EcrireEntier(p.Profils(), "MoniplexWindow", "Left", 1500);
+    EcrireEntier(p.Profils(), "MoniplexWindow", "Top", 700);
+    fenetre->show();
+    EXPECT_EQ(fenetre->pos(), QPoint(1024 - 165, 768 - 144));
+}
+
+TEST_F(Tableau, QuitterParLaToucheQGardeLaPosition) {
+    fenetre->show();
+    fenetre->move(-30, 12);
+    Touche(fenetre.get(), 'q');
+    EXPECT_FALSE(fenetre->isVisible());
+    EXPECT_EQ(iu.Terminaisons, 1);
+    EXPECT_EQ(LireEntier(p.Profils(), "MoniplexWindow", "Left", -1), 0);
+    EXPECT_EQ(LireEntier(p.Profils(), "MoniplexWindow", "Top", -1), 12);
+    EXPECT_EQ(LireEntier(p.Profils(), "Config", "Version", 0), 43101);
+    EXPECT_FALSE(fenetre->findChild<QTimer*>("Minuterie")->isActive());
+    EXPECT_TRUE(etat.Evenement.empty());
+}
+
+TEST_F(Tableau, BoutonQuitterRelacheDehorsNeQuittePas) {
+    fenetre->show();
+    auto* quitter = Controle<TPanneauBouton>("QuitterPanel");
+    Appuyer(quitter, QPoint(10, 8));
+    EXPECT_TRUE(quitter->Enfonce());
+    Glisser(quitter, QPoint(60, 8));
+    EXPECT_FALSE(quitter->Enfonce());
+    Glisser(quitter, QPoint(12, 8));
+    EXPECT_TRUE(quitter->Enfonce());
+    Relacher(quitter, QPoint(60, 8));
+    EXPECT_FALSE(quitter->Enfonce());
+    EXPECT_EQ(iu.Terminaisons, 0);
+
+    Appuyer(quitter, QPoint(10, 8));
+    Relacher(quitter, QPoint(10, 8));
+    EXPECT_EQ(iu.Terminaisons, 1);
+}
+
+TEST_F(Tableau, BoutonDeplacerSuitLaSouris) {
+    fenetre->show();
+    fenetre->move(100, 100);
+    auto* deplacer = Controle<TPanneauBouton>("DeplacerPanel");
+    Appuyer(deplacer, QPoint(5, 5));
+    EXPECT_TRUE(deplacer->Enfonce());
+    Glisser(deplacer, QPoint(15, 10));
+    EXPECT_EQ(fenetre->pos(), QPoint(110, 105));
+    Relacher(deplacer, QPoint(15, 10));
+    EXPECT_FALSE(deplacer->Enfonce());
+}
+
+TEST_F(Tableau, MinuteriesArmeesEtLignesEcritesALaMontree) {
+    p.horlogeSimulee.Regler(1997, 4, 14, 10, 41, 37);
+    etat.Config.Rafraichissement = 250;
+    fenetre->show();
+    auto* heure = fenetre->findChild<QTimer*>("HeureTimer");
+    auto* minuterie = fenetre->findChild<QTimer*>("Minuterie");
+    EXPECT_TRUE(heure->isActive());
+    EXPECT_EQ(heure->interval(), 23000);
+    EXPECT_EQ(minuterie->interval(), 250);
+    EXPECT_EQ(Controle<QLabel>("DateHeureLabel")->text().toStdString(), "14/04/97 - 10:41");
+    EXPECT_EQ(Controle<QLabel>("SysLabel")->text().toStdString(), "70%");
+    EXPECT_EQ(iu.Sabliers, 1);
+    EXPECT_GE(iu.CurseursNormaux, 1);
+}
+
+TEST_F(Tableau, NomsBullesEtTextesAccessibles) {
+    fenetre->show();
+    struct Cas {
+        const char* nom;
+        const char* bulle;
+    };
+    for (const Cas& c : {Cas{"QuitterPanel", "Bouton quitter"}, Cas{"DeplacerPanel", "Bouton déplacer"},
+                         Cas{"OptionsPanel", "Configuration"}, Cas{"OutilsPanel", "Menu outils"},
+                         Cas{"DateHeureLabel", "Date et/ou heure"},
+                         Cas{"MemLabel", "Mémoire totale disponible"},
+                         Cas{"RealMemLabel", "Mémoire physique disponible"},
+                         Cas{"SysLabel", "Ressources système"},
+                         Cas{"GdiLabel", "Ressources graphiques"},
+                         Cas{"UserLabel", "Ressources utilisateur"}}) {
+        QWidget* w = Controle(c.nom);
+        ASSERT_NE(w, nullptr) << c.nom;
+        EXPECT_EQ(w->toolTip(), QString::fromUtf8(c.bulle)) << c.nom;
+    }
+    EXPECT_EQ(Controle("QuitterPanel")->accessibleName(), "Quitter");
+    EXPECT_EQ(Controle("DeplacerPanel")->accessibleName(), "8");
+    EXPECT_EQ(Controle<QLabel>("SysInfo")->text(), QString::fromUtf8("Système"));
+    QLabel* sys = Controle<QLabel>("SysLabel");
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(sys);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Name), sys->text());
+    EXPECT_EQ(sys->font().pixelSize(), 11);   // 8 points de « MS Sans Serif »
+    EXPECT_EQ(fenetre->windowTitle(), QString::fromUtf8("Fenêtre Moniplex"));
+    EXPECT_TRUE(fenetre->windowFlags() & Qt::FramelessWindowHint);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include "agenda/Planificateur.h"
+
+#include "agenda/Sauvegardes.h"
+#include "agenda/Taches.h"
+#include "alerts/AfficherMessage.h"
+#include "app/Aides.h"
+#include "app/Etat.h"
+#include "app/InterfaceUtilisateur.h"
+#include "app/Textes.h"
+#include "config/Profil.h"
+
+namespace {
+
+// Remet un drapeau à faux en sortie, même si la fenêtre lève une erreur.
+struct Drapeau {
+    bool& d;
+    explicit Drapeau(bool& drapeau) : d(drapeau) { d = true; }
+    ~Drapeau() { d = false; }
+};
+
+void DeuxChiffres(std::string& s, int n) {
+    s += static_cast<char>('0' + (n / 10) % 10);
+    s += static_cast<char>('0' + n % 10);
+}
+
+bool JourConcorde(const DateHeure& m, int jour) {
+    if (jour == 0) return true;
+    if (jour <= 7) return m.JourSemaine == jour;
+    if (jour == 8) return m.JourSemaine >= 2 && m.JourSemaine <= 6;
+    if (jour == 9) return m.JourSemaine == 1 || m.JourSemaine == 7;
+    return m.Jour == jour - 9;
+}
+
+bool HeureConcorde(const DateHeure& m, const std::string& separateur, const std::string& heure) {
+    const std::size_t n = LongueurTexte(heure);
+    if (n == 0) return true;
+    std::string attendu;
+    if (n <= 2) {
+        DeuxChiffres(attendu, m.Minute);
+        return (n == 1 ? "0" + heure : heure) == attendu;
+    }
+    DeuxChiffres(attendu, m.Heure);
+    attendu += separateur;
+    DeuxChiffres(attendu, m.Minute);
+    return heure == attendu;
+}
+
+std::string NomMoisMinuscule(int mois) {
+    return (mois >= 1 && mois <= 12) ? MinusculesAscii(NomsMois[mois - 1]) : std::string();
+}
+
+// Avril, août, octobre : élision « d' ».
+bool Elision(int mois) { return mois == 4 || mois == 8 || mois == 10; }
+
+void Anniversaire(TEtat& etat) {
+    const DateHeure m = etat.P.Horloge().Maintenant();
+    if (m.Jour != DateAnniversaire.Jour || m.Mois != DateAnniversaire.Mois) return;
+    if (etat.MessageOuvert || !etat.AnniversaireAFaire) return;
+    etat.AnniversaireAFaire = false;
+    Drapeau ouvert(etat.MessageOuvert);
+    BoiteMessage(etat, TexteAnniversaire(m.Annee), TitreAnniversaire, Boite::IconeInformation, 0);
+}
+
+}  // namespace
+
+bool EvenementEchu(const DateHeure& m, const std::string& separateurHeure, int mois, int jour,
+                   const std::string& heure) {
+    if (mois != 0 && mois != m.Mois) return false;
+    if (!JourConcorde(m, jour)) return false;
+    return HeureConcorde(m, separateurHeure, heure);
+}
+
+bool EvenementEchu(TEtat& etat, int mois, int jour, const std::string& heure) {
+    return EvenementEchu(etat.P.Horloge().Maintenant(), etat.P.Regional().Parametres().SeparateurHeure,
+                         mois, jour, heure);
+}
+
+std::string DescriptionEvenement(int type, int jour, int mois, const TexteOuAucun& nom,
+                                 const std::string& heure) {
+    std::string d;
+    switch (type) {
+    case 1: d = "Message "; break;
+    case 2: d = (nom && !nom->empty()) ? *nom + " " : std::string("Tâche "); break;
+    case 3: d = "Backup "; break;
+    default: d = "<Indéfini> "; break;
+    }
+    const std::string jourTexte = MinusculesAscii(TexteJour(jour));
+    const std::string moisTexte = NomMoisMinuscule(mois);
+    const std::string liaison = Elision(mois) ? "d'" : "de ";
+    if (jour == 0) {
+        d += mois == 0 ? "tous les jours" : "tous les jours " + liaison + moisTexte;
+    } else if (jour <= 9) {
+        if (mois == 0)
+            d += jour <= 7 ? "tous les " + jourTexte + "s" : "tous les jours de " + jourTexte;
+        else
+            d += "les " + jourTexte + "s " + liaison + moisTexte;
+    } else {
+        d += mois == 0 ? "tous les " + jourTexte
+                       : "le " + std::to_string(jour - 9) + " " + moisTexte;
+    }
+    const std::size_t n = LongueurTexte(heure);
+    if (n >= 1 && n <= 2)
+        d += " (+" + heure + "')";
+    else if (n > 2)
+        d += " à " + heure;
+    return TexteCourt(d);
+}
+
+std::string TexteAnniversaire(int annee) {
+    return "L'auteur du programme fête ses " + std::to_string(annee - DateAnniversaire.AnneeNaissance) +
+           " ans aujourd'hui.";
+}
+
+void ExecuterAgenda(TEtat& etat) {
+    // Par indice, taille relue à chaque tour : une passe imbriquée (dans une
+    // fenêtre modale) parcourt la même liste.
+    for (std::size_t i = 0; i < etat.Evenement.size(); ++i) {
+        TEvenement& e = *etat.Evenement[i];
+        if (!EvenementEchu(etat, e.Mois, e.Jour, e.Heure)) {
+            e.Declenche = false;
+            continue;
+        }
+        if (e.Declenche) continue;
+        switch (e.Type) {
+        case 1: {
+            if (etat.MessageOuvert) break;   // retenté à la passe suivante
+            e.Declenche = true;
+            const std::string texte = e.Message;
+            const std::string titre = DescriptionEvenement(e.Type, e.Jour, e.Mois, e.Nom, e.Heure);
+            Drapeau ouvert(etat.MessageOuvert);
+            AfficherMessage(etat, texte, titre, etat.Config.Sons ? Boite::IconeInformation : 0);
+            break;
+        }
+        case 2:
+            e.Declenche = true;
+            LancerTache(etat, e);
+            break;
+        case 3:
+            if (!etat.SauvegardeEnCours) LancerSauvegarde(etat, e);
+            break;
+        default:
+            break;
+        }
+    }
+    Anniversaire(etat);
+}

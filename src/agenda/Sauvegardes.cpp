@@ -1,0 +1,93 @@
+#include "agenda/Sauvegardes.h"
+
+#include "agenda/Taches.h"
+#include "app/Etat.h"
+
+namespace {
+
+struct EnCours {
+    bool& d;
+    explicit EnCours(bool& drapeau) : d(drapeau) { d = true; }
+    ~EnCours() { d = false; }
+};
+
+void DeuxChiffres(std::string& s, int n) {
+    s += static_cast<char>('0' + (n / 10) % 10);
+    s += static_cast<char>('0' + n % 10);
+}
+
+// Sur une machine à '/', le lanceur découpe les paramètres en mots comme
+// le shell : un chemin qui contient un blanc, un guillemet ou une barre
+// inverse est cité pour arriver en un seul argument, tel qu'il est écrit.
+// Ailleurs (séparateur '\'), la ligne reste exactement celle de Windows.
+std::string Argument(TEtat& etat, const std::string& texte) {
+    if (etat.P.Fichiers().SeparateurChemin() != '/') return texte;
+    if (texte.find_first_of(" \t\r\n'\"\\") == std::string::npos) return texte;
+    std::string cite = "'";
+    for (char c : texte) cite += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return cite + "'";
+}
+
+}  // namespace
+
+std::string NomArchive(bool totale, const DateHeure& m) {
+    if (!totale) return "Moniplex";
+    std::string n;
+    DeuxChiffres(n, m.Jour);
+    DeuxChiffres(n, m.Mois);
+    DeuxChiffres(n, m.Heure);
+    DeuxChiffres(n, m.Minute);
+    return n;
+}
+
+void CreerRepertoires(IFichiers& fichiers, const std::string& chemin) {
+    const char sep = fichiers.SeparateurChemin();
+    std::size_t premier = chemin.find(sep);
+    if (premier == std::string::npos) {
+        if (!chemin.empty()) fichiers.CreerRepertoire(chemin);
+        return;
+    }
+    for (std::size_t pos = chemin.find(sep, premier + 1); pos != std::string::npos;
+         pos = chemin.find(sep, pos + 1))
+        fichiers.CreerRepertoire(chemin.substr(0, pos));
+    if (chemin.back() != sep) fichiers.CreerRepertoire(chemin);
+}
+
+std::string RepertoireExecutable(TEtat& etat) {
+    IFichiers& f = etat.P.Fichiers();
+    std::string copieur = f.CheminExecutable(NomCopieur);
+    std::size_t pos = copieur.rfind(f.SeparateurChemin());
+    return pos == std::string::npos ? f.RepertoireProgramme() : copieur.substr(0, pos);
+}
+
+CommandeSauvegarde ComposerSauvegarde(TEtat& etat, const TEvenement& e, const std::string& n) {
+    const std::string archive = Argument(etat, e.Destination + n);
+    const std::string fichiers = Argument(etat, e.Source + "*.*");
+    const TConfig& c = etat.Config;
+    switch (e.Compresseur) {
+    case 0:
+        return {etat.P.Fichiers().CheminExecutable(NomCopieur),
+                Argument(etat, e.Source) + " " + Argument(etat, e.Destination) + " " +
+                    std::to_string(e.Attributs) + " " + (e.Totale ? "1" : "0"),
+                true};
+    case 1: return {c.Lha, "U /PRX " + archive + " " + fichiers, true};
+    case 2: return {c.Arj, "U -R -JM " + archive + " " + fichiers, true};
+    case 3: return {c.PkZip, "-PRUEX " + archive + " " + fichiers, true};
+    case 4: return {c.Rar, "U -R -M5 " + archive + " " + fichiers, true};
+    default: return {};
+    }
+}
+
+void LancerSauvegarde(TEtat& etat, TEvenement& e) {
+    EnCours enCours(etat.SauvegardeEnCours);
+    e.Declenche = true;
+    const std::string n = NomArchive(e.Totale, etat.P.Horloge().Maintenant());
+    CreerRepertoires(etat.P.Fichiers(), e.Destination);
+    const CommandeSauvegarde commande = ComposerSauvegarde(etat, e, n);
+    if (!commande.Valide) return;
+    const int code = etat.P.Lanceur().ShellExecute(commande.Programme, commande.Parametres,
+                                                   RepertoireExecutable(etat), ModeFenetre::Normal);
+    if (code <= 32)
+        NoterErreurLancement(etat, HorodatageErreur(etat) + " Lancement du backup : \"" +
+                                       TexteErreurLancement(code));
+}

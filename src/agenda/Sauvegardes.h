@@ -1,0 +1,37 @@
+// Sauvegardes de l'agenda : nom d'archive, création des répertoires de
+// destination, ligne de commande de l'archiveur ou du copieur, lancement
+// sans attendre la fin, refus noté au journal.
+#pragma once
+
+#include <string>
+
+#include "plateforme/Plateforme.h"
+
+struct TEtat;
+struct TEvenement;
+
+// Le copieur, à côté du programme (la plate-forme Linux le nomme
+// « moniplex-copie »).
+inline constexpr const char* NomCopieur = "BACKUP.EXE";
+
+// Totale : jour, mois, heures, minutes sur deux chiffres (« 21111430 ») ;
+// sinon « Moniplex ».
+std::string NomArchive(bool totale, const DateHeure& moment);
+
+// Crée chaque répertoire du chemin, du premier après le lecteur jusqu'au
+// dernier ; tout échec (existe déjà, parent absent) est ignoré.
+void CreerRepertoires(IFichiers& fichiers, const std::string& chemin);
+
+struct CommandeSauvegarde {
+    std::string Programme;
+    std::string Parametres;
+    bool Valide = false;   // faux : compresseur inconnu, rien à lancer
+};
+CommandeSauvegarde ComposerSauvegarde(TEtat& etat, const TEvenement& evenement,
+                                      const std::string& nomArchive);
+
+// Répertoire de l'exécutable du programme : répertoire de travail des
+// sauvegardes.
+std::string RepertoireExecutable(TEtat& etat);
+
+void LancerSauvegarde(TEtat& etat, TEvenement& evenement);

@@ -1,0 +1,104 @@
+#include "agenda/Taches.h"
+
+#include "app/Aides.h"
+#include "app/Etat.h"
+#include "app/Format.h"
+#include "config/Profil.h"
+#include "plateforme/commun/Cp1252.h"
+
+namespace {
+
+// Le sablier ne couvre que l'appel au lanceur, même s'il lève.
+struct Sablier {
+    IInterfaceUtilisateur& iu;
+    explicit Sablier(IInterfaceUtilisateur& i) : iu(i) { iu.CurseurSablier(); }
+    ~Sablier() { iu.CurseurNormal(); }
+};
+
+}  // namespace
+
+ModeFenetre ModeDeLancement(std::uint8_t mode) {
+    switch (mode) {
+    case 1: return ModeFenetre::Reduit;
+    case 2: return ModeFenetre::Agrandi;
+    default: return ModeFenetre::Normal;
+    }
+}
+
+std::string TexteErreurLancement(int code) {
+    switch (code) {
+    case 0: return "Pas assez de mémoire ou fichier exécutable invalide.";
+    case 2: return "Fichier non trouvé.";
+    case 3: return "Répertoire par défaut inexistant.";
+    case 5: return "Erreur de création de lien avec la tâche cible.";
+    case 8: return "Pas assez de mémoire pour lancer l'application.";
+    case 10: return "Mauvaise version de Windows.";
+    case 11: return "Fichier exécutable invalide.";
+    case 12:
+    case 13:
+    case 14: return "Cette application a été développée pour un autre système.";
+    case 15: return "Ce programme requiert le mode réel de Windows.";
+    case 16: return "Programme déjà lancé et non dupliquable.";
+    case 19: return "Fichier exécutable compressé.";
+    case 20: return "Une DLL de cette application est manquante.";
+    case 21: return "Cette application requiert l'extension 32bits de Windows.";
+    case 31: return "Il n'existe pas d'associations à ce fichier.";
+    default: return "Impossible de lancer ce programme.";
+    }
+}
+
+void LancerTache(TEtat& etat, const TEvenement& e) {
+    int code;
+    {
+        Sablier sablier(etat.IU);
+        code = etat.P.Lanceur().ShellExecute(e.Ligne.value_or(""), e.Param, e.Rep,
+                                             ModeDeLancement(e.ModeLancement));
+    }
+    if (code <= 32)
+        NoterErreurLancement(etat, HorodatageErreur(etat) + " Lancement de la tâche \"" +
+                                       e.Nom.value_or("") + "\" : " + TexteErreurLancement(code));
+}
+
+std::string HorodatageErreur(TEtat& etat) {
+    const DateHeure m = etat.P.Horloge().Maintenant();
+    const ParametresRegionaux& r = etat.P.Regional().Parametres();
+    std::string t = FormaterDateHeure(r.FormatDateCourt, m, r);
+    if (m.Heure != 0 || m.Minute != 0 || m.Seconde != 0 || m.Milliseconde != 0)
+        t += " " + FormaterDateHeure(r.FormatHeureLong, m, r);
+    return "(" + t + ")";
+}
+
+std::string CheminJournal(TEtat& etat) {
+    IFichiers& f = etat.P.Fichiers();
+    std::string chemin = f.RepertoireProgramme();
+    if (chemin.empty() || chemin.back() != f.SeparateurChemin()) chemin += f.SeparateurChemin();
+    return chemin + NomJournal;
+}
+
+void NoterErreurLancement(TEtat& etat, const std::string& ligne) {
+    // Un journal impossible à écrire ne gêne ni le lancement ni l'écran :
+    // l'échec rendu est ignoré.
+    (void)etat.P.Fichiers().AjouterAuFichier(CheminJournal(etat), Utf8VersCp1252(ligne) + "\r\n");
+}
+
+void ErreursLancementMenuClick(TEtat& etat) {
+    IFichiers& f = etat.P.Fichiers();
+    if (!f.Existe(CheminJournal(etat))) {
+        BoiteMessage(etat, TexteAucuneErreur, etat.TitreProgramme, Boite::IconeExclamation, 0);
+        return;
+    }
+    const std::string viewer = LireTexte(etat.P.Profils(), "Config", "Viewer", ViewerParDefaut);
+    const int code = etat.P.Lanceur().ShellExecute(viewer, std::string(NomJournal),
+                                                   f.RepertoireProgramme(), ModeFenetre::Normal);
+    if (code <= 32)
+        BoiteMessage(etat, TexteErreurLancement(code) + " (" + viewer + ")", etat.TitreProgramme,
+                     Boite::IconeExclamation, 0);
+}
+
+void EffacerErreurMenuClick(TEtat& etat) {
+    if (BoiteMessage(etat, QuestionEffacerJournal, etat.TitreProgramme,
+                     Boite::OKAnnuler | Boite::IconeQuestion, Boite::IconeQuestion) != Bouton::OK)
+        return;
+    if (etat.P.Fichiers().SupprimerFichier(CheminJournal(etat)))
+        BoiteMessage(etat, TexteJournalEfface, etat.TitreProgramme, Boite::IconeInformation, 0);
+}

@@ -1,0 +1,44 @@
+// Banc commun des tests de l'agenda : machine simulée, interface
+// enregistreuse, état du processus et raccourcis pour poser des événements.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/Etat.h"
+#include "plateforme/commun/Cp1252.h"
+#include "plateforme/simulee/PlateformeSimulee.h"
+#include "support/InterfaceEnregistreuse.h"
+
+class MachineAgenda : public ::testing::Test {
+protected:
+    PlateformeSimulee p;
+    InterfaceEnregistreuse iu;
+    TEtat etat{p, iu};
+
+    TEvenement& Ajouter(int type, int jour, int mois, const std::string& heure,
+                        const std::string& message = "") {
+        auto e = std::make_unique<TEvenement>();
+        e->Type = static_cast<std::uint8_t>(type);
+        e->Jour = static_cast<std::uint8_t>(jour);
+        e->Mois = static_cast<std::uint8_t>(mois);
+        e->Heure = heure;
+        e->Message = message;
+        etat.Evenement.push_back(std::move(e));
+        return *etat.Evenement.back();
+    }
+    void A(int annee, int mois, int jour, int heure, int minute, int seconde = 0) {
+        p.horlogeSimulee.Regler(annee, mois, jour, heure, minute, seconde);
+    }
+    // Le journal, relu en UTF-8 (vide s'il n'existe pas).
+    std::string Journal() {
+        auto octets = p.fichiersSimules.LireFichier("C:\\MONIPLEX\\Taches.err");
+        return octets ? Cp1252VersUtf8(*octets) : std::string();
+    }
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> r;
+        for (const auto& a : iu.DuGenre(GenreAppel::FenetreMessage)) r.push_back(a.Texte);
+        return r;
+    }
+};

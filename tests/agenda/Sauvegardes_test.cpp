@@ -1,0 +1,135 @@
+#include "agenda/Sauvegardes.h"
+
+#include "MachineAgenda.h"
+#include "agenda/Taches.h"
+#include "plateforme/linux/LanceurLinux.h"
+
+namespace {
+
+using Sauvegardes = MachineAgenda;
+
+TEST_F(Sauvegardes, LignesDeCommande) {
+    etat.Config.Lha = "C:\\OUTILS\\LHA.EXE";
+    A(1996, 11, 21, 14, 30);
+    struct Cas {
+        int compresseur;
+        bool totale;
+        int attributs;
+        const char* programme;
+        const char* parametres;
+    } cas[] = {
+        {1, true, 33, "C:\\OUTILS\\LHA.EXE", "U /PRX D:\\SAUVE\\21111430 C:\\DOCS\\*.*"},
+        {2, false, 33, "arj.exe", "U -R -JM D:\\SAUVE\\Moniplex C:\\DOCS\\*.*"},
+        {3, false, 33, "pkzip.exe", "-PRUEX D:\\SAUVE\\Moniplex C:\\DOCS\\*.*"},
+        {4, true, 33, "rar.exe", "U -R -M5 D:\\SAUVE\\21111430 C:\\DOCS\\*.*"},
+        {0, false, 33, "C:\\MONIPLEX\\BACKUP.EXE", "C:\\DOCS\\ D:\\SAUVE\\ 33 0"},
+        {0, true, 39, "C:\\MONIPLEX\\BACKUP.EXE", "C:\\DOCS\\ D:\\SAUVE\\ 39 1"},
+    };
+    for (const auto& c : cas) {
+        TEvenement e;
+        e.Type = 3;
+        e.Source = "C:\\DOCS\\";
+        e.Destination = "D:\\SAUVE\\";
+        e.Compresseur = static_cast<std::uint8_t>(c.compresseur);
+        e.Totale = c.totale;
+        e.Attributs = static_cast<std::uint16_t>(c.attributs);
+        LancerSauvegarde(etat, e);
+        const LancementSimule& l = p.lanceurSimule.Lancements.back();
+        EXPECT_EQ(l.Fichier, c.programme);
+        EXPECT_EQ(l.Parametres, std::optional<std::string>(c.parametres)) << c.compresseur;
+        EXPECT_EQ(l.Repertoire, std::optional<std::string>("C:\\MONIPLEX"));
+        EXPECT_TRUE(e.Declenche);
+    }
+    EXPECT_EQ(p.fichiersSimules.RepertoiresCrees, std::vector<std::string>{"D:\\SAUVE"});
+    EXPECT_FALSE(etat.SauvegardeEnCours);
+    EXPECT_EQ(Journal(), "");
+}
+
+TEST_F(Sauvegardes, RefusNoteAuJournal) {
+    A(1996, 11, 21, 14, 30, 5);
+    p.lanceurSimule.CodeParDefaut = 2;
+    TEvenement e;
+    e.Source = "C:\\DOCS\\";
+    e.Destination = "D:\\SAUVE\\";
+    LancerSauvegarde(etat, e);
+    EXPECT_EQ(Journal(), "(21/11/96 14:30:05) Lancement du backup : \"Fichier non trouvé.\r\n");
+    EXPECT_EQ(iu.Nombre(GenreAppel::BoiteMessage), 0);
+    EXPECT_FALSE(etat.SauvegardeEnCours);
+}
+
+TEST_F(Sauvegardes, CreationDesRepertoires) {
+    struct Cas {
+        const char* chemin;
+        std::vector<std::string> crees;
+    } cas[] = {
+        {"D:\\SAUVE\\2024\\", {"D:\\SAUVE", "D:\\SAUVE\\2024"}},
+        {"D:\\SAUVE\\2024", {"D:\\SAUVE", "D:\\SAUVE\\2024"}},   // sans barre finale : complet
+        {"D:\\", {}},
+        {"Q:\\SAUVE\\", {}},        // lecteur absent : ignoré
+        {"", {}},
+    };
+    for (const auto& c : cas) {
+        PlateformeSimulee machine;
+        CreerRepertoires(machine.fichiersSimules, c.chemin);
+        EXPECT_EQ(machine.fichiersSimules.RepertoiresCrees, c.crees) << c.chemin;
+    }
+    // Déjà là : rien de plus, sans erreur.
+    p.fichiersSimules.PoserRepertoire("D:\\SAUVE");
+    CreerRepertoires(p.fichiersSimules, "D:\\SAUVE\\A\\");
+    EXPECT_EQ(p.fichiersSimules.RepertoiresCrees, std::vector<std::string>{"D:\\SAUVE\\A"});
+}
+
+// Machine à séparateur '/' : note les répertoires demandés.
+class FichiersBarre : public IFichiers {
+public:
+    std::vector<std::string> Demandes;
+    char SeparateurChemin() override { return '/'; }
+    std::string RepertoireProgramme() override { return "/etat/moniplex"; }
+    std::string RepertoireDonnees() override { return "/donnees/moniplex"; }
+    std::string CheminExecutable(const std::string&) override { return "/opt/moniplex/moniplex-copie"; }
+    bool Existe(const std::string&) override { return false; }
+    bool EstRepertoire(const std::string&) override { return false; }
+    bool CreerRepertoire(const std::string& c) override {
+        Demandes.push_back(c);
+        return false;
+    }
+    bool AjouterAuFichier(const std::string&, const std::string&) override { return false; }
+    bool EcrireFichier(const std::string&, const std::string&) override { return false; }
+    std::optional<std::string> LireFichier(const std::string&) override { return std::nullopt; }
+    bool SupprimerFichier(const std::string&) override { return false; }
+};
+
+class MachineBarre : public PlateformeSimulee {
+public:
+    MachineBarre() { fichiers_ = &barre; }
+    FichiersBarre barre;
+};
+
+TEST(SauvegardesBarre, CheminsCitesPourArriverEntiers) {
+    MachineBarre m;
+    InterfaceEnregistreuse iu;
+    TEtat etat(m, iu);
+    TEvenement e;
+    e.Source = "/home/moi/Mes documents/l'été/";
+    e.Destination = "/media/clé/sauve";
+    e.Attributs = 33;
+    LancerSauvegarde(etat, e);
+    EXPECT_EQ(m.barre.Demandes, (std::vector<std::string>{"/media", "/media/clé", "/media/clé/sauve"}));
+    const LancementSimule& l = m.lanceurSimule.Lancements.back();
+    EXPECT_EQ(l.Fichier, "/opt/moniplex/moniplex-copie");
+    EXPECT_EQ(l.Repertoire, std::optional<std::string>("/opt/moniplex"));
+    EXPECT_EQ(DecouperParametres(*l.Parametres),
+              (std::vector<std::string>{e.Source, e.Destination, "33", "0"}));
+
+    // Sans caractère spécial : la ligne telle que l'écrit la table.
+    e.Source = "/home/moi/docs/";
+    e.Destination = "/sauve/";
+    e.Compresseur = 1;
+    e.Totale = false;
+    etat.Config.Lha = "lha";
+    LancerSauvegarde(etat, e);
+    EXPECT_EQ(m.lanceurSimule.Lancements.back().Parametres,
+              std::optional<std::string>("U /PRX /sauve/Moniplex /home/moi/docs/*.*"));
+}
+
+}  // namespace

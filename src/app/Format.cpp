@@ -25,10 +25,20 @@ void AjouterGroupes(std::string& sortie, const std::string& chiffres,
     }
 }
 
+// Sans snprintf : le format de l'horloge est appliqué à chaque battement.
 void AjouterNombre(std::string& sortie, int valeur, int largeur) {
-    char tampon[16];
-    std::snprintf(tampon, sizeof tampon, "%0*d", largeur, valeur);
-    sortie += tampon;
+    if (valeur < 0) {
+        sortie += '-';
+        valeur = -valeur;
+    }
+    char tampon[12];
+    int n = 0;
+    do {
+        tampon[n++] = static_cast<char>('0' + valeur % 10);
+        valeur /= 10;
+    } while (valeur > 0 && n < 11);
+    for (int k = n; k < largeur; ++k) sortie += '0';
+    while (n > 0) sortie += tampon[--n];
 }
 
 char Majuscule(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }

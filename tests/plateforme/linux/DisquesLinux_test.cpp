@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+#include "plateforme/linux/PlateformeLinux.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+std::string Lire(const std::string& chemin) {
+    std::ifstream f(chemin);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void Ecrire(const fs::path& chemin, const std::string& octets) {
+    fs::create_directories(chemin.parent_path());
+    std::ofstream(chemin, std::ios::binary) << octets;
+}
+
+bool SousMedia(const Montage& m) { return m.Point.starts_with("/media/"); }
+
+// Lettre -> point de montage de la table (vide : pas d'unité).
+std::string Point(const TableUnites& t, char lettre) {
+    const auto& u = t[static_cast<std::size_t>(lettre - 'A' + 1)];
+    return u ? u->Point : std::string();
+}
+
+int L(char lettre) { return lettre - 'A' + 1; }
+
+// Arborescence de test : /proc/self/mountinfo, /sys et Moniplex.ini.
+class RacineTemporaire {
+public:
+    RacineTemporaire() {
+        racine_ = fs::temp_directory_path() /
+                  ("sondes-disques-" + std::to_string(::getpid()) + "-" + std::to_string(compteur_++));
+        fs::remove_all(racine_);
+        fs::create_directories(racine_ / "config");
+    }
+    ~RacineTemporaire() { fs::remove_all(racine_); }
+    CheminsLinux Chemins() const {
+        CheminsLinux c;
+        c.Racine = racine_.string();
+        c.RepertoireWindows = (racine_ / "config").string();
+        return c;
+    }
+    fs::path operator/(const std::string& s) const { return racine_ / s; }
+
+private:
+    fs::path racine_;
+    static inline int compteur_ = 0;
+};
+
+constexpr const char* MontagesMachine =
+    "26 1 259:2 / / rw,relatime shared:1 - ext4 /dev/nvme0n1p2 rw\n"
+    "27 26 0:25 / /dev/shm rw shared:4 - tmpfs tmpfs rw\n"
+    "30 26 8:33 / /mnt/carte rw,relatime - vfat /dev/sdc1 rw\n"
+    "31 26 8:48 / /mnt/disque rw,relatime - ext4 /dev/sdd rw\n"
+    "32 26 11:0 / /mnt/cd ro - iso9660 /dev/sr0 ro\n"
+    "33 26 0:55 / /mnt/nfs rw - nfs4 serveur:/export rw\n"
+    "34 26 0:60 / /mnt/ssh rw - fuse.sshfs jean@hote:/ rw\n";
+}  // namespace
+
+TEST(parseMountinfo, ChampsEchappementsEtLignesAbimees) {
+    std::vector<Montage> m = parseMountinfo(Lire(MPX_FIXTURES "/mountinfo/bureau.txt"));
+    ASSERT_EQ(m.size(), 21u);
+    const Montage& cle = m[15];
+    EXPECT_EQ(cle.Majeur, 8u);
+    EXPECT_EQ(cle.Mineur, 17u);
+    EXPECT_EQ(cle.Point, "/media/jean/CLE USB");
+    EXPECT_EQ(cle.Type, "vfat");
+    EXPECT_EQ(cle.Source, "/dev/sdb1");
+    EXPECT_EQ(cle.Racine, "/");
+    EXPECT_EQ(m[12].Racine, "/jean/projets");
+    EXPECT_EQ(m[18].Type, "fuse.sshfs");
+
+    // Sans champ facultatif, avec plusieurs, sans séparateur, illisible.
+    m = parseMountinfo(
+        "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
+        "2 1 8:2 / /a\\134b\\011c rw shared:1 master:2 propagate_from:3 - ext4 /dev/sda2 rw\n"
+        "3 1 8:3 / /sans-separateur rw ext4 /dev/sda3 rw\n"
+        "n'importe quoi\n"
+        "4 1 x:y / /z rw - ext4 /dev/sda4 rw\n"
+        "5 1 8:5 / /fin\\04 rw - ext4 /dev/sda5");
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(m[1].Point, "/a\\b\tc");
+    EXPECT_EQ(m[1].Type, "ext4");
+    EXPECT_EQ(m[2].Point, "/fin\\04");   // échappement incomplet gardé tel quel
+    EXPECT_TRUE(parseMountinfo("").empty());
+}
+
+TEST(AttribuerLettres, PostesTypes) {
+    struct Cas {
+        const char* fichier;
+        std::vector<std::pair<char, std::string>> attendu;
+    };
+    const Cas cas[] = {
+        {"bureau", {{'A', "/media/jean/CLE USB"}, {'B', "/media/jean/DISQUE_1996"}, {'C', "/"},
+                    {'D', "/boot/efi"}, {'E', "/home"}, {'F', "/mnt/archives"},
+                    {'G', "/mnt/nfs"}, {'H', "/mnt/ssh"}, {'I', ""}}},
+        // Conteneur : les fichiers liés de l'hôte ne sont pas des unités.
+        {"conteneur", {{'A', ""}, {'C', "/"}, {'D', ""}}},
+        // Sous-volumes btrfs d'un même système : une seule lettre.
+        {"btrfs", {{'C', "/"}, {'D', "/boot/efi"}, {'E', "/mnt/donnees"}, {'F', ""}}},
+    };
+    for (const Cas& c : cas) {
+        auto montages = parseMountinfo(Lire(std::string(MPX_FIXTURES "/mountinfo/") + c.fichier + ".txt"));
+        TableUnites t = AttribuerLettres(montages, {}, SousMedia);
+        for (const auto& [lettre, point] : c.attendu)
+            EXPECT_EQ(Point(t, lettre), point) << c.fichier << " " << lettre;
+    }
+    // Le point monté deux fois montre le dernier montage.
+    auto montages = parseMountinfo(Lire(MPX_FIXTURES "/mountinfo/bureau.txt"));
+    TableUnites t = AttribuerLettres(montages, {}, SousMedia);
+    EXPECT_EQ(t[static_cast<std::size_t>(L('F'))]->Type, "xfs");
+    EXPECT_TRUE(t[static_cast<std::size_t>(L('A'))]->Amovible);
+}
+
+TEST(AttribuerLettres, SurchargesDeLaSectionUnites) {
+    auto montages = parseMountinfo(Lire(MPX_FIXTURES "/mountinfo/bureau.txt"));
+    std::array<std::string, 27> surcharges{};
+    surcharges[static_cast<std::size_t>(L('D'))] = "/home/";
+    surcharges[static_cast<std::size_t>(L('E'))] = "/media/jean/ABSENTE";
+    surcharges[static_cast<std::size_t>(L('R'))] = "/dev/shm";
+    TableUnites t = AttribuerLettres(montages, surcharges, SousMedia);
+    EXPECT_EQ(Point(t, 'D'), "/home");
+    EXPECT_EQ(Point(t, 'R'), "/dev/shm");
+    EXPECT_EQ(t[static_cast<std::size_t>(L('R'))]->Type, "tmpfs");
+    // Non monté : l'unité existe, amovible sous /media, pas prête.
+    ASSERT_TRUE(t[static_cast<std::size_t>(L('E'))]);
+    EXPECT_FALSE(t[static_cast<std::size_t>(L('E'))]->Monte);
+    EXPECT_TRUE(t[static_cast<std::size_t>(L('E'))]->Amovible);
+    // Les autres suivent sur les lettres libres, /home n'est pas repris.
+    EXPECT_EQ(Point(t, 'F'), "/boot/efi");
+    EXPECT_EQ(Point(t, 'G'), "/mnt/archives");
+    EXPECT_EQ(Point(t, 'H'), "/mnt/nfs");
+    EXPECT_EQ(Point(t, 'C'), "/");
+}
+
+TEST(DisquesLinux, SortesEtTaillesSurUneArborescenceDeTest) {
+    RacineTemporaire r;
+    Ecrire(r / "proc/self/mountinfo", MontagesMachine);
+    // Partition d'une carte amovible : « removable » est porté par le disque.
+    Ecrire(r / "sys/devices/sdc/removable", "1\n");
+    fs::create_directories(r / "sys/devices/sdc/sdc1");
+    fs::create_directories(r / "sys/dev/block");
+    fs::create_directory_symlink("../../devices/sdc/sdc1", r / "sys/dev/block/8:33");
+    Ecrire(r / "sys/dev/block/8:48/removable", "0\n");
+    Ecrire(r / "config/Moniplex.ini", "[Unit\xe9s]\r\nR=/dev/shm\r\nS=/mnt/ailleurs\r\n");
+
+    PlateformeLinux p(r.Chemins());
+    DisquesLinux& d = p.disquesLinux;
+    std::string racine = r.Chemins().Racine;
+    d.DefinirStatvfs([racine](const std::string& chemin) -> std::optional<MesureVfs> {
+        if (chemin == racine + "/") return MesureVfs{4096, 1000, 250};
+        if (chemin == racine + "/mnt/carte") return MesureVfs{2048, 100, 0};
+        return MesureVfs{1000, 10, 5};   // ni multiple de 512
+    });
+
+    struct Cas { char lettre; int amovible; std::optional<std::uint16_t> attributs; bool cd;
+                 std::optional<int> fat; };
+    const Cas cas[] = {
+        {'A', 0, 0, false, 2},                 // /mnt/carte (sysfs)
+        {'C', 1, 0, false, 2},
+        {'D', 1, 0x1000, true, std::nullopt},  // /mnt/cd : cédérom, aussi distant
+        {'E', 1, 0, false, 2},                 // /mnt/disque
+        {'F', 1, 0x1000, false, std::nullopt}, // /mnt/nfs
+        {'G', 1, 0x1000, false, std::nullopt}, // /mnt/ssh
+        {'R', 1, 0, false, 1},                 // /dev/shm par [Unités] : disque mémoire
+        {'S', 1, 0, false, 2},                 // non monté
+        {'H', 0x0F, std::nullopt, false, std::nullopt},   // pas d'unité
+    };
+    for (const Cas& c : cas) {
+        EXPECT_EQ(d.EstAmovible(L(c.lettre)), c.amovible) << c.lettre;
+        EXPECT_EQ(d.AttributsDistant(L(c.lettre)), c.attributs) << c.lettre;
+        EXPECT_EQ(d.EstCederom(L(c.lettre)), c.cd) << c.lettre;
+        EXPECT_EQ(d.NombreFAT(L(c.lettre)), c.fat) << c.lettre;
+    }
+
+    EspaceDisque e = d.EspaceDos(L('C'));
+    EXPECT_EQ(e.Libre, 250 * 4096);
+    EXPECT_EQ(e.Total, 1000 * 4096);
+    std::optional<GeometrieDisque> g = d.GetDiskFreeSpace(L('C'));
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->SecteursParCluster * g->OctetsParSecteur * g->ClustersTotal, 1000 * 4096);
+    EXPECT_EQ(g->SecteursParCluster * g->OctetsParSecteur * g->ClustersLibres, 250 * 4096);
+    g = d.GetDiskFreeSpace(L('E'));
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->SecteursParCluster * g->OctetsParSecteur * g->ClustersTotal, 10000);
+    EXPECT_EQ(d.EspaceDos(L('A')).Libre, 0);
+    // Lettre non montée ou sans unité : -1.
+    EXPECT_EQ(d.EspaceDos(L('S')).Total, -1);
+    EXPECT_EQ(d.EspaceDos(L('H')).Total, -1);
+    EXPECT_FALSE(d.GetDiskFreeSpace(L('S')));
+    EXPECT_EQ(d.EspaceDos(0).Total, -1);
+    EXPECT_EQ(d.EspaceDos(27).Total, -1);
+
+    // La table n'est relue que sur demande (ou quand le noyau la signale).
+    Ecrire(r / "proc/self/mountinfo", "26 1 259:2 / / rw - ext4 /dev/nvme0n1p2 rw\n");
+    EXPECT_EQ(d.EstAmovible(L('E')), 1);
+    d.Recharger();
+    EXPECT_EQ(d.EstAmovible(L('E')), 0x0F);
+    EXPECT_EQ(d.EstAmovible(L('C')), 1);
+}
+
+TEST(DisquesLinux, DistantMuetLuPasPretSansBloquer) {
+    RacineTemporaire r;
+    Ecrire(r / "proc/self/mountinfo", MontagesMachine);
+    PlateformeLinux p(r.Chemins());
+    DisquesLinux& d = p.disquesLinux;
+
+    // État partagé avec les fils de sonde, qui peuvent survivre au test.
+    struct Bascule {
+        std::mutex m;
+        std::condition_variable cv;
+        bool libere = false;
+        std::atomic<int> appels{0};
+    };
+    auto b = std::make_shared<Bascule>();
+    d.DefinirStatvfs([b](const std::string& chemin) -> std::optional<MesureVfs> {
+        if (chemin.ends_with("/mnt/nfs")) {
+            ++b->appels;
+            std::unique_lock v(b->m);
+            b->cv.wait(v, [&] { return b->libere; });
+        }
+        return MesureVfs{4096, 1000, 250};
+    });
+    d.DefinirDelai(50ms);
+    // Sans sysfs, /mnt/carte n'est pas amovible : les lettres se cherchent par point.
+    auto lettre = [&](const std::string& point) {
+        for (int l = 1; l <= 26; ++l)
+            if (d.Unite(l) && d.Unite(l)->Point == point) return l;
+        return 0;
+    };
+    const int nfs = lettre("/mnt/nfs"), ssh = lettre("/mnt/ssh");
+    ASSERT_TRUE(nfs && ssh);
+
+    // Un distant qui répond : la première mesure attend son résultat.
+    EXPECT_EQ(d.EspaceDos(ssh).Total, 1000 * 4096);
+
+    auto debut = std::chrono::steady_clock::now();
+    EXPECT_FALSE(d.GetDiskFreeSpace(nfs));
+    auto duree = std::chrono::steady_clock::now() - debut;
+    EXPECT_GE(duree, 45ms);
+    EXPECT_LT(duree, 1s);
+
+    // Appel toujours bloqué : réponse immédiate, pas d'autre appel empilé.
+    debut = std::chrono::steady_clock::now();
+    EXPECT_EQ(d.EspaceDos(nfs).Total, -1);
+    EXPECT_LT(std::chrono::steady_clock::now() - debut, 20ms);
+    EXPECT_EQ(b->appels.load(), 1);
+    // Les unités locales ne l'attendent pas.
+    EXPECT_EQ(d.EspaceDos(L('C')).Total, 1000 * 4096);
+
+    {
+        std::lock_guard v(b->m);
+        b->libere = true;
+    }
+    b->cv.notify_all();
+    std::int64_t total = -1;
+    for (int i = 0; i < 200 && total < 0; ++i) {
+        total = d.EspaceDos(nfs).Total;
+        if (total < 0) std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(total, 1000 * 4096);
+}
+
+TEST(DisquesLinux, CetteMachine) {
+    PlateformeLinux p;
+    IDisques& d = p.Disques();
+    ASSERT_TRUE(p.disquesLinux.Unite(3));
+    EXPECT_EQ(p.disquesLinux.Unite(3)->Point, "/");
+    EXPECT_EQ(d.EstAmovible(3), 1);
+    EspaceDisque e = d.EspaceDos(3);
+    EXPECT_GT(e.Total, 0);
+    EXPECT_GE(e.Libre, 0);
+    EXPECT_LE(e.Libre, e.Total);
+    // Sans changement de montage, les appels suivants ne relisent rien et concordent.
+    EXPECT_EQ(d.EspaceDos(3).Total, e.Total);
+    EXPECT_EQ(d.SetErrorMode(1), 0u);
+    EXPECT_EQ(d.SetErrorMode(0), 1u);
+}

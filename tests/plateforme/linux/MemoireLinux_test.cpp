@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "plateforme/linux/PlateformeLinux.h"
+
+namespace {
+std::string Lire(const std::string& chemin) {
+    std::ifstream f(chemin);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+CheminsLinux Racine(const std::string& racine) {
+    CheminsLinux c;
+    c.Racine = racine;
+    c.RepertoireWindows = racine + "/config";
+    return c;
+}
+}  // namespace
+
+TEST(parseMeminfo, ChampsEnOctets) {
+    ChiffresMeminfo c = parseMeminfo(Lire(MPX_FIXTURES "/meminfo/debian12.txt"));
+    EXPECT_EQ(c.MemTotal, 16235712ULL * 1024);
+    EXPECT_EQ(c.MemAvailable, 10938044ULL * 1024);
+    EXPECT_EQ(c.SwapTotal, 2097148ULL * 1024);
+    EXPECT_EQ(c.SwapFree, 1835004ULL * 1024);
+}
+
+TEST(parseMeminfo, NoyauSansMemAvailableEtTexteAbime) {
+    // Avant 3.14 : libre + tampons + cache.
+    ChiffresMeminfo c = parseMeminfo(Lire(MPX_FIXTURES "/meminfo/noyau-2.6.txt"));
+    EXPECT_EQ(c.MemAvailable, (123456ULL + 65536 + 300000) * 1024);
+    EXPECT_EQ(c.SwapTotal, 0u);
+    // Lecture vide, tronquée ou sans unité : rien ne casse.
+    EXPECT_EQ(parseMeminfo("").MemTotal, 0u);
+    EXPECT_EQ(parseMeminfo("MemTotal:  12").MemTotal, 12u);
+    EXPECT_EQ(parseMeminfo("MemTotal:\nSwapFree: x kB\nMemAv").SwapFree, 0u);
+}
+
+TEST(parseProc, TachesLimitesEtGroupes) {
+    EXPECT_EQ(parseLoadavg("0.17 0.09 0.03 1/239 9904\n"), 239u);
+    EXPECT_EQ(parseLoadavg("0.17 0.09"), 0u);
+    EXPECT_EQ(parseEntier("192690\n"), 192690u);
+    EXPECT_EQ(parseEntier(""), 0u);
+    EXPECT_EQ(parsePidsMax("max\n"), std::nullopt);
+    EXPECT_EQ(parsePidsMax("4915\n"), 4915u);
+
+    CheminsCgroup v2 = parseCgroup("0::/user.slice/user-1000.slice/session-2.scope\n");
+    EXPECT_EQ(v2.Unifie, "/user.slice/user-1000.slice/session-2.scope");
+    EXPECT_EQ(v2.Pids, std::nullopt);
+    // Hiérarchie mixte (v1 et v2).
+    CheminsCgroup mixte = parseCgroup("9:name=systemd:/\n8:pids:/docker/abc\n2:cpu,cpuacct:/\n0::/\n");
+    EXPECT_EQ(mixte.Pids, "/docker/abc");
+    EXPECT_EQ(mixte.Unifie, "/");
+}
+
+TEST(PartLibre, TronqueeEtBornee) {
+    struct Cas { std::uint64_t utilise, limite; int attendu; };
+    for (Cas c : {Cas{0, 100, 100}, Cas{1, 100, 99}, Cas{1, 1000, 99}, Cas{100, 100, 0},
+                  Cas{150, 100, 0}, Cas{5, 0, 0}, Cas{30000, 120000, 75}})
+        EXPECT_EQ(PartLibre(c.utilise, c.limite), c.attendu) << c.utilise << "/" << c.limite;
+}
+
+TEST(MemoireLinux, LitUneArborescenceDeTest) {
+    PlateformeLinux p(Racine(MPX_FIXTURES "/racine-sondes"));
+    IMemoire& m = p.Memoire();
+    EXPECT_EQ(m.GetFreeSpace(), static_cast<std::int64_t>((10938044ULL + 1835004) * 1024));
+    InfoMemoire i = m.MemManInfo();
+    ASSERT_GT(i.TaillePage, 0u);
+    EXPECT_EQ(i.TotalPages, 16235712ULL * 1024 / i.TaillePage);
+    EXPECT_EQ(i.PagesLibres, 10938044ULL * 1024 / i.TaillePage);
+    EXPECT_EQ(i.PagesFichierEchange, 2097148ULL * 1024 / i.TaillePage);
+    // 30000 tâches sur min(120000, 4194304).
+    EXPECT_EQ(m.GetFreeSystemResources(TasRessources::Systeme), 75);
+    // Le niveau le plus serré : la session, 150 sur 200 (l'utilisateur : 2500 sur 10000).
+    EXPECT_EQ(m.GetFreeSystemResources(TasRessources::USER), 25);
+    // Pas de /dev/shm dans l'arborescence : lecture nulle.
+    EXPECT_EQ(m.GetFreeSystemResources(TasRessources::GDI), 0);
+}
+
+TEST(MemoireLinux, FichiersAbsentsLisentZeroSansLever) {
+    PlateformeLinux p(Racine("/nulle-part-sondes"));
+    IMemoire& m = p.Memoire();
+    EXPECT_EQ(m.GetFreeSpace(), 0);
+    EXPECT_EQ(m.MemManInfo().TotalPages, 0u);
+    EXPECT_EQ(m.GetFreeSystemResources(TasRessources::Systeme), 0);
+    EXPECT_EQ(m.GetFreeSystemResources(TasRessources::GDI), 0);
+    int user = m.GetFreeSystemResources(TasRessources::USER);   // repli RLIMIT_NPROC
+    EXPECT_GE(user, 0);
+    EXPECT_LE(user, 100);
+}
+
+TEST(MemoireLinux, CetteMachine) {
+    PlateformeLinux p;
+    IMemoire& m = p.Memoire();
+    InfoMemoire i = m.MemManInfo();
+    ASSERT_GT(i.TotalPages, 0u);
+    EXPECT_LE(i.PagesLibres, i.TotalPages);
+    std::int64_t total = static_cast<std::int64_t>((i.TotalPages + i.PagesFichierEchange) * i.TaillePage);
+    EXPECT_GT(m.GetFreeSpace(), 0);
+    EXPECT_LE(m.GetFreeSpace(), total);
+    for (TasRessources t : {TasRessources::Systeme, TasRessources::GDI, TasRessources::USER}) {
+        int v = m.GetFreeSystemResources(t);
+        EXPECT_GE(v, 0);
+        EXPECT_LE(v, 100);
+    }
+    EXPECT_GT(m.GetFreeSystemResources(TasRessources::Systeme), 0);
+}

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -11,6 +12,12 @@
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
+
+#include "agenda/Sauvegardes.h"
+#include "agenda/Taches.h"
+#include "app/Etat.h"
+#include "support/InterfaceEnregistreuse.h"
 
 namespace fs = std::filesystem;
 
@@ -133,6 +140,75 @@ TEST_F(LanceurTest, NomsWindowsDocumentsEtVisualiseur) {
     fs::remove(racine / "bin" / "xdg-open");
     setenv("PATH", (racine / "bin").string().c_str(), 1);
     EXPECT_EQ(Lancer(document.string()), 31);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Fichiers du programme et agenda sur l'hôte réel.
+
+namespace {
+
+class AgendaLinuxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char modele[] = "/tmp/agenda-linux-XXXXXX";
+        ASSERT_NE(mkdtemp(modele), nullptr);
+        racine = modele;
+        chemins = CheminsLinux::DepuisEnvironnement();
+        chemins.RepertoireEtat = (racine / "etat/moniplex").string();
+        chemins.RepertoireDonnees = (racine / "donnees/moniplex").string();
+        // Le copieur construit est à côté du programme, un niveau au-dessus des tests.
+        char exe[4096];
+        ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+        ASSERT_GT(n, 0);
+        chemins.RepertoireExecutable = fs::path(std::string(exe, static_cast<std::size_t>(n)))
+                                           .parent_path()
+                                           .parent_path()
+                                           .string();
+    }
+    void TearDown() override { fs::remove_all(racine); }
+    fs::path racine;
+    CheminsLinux chemins;
+};
+
+TEST_F(AgendaLinuxTest, JournalCreeAvecSonRepertoire) {
+    PlateformeLinux p(chemins);
+    InterfaceEnregistreuse iu;
+    TEtat etat(p, iu);
+    EXPECT_EQ(p.Fichiers().CheminExecutable("BACKUP.EXE"), chemins.RepertoireExecutable + "/moniplex-copie");
+    TEvenement e;
+    e.Ligne = "programme-qui-n-existe-pas";
+    LancerTache(etat, e);
+    LancerTache(etat, e);
+    std::ifstream f(racine / "etat/moniplex/Taches.err", std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    const std::string ligne = "Lancement de la t\xE2" "che \"\" : Fichier non trouv\xE9.\r\n";
+    const std::string journal = s.str();
+    ASSERT_EQ(std::count(journal.begin(), journal.end(), '\n'), 2);
+    EXPECT_NE(journal.find(") " + ligne + "("), std::string::npos) << journal;
+}
+
+TEST_F(AgendaLinuxTest, SauvegardeParLeCopieur) {
+    if (!fs::exists(fs::path(chemins.RepertoireExecutable) / "moniplex-copie"))
+        GTEST_SKIP() << "moniplex-copie n'est pas construit";
+    PlateformeLinux p(chemins);
+    InterfaceEnregistreuse iu;
+    TEtat etat(p, iu);
+    fs::create_directories(racine / "mes docs/sous");
+    std::ofstream(racine / "mes docs/sous/l'été.txt") << "contenu\n";
+    TEvenement e;
+    e.Type = 3;
+    e.Source = (racine / "mes docs").string() + "/";
+    e.Destination = (racine / "sauve/niveau 2").string() + "/";
+    e.Attributs = 33;
+    LancerSauvegarde(etat, e);
+    EXPECT_FALSE(fs::exists(racine / "etat/moniplex/Taches.err"));
+    const fs::path copie = racine / "sauve/niveau 2/sous/l'été.txt";
+    for (int i = 0; i < 500 && !fs::exists(copie); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(fs::exists(copie));
 }
 
 }  // namespace

@@ -42,9 +42,10 @@ std::string Minuscules(std::string s) {
     return s;
 }
 
-// Un nom nu se cherche dans PATH (jamais dans le répertoire courant), comme
-// execvp ; un chemin relatif se lit depuis le répertoire de travail, comme
-// execve après chdir.
+// Un nom nu se cherche dans PATH, comme execvp, puis dans le répertoire de
+// travail donné (un document posé là, comme sous Windows) ; jamais dans le
+// répertoire courant hérité. Un chemin relatif se lit depuis le répertoire de
+// travail, comme execve après chdir.
 std::optional<std::string> Trouver(const std::string& fichier, const std::string& repertoire) {
     if (fichier.find('/') != std::string::npos) {
         std::string chemin =
@@ -65,6 +66,7 @@ std::optional<std::string> Trouver(const std::string& fichier, const std::string
         }
         debut = fin + 1;
     }
+    if (!repertoire.empty() && Present(repertoire + "/" + fichier)) return repertoire + "/" + fichier;
     return std::nullopt;
 }
 

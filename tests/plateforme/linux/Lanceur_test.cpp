@@ -131,6 +131,10 @@ TEST_F(LanceurTest, NomsWindowsDocumentsEtVisualiseur) {
     EXPECT_GT(Lancer(document.string(), "ignoré"), 32);
     EXPECT_EQ(Attendre(racine / "xdg-open.trace"), "[" + document.string() + "]\n");
     fs::remove(racine / "xdg-open.trace");
+    // Nom nu d'un document du répertoire de travail.
+    EXPECT_GT(Lancer("note.txt", std::nullopt, racine.string()), 32);
+    EXPECT_EQ(Attendre(racine / "xdg-open.trace"), "[" + document.string() + "]\n");
+    fs::remove(racine / "xdg-open.trace");
 
     // Le visualiseur par défaut du journal, absent : le lecteur du bureau.
     EXPECT_GT(Lancer("NotePad.exe", "Taches.err", racine.string()), 32);

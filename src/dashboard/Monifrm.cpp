@@ -51,10 +51,7 @@ TMoniplexForm::TMoniplexForm(TEtat& etat, QWidget* parent) : QWidget(parent), et
     setObjectName(QStringLiteral("MoniplexForm"));
     setWindowTitle(QStringLiteral("Fenêtre Moniplex"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    QFont fonte(QStringLiteral("Sans Serif"));
-    fonte.setStyleHint(QFont::SansSerif);
-    fonte.setPixelSize(11);
-    setFont(fonte);
+    setFont(FonteQt(TFonte()));
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     setPalette(palette);
@@ -87,6 +84,8 @@ void TMoniplexForm::CreerLigne(const QString& nom, const QString& bulle, QFrame*
     libelle->setAlignment(Qt::AlignCenter);
     libelle->setCursor(Qt::ArrowCursor);
     libelle->setToolTip(bulle);
+    // Le panneau a le fond des boutons : le texte garde la couleur que la jauge lui donne.
+    libelle->setForegroundRole(QPalette::WindowText);
 }
 
 QLabel* TMoniplexForm::CreerInfo(const QString& nom, const QString& texte) {
@@ -94,6 +93,7 @@ QLabel* TMoniplexForm::CreerInfo(const QString& nom, const QString& texte) {
     info->setObjectName(nom);
     info->setTextFormat(Qt::PlainText);
     info->setCursor(Qt::ArrowCursor);
+    info->setForegroundRole(QPalette::WindowText);
     return info;
 }
 

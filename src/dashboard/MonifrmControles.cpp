@@ -17,7 +17,11 @@ QFont FonteQt(const TFonte& fonte) {
     QFont q;
     const QString nom = QString::fromStdString(fonte.Nom);
     if (nom.isEmpty() || nom.compare(QStringLiteral("MS Sans Serif"), Qt::CaseInsensitive) == 0) {
-        q.setFamily(QStringLiteral("Sans Serif"));
+        // Les sans empattement aux chasses d'Arial sont les plus proches ;
+        // sinon celle du système.
+        q.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                       QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica"),
+                       QStringLiteral("Arial"), QStringLiteral("Sans Serif")});
         q.setStyleHint(QFont::SansSerif);
     } else {
         q.setFamily(nom);
@@ -138,6 +142,8 @@ TDisqueLabel::TDisqueLabel(const QString& nom, QWidget* parent) : QLabel(parent)
     setObjectName(nom);
     setAlignment(Qt::AlignCenter);
     setCursor(Qt::ArrowCursor);
+    // Sur le panneau (fond de bouton), la couleur du texte resterait sinon celle des boutons.
+    setForegroundRole(QPalette::WindowText);
 }
 
 void TVueLigneQt::EcrireTexte(const std::string& texte) {

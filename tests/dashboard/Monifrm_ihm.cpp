@@ -184,6 +184,16 @@ TEST_F(Tableau, PixelsEtCouleursDeLaJauge) {
     EXPECT_EQ(libelle->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     DessinerJauge(etat.Config, *image, *libelle, 51);
     EXPECT_EQ(libelle->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    // Et le texte est bien peint de cette couleur (pas de celle des boutons du panneau).
+    libelle->setText(QStringLiteral("88888888"));
+    const QImage rendu = libelle->grab().toImage();
+    int bleus = 0;
+    for (int y = 0; y < rendu.height(); ++y)
+        for (int x = 0; x < rendu.width(); ++x) {
+            const QColor c = rendu.pixelColor(x, y);
+            bleus += c.blue() > 200 && c.red() < 80 && c.green() < 80;
+        }
+    EXPECT_GT(bleus, 10);
 }
 
 TEST_F(Tableau, FenetreTenueSurLEcran) {

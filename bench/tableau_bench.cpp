@@ -1,0 +1,122 @@
+// Coût d'un battement de rafraîchissement : rien de changé (machine simulée
+// et hôte Linux), puis tout changé. Le compteur « allocations » compte les
+// allocations par battement.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "app/Etat.h"
+#include "dashboard/Cycle.h"
+#include "plateforme/linux/PlateformeLinux.h"
+#include "plateforme/simulee/PlateformeSimulee.h"
+#include "support/InterfaceEnregistreuse.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+struct LigneMuette : IVueLigne {
+    void EcrireTexte(const std::string& t) override { benchmark::DoNotOptimize(t.data()); }
+    void EcrireBulle(const std::string& b) override { benchmark::DoNotOptimize(b.data()); }
+    void DessinerJauge(int p) override { benchmark::DoNotOptimize(p); }
+};
+
+struct TableauMuet : IVueTableau {
+    LigneMuette lignes[5];
+    IVueLigne& Ligne(LigneFixe l) override { return lignes[int(l)]; }
+    void EcrireDateHeure(const std::string& t) override { benchmark::DoNotOptimize(t.data()); }
+    int IntervalleHorloge() override { return 1000; }
+    void ArmerHorloge(int) override {}
+};
+
+// Chaque ligne affichée, avec l'unité C et sa ligne de disque.
+void Preparer(TEtat& etat, LigneMuette& disque) {
+    InitialiserLigneDisque(etat.LignesDisques, 1, 3);
+    etat.LignesDisques[1].Vue = &disque;
+    etat.Config.NombreDisques = 1;
+    etat.Config.AfficherDisques = true;
+}
+
+template <class F>
+void Mesurer(benchmark::State& state, TEtat& etat, IVueTableau& vue, F&& avant) {
+    TicRafraichissement(etat, vue);
+    long ticks = 0;
+    const long depart = allocations.load();
+    for (auto _ : state) {
+        avant(ticks);
+        TicRafraichissement(etat, vue);
+        ++ticks;
+    }
+    state.counters["allocations"] =
+        benchmark::Counter(double(allocations.load() - depart) / double(ticks ? ticks : 1));
+    if (!static_cast<InterfaceEnregistreuse&>(etat.IU).Appels.empty())
+        state.SkipWithError("un battement a échoué");
+}
+
+void RafraichissementInchangeSimule(benchmark::State& state) {
+    PlateformeSimulee p;
+    p.disquesSimules.DisqueDur('C', 300 * 1024 * 1024, 500 * 1024 * 1024);
+    InterfaceEnregistreuse iu;
+    TEtat etat(p, iu);
+    TableauMuet vue;
+    LigneMuette disque;
+    Preparer(etat, disque);
+    Mesurer(state, etat, vue, [](long) {});
+}
+BENCHMARK(RafraichissementInchangeSimule);
+
+// Sur l'hôte, les lectures bougent d'elles-mêmes : c'est le coût réel.
+void RafraichissementLinux(benchmark::State& state) {
+    PlateformeLinux p;
+    InterfaceEnregistreuse iu;
+    TEtat etat(p, iu);
+    TableauMuet vue;
+    LigneMuette disque;
+    Preparer(etat, disque);
+    Mesurer(state, etat, vue, [](long) {});
+}
+BENCHMARK(RafraichissementLinux);
+
+void RafraichissementToutChangeSimule(benchmark::State& state) {
+    PlateformeSimulee p;
+    p.disquesSimules.DisqueDur('C', 300 * 1024 * 1024, 500 * 1024 * 1024);
+    InterfaceEnregistreuse iu;
+    TEtat etat(p, iu);
+    TableauMuet vue;
+    LigneMuette disque;
+    Preparer(etat, disque);
+    MemoireSimulee& m = p.memoireSimulee;
+    UniteSimulee& c = p.disquesSimules.Unite('C');
+    Mesurer(state, etat, vue, [&](long i) {
+        const int d = int(i & 1);
+        m.MemoireLibre = 12 * 1024 * 1024 + d * 4096;
+        m.Info.PagesLibres = 1024 + d;
+        m.Ressources = {70 + d, 80 + d, 75 + d};
+        c.Libre = 300 * 1024 * 1024 + d * 1024;
+    });
+}
+BENCHMARK(RafraichissementToutChangeSimule);
+
+void HorlogeSimulee_(benchmark::State& state) {
+    PlateformeSimulee p;
+    InterfaceEnregistreuse iu;
+    TEtat etat(p, iu);
+    TableauMuet vue;
+    for (auto _ : state) TicHorloge(etat, vue);
+}
+BENCHMARK(HorlogeSimulee_)->Name("BattementHorlogeSimule");
+
+}  // namespace

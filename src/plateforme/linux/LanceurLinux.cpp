@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,7 +101,13 @@ int Demarrer(const std::string& programme, const std::vector<std::string>& argum
     int tube[2];
     if (pipe2(tube, O_CLOEXEC) != 0) return CodeLancementErrno(errno);
 
+    // Signaux bloqués pendant le fork : aucun gestionnaire du programme (ceux
+    // de Qt) ne doit courir dans les enfants avant l'exec.
+    sigset_t tous, ancien;
+    sigfillset(&tous);
+    pthread_sigmask(SIG_SETMASK, &tous, &ancien);
     pid_t intermediaire = fork();
+    if (intermediaire != 0) pthread_sigmask(SIG_SETMASK, &ancien, nullptr);
     if (intermediaire < 0) {
         int e = errno;
         close(tube[0]);
@@ -121,13 +128,15 @@ int Demarrer(const std::string& programme, const std::vector<std::string>& argum
             }
             _exit(0);
         }
-        // Programme indépendant de nous et de notre terminal.
+        // Programme indépendant de nous et de notre terminal, avec les
+        // dispositions et le masque de signaux d'un programme neuf.
         setsid();
+        struct sigaction defaut {};
+        defaut.sa_handler = SIG_DFL;
+        for (int sig = 1; sig < NSIG; ++sig) sigaction(sig, &defaut, nullptr);
         sigset_t vide;
         sigemptyset(&vide);
         sigprocmask(SIG_SETMASK, &vide, nullptr);
-        signal(SIGPIPE, SIG_DFL);
-        signal(SIGCHLD, SIG_DFL);
 #ifdef CLOSE_RANGE_CLOEXEC
         close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);   // pas de fuite de descripteurs
 #endif

@@ -319,7 +319,7 @@ void DisquesLinux::Relire() {
     // Les fils des points qui ne sont plus des unités distantes s'arrêtent.
     for (auto i = sondeurs_.begin(); i != sondeurs_.end();) {
         bool garde = std::any_of(unites_.begin(), unites_.end(), [&](const auto& u) {
-            return u && u->Monte && EstTypeLent(u->Type) && u->Point == i->first;
+            return u && u->Monte && EstTypeLent(u->Type) && racine_ + u->Point == i->first;
         });
         if (garde) {
             ++i;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <charconv>
 #include <utility>
 
@@ -37,7 +38,8 @@ ChiffresMeminfo parseMeminfo(std::string_view texte) {
     ChiffresMeminfo c;
     std::uint64_t libre = 0, tampons = 0, cache = 0;
     bool disponible = false;
-    while (!texte.empty()) {
+    int vus = 0;   // les quatre champs utiles : inutile de lire la suite
+    while (!texte.empty() && vus < 4) {
         std::size_t fin = texte.find('\n');
         std::string_view ligne = texte.substr(0, fin);
         texte = fin == std::string_view::npos ? std::string_view() : texte.substr(fin + 1);
@@ -48,13 +50,13 @@ ChiffresMeminfo parseMeminfo(std::string_view texte) {
         std::uint64_t v;
         if (!LireNombre(reste, v)) continue;
         if (SansBlancsDevant(reste).starts_with("kB")) v = Saturer(v, 1024);
-        if (cle == "MemTotal") c.MemTotal = v;
-        else if (cle == "MemAvailable") { c.MemAvailable = v; disponible = true; }
+        if (cle == "MemTotal") c.MemTotal = v, ++vus;
+        else if (cle == "MemAvailable") c.MemAvailable = v, disponible = true, ++vus;
         else if (cle == "MemFree") libre = v;
         else if (cle == "Buffers") tampons = v;
         else if (cle == "Cached") cache = v;
-        else if (cle == "SwapTotal") c.SwapTotal = v;
-        else if (cle == "SwapFree") c.SwapFree = v;
+        else if (cle == "SwapTotal") c.SwapTotal = v, ++vus;
+        else if (cle == "SwapFree") c.SwapFree = v, ++vus;
     }
     if (!disponible) c.MemAvailable = libre + tampons + cache;
     return c;
@@ -143,13 +145,10 @@ bool FichierGarde::Ouvert() {
 
 std::string_view FichierGarde::Lire(char* tampon, std::size_t taille) {
     if (!Ouvert()) return {};
-    std::size_t total = 0;
-    // Les fichiers de /proc se lisent en une fois ; on boucle par prudence.
-    while (total < taille) {
-        ssize_t n = ::pread(fd_, tampon + total, taille - total, static_cast<off_t>(total));
-        if (n <= 0) break;
-        total += static_cast<std::size_t>(n);
-    }
+    // Un seul pread : relire à un autre décalage ferait régénérer tout le
+    // fichier par le noyau, pour rien (les tampons suffisent).
+    ssize_t n = ::pread(fd_, tampon, taille, 0);
+    std::size_t total = n > 0 ? static_cast<std::size_t>(n) : 0;
     return std::string_view(tampon, total);
 }
 
@@ -166,9 +165,16 @@ MemoireLinux::MemoireLinux(PlateformeLinux& plateforme)
 }
 
 ChiffresMeminfo MemoireLinux::LireMeminfo() {
+    // Un rafraîchissement demande la mémoire libre puis MEMMANINFO jusqu'à
+    // trois fois, à quelques microsecondes d'écart : une seule lecture sert.
+    auto maintenant = std::chrono::steady_clock::now();
+    if (meminfoLu_ && maintenant - meminfoLuA_ < std::chrono::microseconds(250)) return dernierMeminfo_;
     // Les quatre lignes utiles sont dans les premières centaines d'octets.
     char tampon[4096];
-    return parseMeminfo(meminfo_.Lire(tampon, sizeof tampon));
+    dernierMeminfo_ = parseMeminfo(meminfo_.Lire(tampon, sizeof tampon));
+    meminfoLu_ = true;
+    meminfoLuA_ = maintenant;
+    return dernierMeminfo_;
 }
 
 std::uint64_t MemoireLinux::LireEntier(FichierGarde& f, bool& present) {
@@ -206,12 +212,18 @@ int MemoireLinux::GetFreeSystemResources(TasRessources tas) {
 int MemoireLinux::PartTachesSysteme() {
     char tampon[128];
     std::uint64_t taches = parseLoadavg(loadavg_.Lire(tampon, sizeof tampon));
-    bool aThreads = false, aPid = false;
-    std::uint64_t threads = LireEntier(threadsMax_, aThreads);
-    std::uint64_t pids = LireEntier(pidMax_, aPid);
-    std::uint64_t limite = aThreads && aPid ? std::min(threads, pids) : (aThreads ? threads : pids);
     if (taches == 0) return 0;   // loadavg absent : lecture nulle
-    return PartLibre(taches, limite);
+    // Les limites ne changent que par sysctl : relues au plus une fois par seconde.
+    auto maintenant = std::chrono::steady_clock::now();
+    if (!limiteLue_ || maintenant - limiteLueA_ >= std::chrono::seconds(1)) {
+        bool aThreads = false, aPid = false;
+        std::uint64_t threads = LireEntier(threadsMax_, aThreads);
+        std::uint64_t pids = LireEntier(pidMax_, aPid);
+        limiteTaches_ = aThreads && aPid ? std::min(threads, pids) : (aThreads ? threads : pids);
+        limiteLue_ = true;
+        limiteLueA_ = maintenant;
+    }
+    return PartLibre(taches, limiteTaches_);
 }
 
 int MemoireLinux::PartMemoirePartagee() {

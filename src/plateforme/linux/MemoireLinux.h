@@ -4,6 +4,7 @@
 // sont relus par pread, sans allocation ; un fichier absent se lit 0.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -88,4 +89,10 @@ private:
     // Niveaux du groupe de contrôle, du nôtre vers la racine : (pids.current, pids.max).
     std::vector<std::pair<FichierGarde, FichierGarde>> niveaux_;
     bool cgroupPrepare_ = false;
+    ChiffresMeminfo dernierMeminfo_;
+    bool meminfoLu_ = false;
+    std::chrono::steady_clock::time_point meminfoLuA_;
+    std::uint64_t limiteTaches_ = 0;
+    bool limiteLue_ = false;
+    std::chrono::steady_clock::time_point limiteLueA_;
 };

@@ -1,0 +1,120 @@
+// Coût de chaque lecture des sondes, sur l'hôte Linux et sur la machine simulée.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/Vues.h"
+#include "config/Configuration.h"
+#include "plateforme/linux/PlateformeLinux.h"
+#include "plateforme/simulee/PlateformeSimulee.h"
+#include "probes/Disques.h"
+#include "probes/Mesures.h"
+
+namespace {
+PlateformeLinux& Hote() {
+    static PlateformeLinux p;
+    return p;
+}
+
+struct VueMuette : IVueLigne {
+    void EcrireTexte(const std::string&) override {}
+    void EcrireBulle(const std::string&) override {}
+    void DessinerJauge(int) override {}
+};
+
+// La lecture elle-même : pread sur le descripteur gardé, puis analyse.
+void LinuxMeminfo(benchmark::State& s) {
+    FichierGarde f("/proc/meminfo");
+    for (auto _ : s) {
+        char tampon[4096];
+        benchmark::DoNotOptimize(parseMeminfo(f.Lire(tampon, sizeof tampon)));
+    }
+}
+BENCHMARK(LinuxMeminfo);
+
+// Les lectures de mémoire d'un rafraîchissement (libre, puis MEMMANINFO
+// trois fois), rafraîchissements espacés de 1 ms comme au plus court.
+void LinuxMemoireParRafraichissement(benchmark::State& s) {
+    IMemoire& m = Hote().Memoire();
+    for (auto _ : s) {
+        auto debut = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(m.GetFreeSpace());
+        for (int i = 0; i < 3; ++i) benchmark::DoNotOptimize(m.MemManInfo());
+        auto fin = std::chrono::steady_clock::now();
+        s.SetIterationTime(std::chrono::duration<double>(fin - debut).count());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+BENCHMARK(LinuxMemoireParRafraichissement)->UseManualTime()->Iterations(500);
+
+void LinuxRessources(benchmark::State& s) {
+    IMemoire& m = Hote().Memoire();
+    auto tas = static_cast<TasRessources>(s.range(0));
+    for (auto _ : s) benchmark::DoNotOptimize(m.GetFreeSystemResources(tas));
+}
+BENCHMARK(LinuxRessources)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"tas"});
+
+void LinuxGetDiskFreeSpace(benchmark::State& s) {
+    IDisques& d = Hote().Disques();
+    for (auto _ : s) benchmark::DoNotOptimize(d.GetDiskFreeSpace(3));
+}
+BENCHMARK(LinuxGetDiskFreeSpace);
+
+// Taille puis espace libre de C:, comme à chaque rafraîchissement.
+void LinuxTailleEtLibre(benchmark::State& s) {
+    IDisques& d = Hote().Disques();
+    for (auto _ : s) {
+        benchmark::DoNotOptimize(TailleLecteur(d, true, 3));
+        benchmark::DoNotOptimize(EspaceLibre(d, true, 3));
+    }
+}
+BENCHMARK(LinuxTailleEtLibre);
+
+void LinuxActualiserLigneDisque(benchmark::State& s) {
+    TLignesDisques lignes{};
+    VueMuette vue;
+    InitialiserLigneDisque(lignes, 1, 3);
+    lignes[1].Vue = &vue;
+    TConfig config;
+    for (auto _ : s) ActualiserLigneDisque(lignes, 1, Hote(), config, true);
+}
+BENCHMARK(LinuxActualiserLigneDisque);
+
+void SimuleeMemoire(benchmark::State& s) {
+    PlateformeSimulee p;
+    IMemoire& m = p.Memoire();
+    for (auto _ : s) {
+        benchmark::DoNotOptimize(LireMemoireLibre(m));
+        benchmark::DoNotOptimize(LireMemoirePhysiqueLibre(m));
+        benchmark::DoNotOptimize(LireRessources(m, TasRessources::Systeme));
+    }
+}
+BENCHMARK(SimuleeMemoire);
+
+void SimuleeTexteMemoireLibre(benchmark::State& s) {
+    PlateformeSimulee p;
+    TConfig config;
+    config.ModeAffichageMemoire = static_cast<std::uint8_t>(s.range(0));
+    TDernieresMesures mesures;
+    for (auto _ : s) benchmark::DoNotOptimize(TexteMemoireLibre(p, config, mesures));
+}
+BENCHMARK(SimuleeTexteMemoireLibre)->Arg(1)->Arg(2)->ArgNames({"mode"});
+
+// Ligne de disque inchangée : deux sondes, aucun texte.
+void SimuleeActualiserLigneDisque(benchmark::State& s) {
+    PlateformeSimulee p;
+    TLignesDisques lignes{};
+    VueMuette vue;
+    InitialiserLigneDisque(lignes, 1, 3);
+    lignes[1].Vue = &vue;
+    TConfig config;
+    for (auto _ : s) {
+        ActualiserLigneDisque(lignes, 1, p, config, true);
+        p.disquesSimules.LecteursSondes.clear();
+        p.disquesSimules.ModesPendantSondes.clear();
+        p.disquesSimules.ModesDemandes.clear();
+    }
+}
+BENCHMARK(SimuleeActualiserLigneDisque);
+}  // namespace

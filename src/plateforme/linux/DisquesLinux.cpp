@@ -315,6 +315,9 @@ void DisquesLinux::Relire() {
     }
     unites_ = AttribuerLettres(montages, surcharges,
                                [this](const Montage& m) { return LireAmovibleSysfs(m); });
+    // Chemins complets composés une fois : une sonde n'alloue rien.
+    for (std::size_t l = 0; l < unites_.size(); ++l)
+        chemins_[l] = unites_[l] ? racine_ + unites_[l]->Point : std::string();
 
     // Les fils des points qui ne sont plus des unités distantes s'arrêtent.
     for (auto i = sondeurs_.begin(); i != sondeurs_.end();) {
@@ -375,7 +378,7 @@ std::optional<int> DisquesLinux::NombreFAT(int lecteur) {
 std::optional<MesureVfs> DisquesLinux::Mesurer(int lecteur) {
     const UniteLinux* u = Trouver(lecteur);
     if (!u || !u->Monte) return std::nullopt;
-    std::string chemin = racine_ + u->Point;
+    const std::string& chemin = chemins_[static_cast<std::size_t>(lecteur)];
     if (EstTypeLent(u->Type)) return MesurerDistant(chemin);
     return statvfs_(chemin);
 }

@@ -101,6 +101,7 @@ private:
     bool aRelire_ = true;
     std::string tampon_;
     TableUnites unites_{};
+    std::array<std::string, 27> chemins_{};   // racine de test + point
     unsigned modeErreur_ = 0;
     FonctionStatvfs statvfs_;
     std::chrono::milliseconds delai_{200};

@@ -54,8 +54,9 @@ int main(int argc, char** argv) {
         std::string erreur;
         plateforme = ChargerScenario(scenario, erreur);
         if (!plateforme) {
+            // Scénario mal formé : message en français et code 2.
             std::fprintf(stderr, "%s\n", erreur.c_str());
-            return 1;
+            return 2;
         }
     } else {
         plateforme = std::make_unique<PlateformeLinux>();

@@ -131,16 +131,18 @@ bool PlateformeScenario::Appliquer(const std::string& section, const std::string
                                    const std::string& valeur, std::string& erreur) {
     const std::string s = Minuscules(section);
     const std::string k = Minuscules(cle);
+    constexpr std::int64_t Max = INT64_MAX / 4;
     std::int64_t n = 0;
     auto entier = [&](std::int64_t min, std::int64_t max) {
         if (!LireEntier64(valeur, n) || n < min || n > max) {
-            erreur = "valeur « " + valeur + " » incorrecte pour " + cle + " (un entier de " +
-                     std::to_string(min) + " à " + std::to_string(max) + " est attendu)";
+            erreur = "valeur « " + valeur + " » incorrecte pour " + cle +
+                     (max >= Max ? std::string(" (un nombre entier est attendu)")
+                                 : " (un entier de " + std::to_string(min) + " à " +
+                                       std::to_string(max) + " est attendu)");
             return false;
         }
         return true;
     };
-    constexpr std::int64_t Max = INT64_MAX / 4;
 
     if (s == "machine") {
         if (k == "windows") {

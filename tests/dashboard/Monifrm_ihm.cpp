@@ -174,7 +174,9 @@ TEST_F(Tableau, PixelsEtCouleursDeLaJauge) {
             EXPECT_EQ(img.pixel(0, 0), CouleurQt(c.barre).rgb()) << c.pourcentage;
             EXPECT_EQ(img.pixel(c.longueur - 1, 14), CouleurQt(c.barre).rgb()) << c.pourcentage;
         }
-        if (c.longueur < 155) EXPECT_EQ(img.pixel(c.longueur, 7), face) << c.pourcentage;
+        if (c.longueur < 155) {
+            EXPECT_EQ(img.pixel(c.longueur, 7), face) << c.pourcentage;
+        }
         EXPECT_EQ(img.pixel(154, 0), c.longueur == 155 ? CouleurQt(c.barre).rgb() : face);
     }
 

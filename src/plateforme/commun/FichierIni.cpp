@@ -1,6 +1,7 @@
 #include "plateforme/commun/FichierIni.h"
 
 #include <limits>
+#include <vector>
 #include <utility>
 
 #include "plateforme/commun/Cp1252.h"
@@ -33,11 +34,18 @@ std::string ValeurEcrite(const std::string& v) {
 }
 }  // namespace
 
-std::string NomPlie(const std::string& octets) {
-    std::string r = Rogner(octets);
-    for (char& c : r) c = static_cast<char>(MinusculeCp1252(static_cast<unsigned char>(c)));
+namespace {
+// Nom plié d'une plage d'octets, sans copie intermédiaire.
+std::string Plier(const std::string& s, std::size_t debut, std::size_t fin) {
+    auto [d, f] = SansBlancs(s, debut, fin);
+    std::string r(f - d, '\0');
+    for (std::size_t i = d; i < f; ++i)
+        r[i - d] = static_cast<char>(MinusculeCp1252(static_cast<unsigned char>(s[i])));
     return r;
 }
+}  // namespace
+
+std::string NomPlie(const std::string& octets) { return Plier(octets, 0, octets.size()); }
 
 std::uint32_t EntierDeProfil(const std::string& valeur) {
     std::size_t i = 0;
@@ -69,13 +77,13 @@ FichierIni::Ligne FichierIni::Classer(std::string texte, std::string fin) {
         std::size_t j = t.find(']', i + 1);
         if (j != std::string::npos) {
             l.Genre = Sorte::Section;
-            l.Nom = NomPlie(t.substr(i + 1, j - i - 1));
+            l.Nom = Plier(t, i + 1, j);
         }
         return l;
     }
     std::size_t egal = t.find('=');
     if (egal == std::string::npos) return l;
-    l.Nom = NomPlie(t.substr(0, egal));
+    l.Nom = Plier(t, 0, egal);
     if (l.Nom.empty()) return l;
     l.Genre = Sorte::Cle;
     auto [d, f] = SansBlancs(t, egal + 1, t.size());
@@ -84,8 +92,21 @@ FichierIni::Ligne FichierIni::Classer(std::string texte, std::string fin) {
     return l;
 }
 
+void FichierIni::AjouterSection(Section s) {
+    const std::size_t i = sections_.size();
+    auto [it, neuve] = index_.try_emplace(s.Entete.Nom, Entree{i, i});
+    if (!neuve) {
+        // Doublon : chaîné derrière les autres, la première garde la main.
+        sections_[it->second.Derniere].Suivante = i;
+        it->second.Derniere = i;
+    }
+    sections_.push_back(std::move(s));
+}
+
 FichierIni FichierIni::Analyser(const std::string& octets) {
     FichierIni ini;
+    Section courante;
+    bool tete = true;
     std::size_t pos = 0;
     while (pos < octets.size()) {
         std::size_t nl = octets.find('\n', pos);
@@ -102,132 +123,174 @@ FichierIni FichierIni::Analyser(const std::string& octets) {
             texte.pop_back();
             fin.insert(fin.begin(), '\r');
         }
-        ini.lignes_.push_back(Classer(std::move(texte), std::move(fin)));
+        Ligne l = Classer(std::move(texte), std::move(fin));
+        if (l.Genre != Sorte::Section) {
+            courante.Lignes.push_back(std::move(l));
+            continue;
+        }
+        if (tete)
+            ini.sections_[0] = std::move(courante);
+        else
+            ini.AjouterSection(std::move(courante));
+        tete = false;
+        courante = Section{};
+        courante.Entete = std::move(l);
     }
+    if (tete)
+        ini.sections_[0] = std::move(courante);
+    else
+        ini.AjouterSection(std::move(courante));
     return ini;
 }
 
 std::string FichierIni::Serialiser() const {
     std::size_t n = 0;
-    for (const auto& l : lignes_) n += l.Texte.size() + l.Fin.size();
+    for (const auto& s : sections_) {
+        if (s.Supprimee) continue;
+        n += s.Entete.Texte.size() + s.Entete.Fin.size();
+        for (const auto& l : s.Lignes) n += l.Texte.size() + l.Fin.size();
+    }
     std::string r;
     r.reserve(n);
-    for (const auto& l : lignes_) {
-        r += l.Texte;
-        r += l.Fin;
+    for (const auto& s : sections_) {
+        if (s.Supprimee) continue;
+        r += s.Entete.Texte;
+        r += s.Entete.Fin;
+        for (const auto& l : s.Lignes) {
+            r += l.Texte;
+            r += l.Fin;
+        }
     }
     return r;
 }
 
 std::size_t FichierIni::TrouverSection(const std::string& nom) const {
-    if (!indexValide_) {
-        index_.clear();
-        for (std::size_t i = 0; i < lignes_.size(); ++i)
-            if (lignes_[i].Genre == Sorte::Section) index_.emplace(lignes_[i].Nom, i);
-        indexValide_ = true;
-    }
     auto it = index_.find(nom);
-    return it == index_.end() ? std::string::npos : it->second;
+    return it == index_.end() ? Aucune : it->second.Premiere;
 }
 
-std::size_t FichierIni::FinSection(std::size_t entete) const {
-    std::size_t i = entete + 1;
-    while (i < lignes_.size() && lignes_[i].Genre != Sorte::Section) ++i;
-    return i;
-}
-
-std::size_t FichierIni::TrouverCle(std::size_t entete, const std::string& nom) const {
-    std::size_t fin = FinSection(entete);
-    for (std::size_t i = entete + 1; i < fin; ++i)
-        if (lignes_[i].Genre == Sorte::Cle && lignes_[i].Nom == nom) return i;
-    return std::string::npos;
+std::size_t FichierIni::TrouverCle(const Section& s, const std::string& nom) {
+    for (std::size_t i = 0; i < s.Lignes.size(); ++i)
+        if (s.Lignes[i].Genre == Sorte::Cle && s.Lignes[i].Nom == nom) return i;
+    return Aucune;
 }
 
 std::optional<std::string> FichierIni::Lire(const std::string& section,
                                             const std::string& cle) const {
     std::size_t s = TrouverSection(NomPlie(section));
-    if (s == std::string::npos) return std::nullopt;
-    std::size_t k = TrouverCle(s, NomPlie(cle));
-    if (k == std::string::npos) return std::nullopt;
-    const Ligne& l = lignes_[k];
-    std::string v = l.Texte.substr(l.DebutValeur, l.FinValeur - l.DebutValeur);
-    if (EntreGuillemets(v)) v = v.substr(1, v.size() - 2);
-    return v;
+    if (s == Aucune) return std::nullopt;
+    const Section& sec = sections_[s];
+    std::size_t k = TrouverCle(sec, NomPlie(cle));
+    if (k == Aucune) return std::nullopt;
+    const Ligne& l = sec.Lignes[k];
+    std::size_t d = l.DebutValeur, f = l.FinValeur;
+    if (f - d >= 2 && l.Texte[d] == '"' && l.Texte[f - 1] == '"') ++d, --f;
+    return l.Texte.substr(d, f - d);
 }
 
 std::string FichierIni::FinDeLigne() const {
-    for (const auto& l : lignes_)
-        if (!l.Fin.empty()) return l.Fin == "\r" ? std::string("\r\n") : l.Fin;
+    // Seule la dernière ligne du fichier peut manquer de fin : la recherche
+    // s'arrête dès la première ou la deuxième ligne vivante.
+    auto rendue = [](const std::string& f) { return f == "\r" ? std::string("\r\n") : f; };
+    for (const auto& s : sections_) {
+        if (s.Supprimee) continue;
+        if (!s.Entete.Fin.empty()) return rendue(s.Entete.Fin);
+        for (const auto& l : s.Lignes)
+            if (!l.Fin.empty()) return rendue(l.Fin);
+    }
     return "\r\n";
 }
 
-void FichierIni::TerminerDerniereLigne() {
-    if (!lignes_.empty() && lignes_.back().Fin.empty()) lignes_.back().Fin = FinDeLigne();
+FichierIni::Ligne* FichierIni::DerniereLigne() {
+    Section& s = sections_.back();
+    if (!s.Lignes.empty()) return &s.Lignes.back();
+    return sections_.size() > 1 ? &s.Entete : nullptr;
 }
 
 bool FichierIni::Ecrire(const std::string& section, const std::string& cle,
                         const std::string& valeur) {
     const std::string ecrite = ValeurEcrite(valeur);
     std::size_t s = TrouverSection(NomPlie(section));
-    if (s == std::string::npos) {
-        TerminerDerniereLigne();
-        const std::string fin =
-            lignes_.empty() || lignes_.back().Fin == "\r" ? FinDeLigne() : lignes_.back().Fin;
-        if (!lignes_.empty() && !Rogner(lignes_.back().Texte).empty())
-            lignes_.push_back(Classer("", fin));
-        lignes_.push_back(Classer("[" + Rogner(section) + "]", fin));
-        lignes_.push_back(Classer(Rogner(cle) + "=" + ecrite, fin));
-        Invalider();
+    if (s == Aucune) {
+        Ligne* derniere = DerniereLigne();
+        if (derniere && derniere->Fin.empty()) derniere->Fin = FinDeLigne();
+        const std::string fin = !derniere || derniere->Fin == "\r" ? FinDeLigne() : derniere->Fin;
+        if (derniere && !Rogner(derniere->Texte).empty())
+            sections_.back().Lignes.push_back(Classer("", fin));
+        Section neuve;
+        neuve.Entete = Classer("[" + Rogner(section) + "]", fin);
+        neuve.Lignes.push_back(Classer(Rogner(cle) + "=" + ecrite, fin));
+        AjouterSection(std::move(neuve));
         return true;
     }
-    std::size_t k = TrouverCle(s, NomPlie(cle));
-    if (k != std::string::npos) {
-        Ligne& l = lignes_[k];
+    Section& sec = sections_[s];
+    std::size_t k = TrouverCle(sec, NomPlie(cle));
+    if (k != Aucune) {
+        Ligne& l = sec.Lignes[k];
+        if (l.Texte.compare(l.DebutValeur, l.FinValeur - l.DebutValeur, ecrite) == 0) return false;
         std::string texte = l.Texte.substr(0, l.DebutValeur) + ecrite + l.Texte.substr(l.FinValeur);
-        if (texte == l.Texte) return false;
         l = Classer(std::move(texte), std::move(l.Fin));
         return true;
     }
-    std::size_t apres = s;
-    std::size_t fin = FinSection(s);
-    for (std::size_t i = s + 1; i < fin; ++i)
-        if (lignes_[i].Genre == Sorte::Cle) apres = i;
+    // Après la dernière ligne de clé, l'en-tête à défaut.
+    std::size_t apres = sec.Lignes.size();
+    while (apres > 0 && sec.Lignes[apres - 1].Genre != Sorte::Cle) --apres;
+    Ligne& voisine = apres == 0 ? sec.Entete : sec.Lignes[apres - 1];
     // La ligne neuve prend la fin de ligne de sa voisine.
-    if (lignes_[apres].Fin.empty()) lignes_[apres].Fin = FinDeLigne();
-    std::string finVoisine = lignes_[apres].Fin == "\r" ? FinDeLigne() : lignes_[apres].Fin;
-    lignes_.insert(lignes_.begin() + static_cast<std::ptrdiff_t>(apres + 1),
-                   Classer(Rogner(cle) + "=" + ecrite, std::move(finVoisine)));
-    Invalider();
+    if (voisine.Fin.empty()) voisine.Fin = FinDeLigne();
+    std::string finVoisine = voisine.Fin == "\r" ? FinDeLigne() : voisine.Fin;
+    sec.Lignes.insert(sec.Lignes.begin() + static_cast<std::ptrdiff_t>(apres),
+                      Classer(Rogner(cle) + "=" + ecrite, std::move(finVoisine)));
     return true;
 }
 
 bool FichierIni::SupprimerCle(const std::string& section, const std::string& cle) {
     std::size_t s = TrouverSection(NomPlie(section));
-    if (s == std::string::npos) return false;
+    if (s == Aucune) return false;
     const std::string nom = NomPlie(cle);
-    bool change = false;
-    for (std::size_t i = s + 1; i < lignes_.size() && lignes_[i].Genre != Sorte::Section;) {
-        if (lignes_[i].Genre == Sorte::Cle && lignes_[i].Nom == nom) {
-            lignes_.erase(lignes_.begin() + static_cast<std::ptrdiff_t>(i));
-            Invalider();
-            change = true;
-        } else {
-            ++i;
-        }
-    }
-    return change;
+    auto& lignes = sections_[s].Lignes;
+    const std::size_t avant = lignes.size();
+    std::erase_if(lignes, [&](const Ligne& l) { return l.Genre == Sorte::Cle && l.Nom == nom; });
+    return lignes.size() != avant;
 }
 
 bool FichierIni::SupprimerSection(const std::string& section) {
-    const std::string nom = NomPlie(section);
-    bool change = false;
-    for (std::size_t s; (s = TrouverSection(nom)) != std::string::npos;) {
-        lignes_.erase(lignes_.begin() + static_cast<std::ptrdiff_t>(s),
-                      lignes_.begin() + static_cast<std::ptrdiff_t>(FinSection(s)));
-        Invalider();
-        change = true;
+    auto it = index_.find(NomPlie(section));
+    if (it == index_.end()) return false;
+    for (std::size_t s = it->second.Premiere; s != Aucune;) {
+        Section& sec = sections_[s];
+        s = sec.Suivante;
+        sec = Section{};
+        sec.Supprimee = true;
+        ++tombes_;
     }
-    return change;
+    index_.erase(it);
+    while (sections_.back().Supprimee) {
+        sections_.pop_back();
+        --tombes_;
+    }
+    // Tassé quand les tombes dominent : le coût reste proportionnel aux suppressions.
+    if (tombes_ > 64 && tombes_ > sections_.size() / 2) Compacter();
+    return true;
+}
+
+void FichierIni::Compacter() {
+    std::vector<std::size_t> nouvel(sections_.size(), Aucune);
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < sections_.size(); ++i) {
+        if (sections_[i].Supprimee) continue;
+        nouvel[i] = j;
+        if (i != j) sections_[j] = std::move(sections_[i]);
+        ++j;
+    }
+    sections_.resize(j);
+    for (auto& s : sections_)
+        if (s.Suivante != Aucune) s.Suivante = nouvel[s.Suivante];
+    for (auto& [nom, e] : index_) {
+        e.Premiere = nouvel[e.Premiere];
+        e.Derniere = nouvel[e.Derniere];
+    }
+    tombes_ = 0;
 }
 
 bool FichierIni::SectionValide(const std::string& section) {

@@ -45,7 +45,7 @@ public:
     bool SupprimerSection(const std::string& section);
 
     std::string Serialiser() const;
-    bool Vide() const { return lignes_.empty(); }
+    bool Vide() const { return sections_.size() == 1 && sections_[0].Lignes.empty(); }
 
     // Noms qu'on ne peut écrire sans changer la structure du fichier.
     static bool SectionValide(const std::string& section);
@@ -53,28 +53,42 @@ public:
     static bool ValeurValide(const std::string& valeur);
 
 private:
+    static constexpr std::size_t Aucune = static_cast<std::size_t>(-1);
     enum class Sorte { Autre, Section, Cle };
     struct Ligne {
         std::string Texte;       // sans la fin de ligne
-        std::string Fin;         // "\r\n", "\n" ou "" (dernière ligne)
+        std::string Fin;         // "\r\n", "\n", ou "" / "\r" (dernière ligne)
         Sorte Genre = Sorte::Autre;
         std::string Nom;         // section ou clé, en minuscules
         std::size_t DebutValeur = 0, FinValeur = 0;  // valeur brute (sans blancs)
     };
+    // Un en-tête et les lignes qui le suivent jusqu'au prochain : la
+    // sauvegarde supprime et réécrit des sections entières, qui ne coûtent
+    // ainsi que leurs propres lignes.
+    struct Section {
+        Ligne Entete;                  // vide pour la tête (lignes d'avant toute section)
+        std::vector<Ligne> Lignes;
+        std::size_t Suivante = Aucune; // doublon suivant du même nom
+        bool Supprimee = false;        // tombe, retirée plus tard
+    };
+    struct Entree {
+        std::size_t Premiere, Derniere;   // chaîne des sections du nom
+    };
     static Ligne Classer(std::string texte, std::string fin);
-    // Indice de l'en-tête de la première section du nom, ou npos.
+    // Première section vivante du nom, ou Aucune.
     std::size_t TrouverSection(const std::string& nomMinuscule) const;
-    std::size_t FinSection(std::size_t entete) const;
-    std::size_t TrouverCle(std::size_t entete, const std::string& nomMinuscule) const;
+    static std::size_t TrouverCle(const Section& s, const std::string& nomMinuscule);
+    void AjouterSection(Section s);
+    // Dernière ligne vivante du fichier, nulle s'il est vide.
+    Ligne* DerniereLigne();
     std::string FinDeLigne() const;
-    void TerminerDerniereLigne();
+    void Compacter();
 
-    void Invalider() { indexValide_ = false; }
-
-    std::vector<Ligne> lignes_;
-    // Première section de chaque nom : la lecture ne parcourt que la sienne.
-    mutable std::unordered_map<std::string, std::size_t> index_;
-    mutable bool indexValide_ = false;
+    // sections_[0] : la tête, jamais supprimée ; la dernière est toujours
+    // vivante (les tombes finales sont retirées tout de suite).
+    std::vector<Section> sections_ = std::vector<Section>(1);
+    std::unordered_map<std::string, Entree> index_;
+    std::size_t tombes_ = 0;
 };
 
 // Minuscules 1252 d'un nom, sans blancs autour.

@@ -155,6 +155,93 @@ TEST(FichierIni, Ecritures) {
     }
 }
 
+// Suites d'opérations : une section supprimée puis réécrite, des doublons
+// épars, la dernière section ôtée, le tout relu en cours de route.
+TEST(FichierIni, SuppressionsPuisReecritures) {
+    enum Op { Ecrire, SupprimerCle, SupprimerSection, Lire };
+    struct Pas {
+        Op op;
+        const char* section;
+        const char* cle = nullptr;
+        const char* valeur = nullptr;   // Lire : attendu, nul si absent
+    };
+    struct Cas {
+        const char* nom;
+        std::string avant;
+        std::vector<Pas> pas;
+        std::string apres;
+    };
+    const std::vector<Cas> cas = {
+        {"réécrite en fin, sans ses anciennes clés", "[S]\nA=1\n[T]\nB=2\n",
+         {{SupprimerSection, "S"}, {Lire, "S", "A"}, {Ecrire, "s", "C", "3"}, {Lire, "S", "A"},
+          {Lire, "S", "C", "3"}, {Ecrire, "S", "D", "4"}},
+         "[T]\nB=2\n\n[s]\nC=3\nD=4\n"},
+        {"doublons épars supprimés ensemble", "[S]\nA=1\n[T]\nB=2\n[s]\nA=2\nZ=9\n[U]\n",
+         {{SupprimerSection, "S"}, {Lire, "S", "Z"}, {Ecrire, "S", "A", "5"}, {Lire, "S", "A", "5"}},
+         "[T]\nB=2\n[U]\n\n[S]\nA=5\n"},
+        {"dernière section ôtée : pas de seconde ligne vide", "[S]\nA=1\n\n[T]\nB=2",
+         {{SupprimerSection, "T"}, {Ecrire, "U", "K", "V"}, {SupprimerSection, "U"},
+          {Ecrire, "U", "K", "W"}, {Lire, "S", "A", "1"}},
+         "[S]\nA=1\n\n[U]\nK=W\n"},
+        {"toutes ôtées, la tête reste", "; tête\r\n[S]\r\nA=1\r\n[S]\r\n",
+         {{SupprimerSection, "S"}, {Lire, "S", "A"}, {Ecrire, "T", "K", "V"}},
+         "; tête\r\n\r\n[T]\r\nK=V\r\n"},
+        {"clé ôtée puis remise, section vide gardée", "[S]\nA=1\nB=2\n[T]\n",
+         {{SupprimerCle, "S", "A"}, {SupprimerCle, "S", "B"}, {Lire, "S", "B"},
+          {Ecrire, "S", "A", "3"}, {Lire, "S", "A", "3"}},
+         "[S]\nA=3\n[T]\n"},
+        {"fichier vidé : il reprend les fins CRLF", "[S]\nA=1\n",
+         {{SupprimerSection, "S"}, {Ecrire, "S", "A", "2"}}, "[S]\r\nA=2\r\n"},
+    };
+    for (const auto& c : cas) {
+        FichierIni ini = FichierIni::Analyser(c.avant);
+        for (const Pas& p : c.pas) {
+            switch (p.op) {
+                case Ecrire: EXPECT_TRUE(ini.Ecrire(p.section, p.cle, p.valeur)) << c.nom; break;
+                case SupprimerCle: EXPECT_TRUE(ini.SupprimerCle(p.section, p.cle)) << c.nom; break;
+                case SupprimerSection: EXPECT_TRUE(ini.SupprimerSection(p.section)) << c.nom; break;
+                case Lire:
+                    EXPECT_EQ(ini.Lire(p.section, p.cle),
+                              p.valeur ? std::optional<std::string>(p.valeur) : std::nullopt)
+                        << c.nom << " : " << p.section << "/" << p.cle;
+                    break;
+            }
+        }
+        EXPECT_EQ(ini.Serialiser(), c.apres) << c.nom;
+        EXPECT_EQ(FichierIni::Analyser(ini.Serialiser()).Serialiser(), c.apres) << c.nom;
+    }
+}
+
+// Le motif de la sauvegarde sur assez de sections pour que les tombes
+// soient tassées en route : chaque section reste lisible et à sa place.
+TEST(FichierIni, SauvegardeRepeteeSurBeaucoupDeSections) {
+    const int n = 300;
+    std::string avant = "[Config]\r\nNombre=300\r\n";
+    for (int i = 0; i < n; ++i)
+        avant += "\r\n[E_" + std::to_string(i) + "]\r\nK=" + std::to_string(i) + "\r\n";
+    FichierIni ini = FichierIni::Analyser(avant);
+    // Les paires sont réécrites, les impaires seulement supprimées ; la
+    // dernière réécrite est ôtée puis remise.
+    for (int i = 0; i < n; ++i) {
+        const std::string s = "E_" + std::to_string(i);
+        ASSERT_TRUE(ini.SupprimerSection(s));
+        if (i % 2 == 0) ASSERT_TRUE(ini.Ecrire(s, "K", "n" + std::to_string(i)));
+        ASSERT_EQ(ini.Lire("E_" + std::to_string(n - 1), "K"),
+                  i < n - 1 ? std::optional<std::string>(std::to_string(n - 1)) : std::nullopt);
+    }
+    ASSERT_TRUE(ini.SupprimerSection("E_298"));
+    ASSERT_TRUE(ini.Ecrire("E_298", "K", "n298"));
+    EXPECT_FALSE(ini.Ecrire("Config", "Nombre", "300"));
+    std::string apres = "[Config]\r\nNombre=300\r\n";
+    for (int i = 0; i < n; i += 2)
+        apres += "\r\n[E_" + std::to_string(i) + "]\r\nK=n" + std::to_string(i) + "\r\n";
+    EXPECT_TRUE(ini.Serialiser() == apres);   // pas de comparaison affichée : 8 ko
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(ini.Lire("e_" + std::to_string(i), "k"),
+                  i % 2 ? std::nullopt : std::optional<std::string>("n" + std::to_string(i)))
+            << i;
+}
+
 TEST(FichierIni, EntierDeProfil) {
     struct Cas { const char* valeur; std::uint32_t attendu; };
     for (const Cas& c : std::vector<Cas>{{"42", 42}, {"  +7", 7}, {"\t12abc", 12}, {"-5", 0},

@@ -78,6 +78,17 @@ bool DouzeHeures(const std::string& f, std::size_t i) {
     return false;
 }
 
+// Longueur de la suite de la même lettre (en majuscule ou non) qui
+// commence en i : un seul spécificateur.
+std::size_t LongueurSuite(const std::string& f, std::size_t i) {
+    const char c = Majuscule(f[i]);
+    std::size_t n = 1;
+    while (i + n < f.size() && Majuscule(f[i + n]) == c) ++n;
+    return n;
+}
+
+bool EstLettre(char majuscule) { return majuscule >= 'A' && majuscule <= 'Z'; }
+
 struct Formateur {
     const DateHeure& m;
     const ParametresRegionaux& r;
@@ -91,7 +102,7 @@ struct Formateur {
         char derniere = 0;  // dernière lettre vue (en majuscule)
         std::size_t i = 0;
         while (i < f.size()) {
-            char c = f[i];
+            const char c = f[i];
             if (c == '\'' || c == '"') {
                 std::size_t fin = f.find(c, i + 1);
                 if (fin == std::string::npos) fin = f.size();
@@ -99,62 +110,69 @@ struct Formateur {
                 i = fin + 1;
                 continue;
             }
-            std::size_t n = 1;
-            while (i + n < f.size() && f[i + n] == c) ++n;
             char lettre = Majuscule(c);
-            if (lettre >= 'A' && lettre <= 'Z') {
+            if (lettre == 'A') {
+                // Jamais une suite : dans « aampm », le second « a » ouvre « ampm ».
+                derniere = 'A';
+                std::size_t l = LongueurAmPm(f, i);
+                if (l == 0) sortie += c;
+                else AmPm(f, i, l);
+                i += l == 0 ? 1 : l;
+                continue;
+            }
+            const std::size_t n = LongueurSuite(f, i);
+            if (EstLettre(lettre)) {
                 if (lettre == 'M' && derniere == 'H') lettre = 'N';
                 derniere = lettre;
             }
-            switch (lettre) {
-            case 'D': Jour(n, profondeur); break;
-            case 'M': Mois(n); break;
-            case 'Y':
-                if (n <= 2) AjouterNombre(sortie, m.Annee % 100, 2);
-                else AjouterNombre(sortie, m.Annee, 4);
-                break;
-            case 'H': {
-                int h = m.Heure;
-                if (DouzeHeures(f, i + n)) {
-                    h %= 12;
-                    if (h == 0) h = 12;
-                }
-                AjouterNombre(sortie, h, n == 1 ? 1 : 2);
-                break;
-            }
-            case 'N': AjouterNombre(sortie, m.Minute, n == 1 ? 1 : 2); break;
-            case 'S': AjouterNombre(sortie, m.Seconde, n == 1 ? 1 : 2); break;
-            case 'T':
-                Appliquer(n == 1 ? r.FormatHeureCourt : r.FormatHeureLong, profondeur + 1);
-                break;
-            case 'C':
-                Appliquer(r.FormatDateCourt, profondeur + 1);
-                if (m.Heure || m.Minute || m.Seconde || m.Milliseconde) {
-                    sortie += ' ';
-                    Appliquer(r.FormatHeureLong, profondeur + 1);
-                }
-                break;
-            case 'A':
-                if (std::size_t l = LongueurAmPm(f, i)) {
-                    AmPm(f, i, l);
-                    i += l;
-                    continue;
-                }
-                sortie.append(f, i, n);
-                break;
-            case '/': for (std::size_t k = 0; k < n; ++k) sortie += r.SeparateurDate; break;
-            case ':': for (std::size_t k = 0; k < n; ++k) sortie += r.SeparateurHeure; break;
-            default: sortie.append(f, i, n); break;
-            }
+            Specificateur(lettre, f, i, n, profondeur);
             i += n;
         }
     }
 
+    void Specificateur(char lettre, const std::string& f, std::size_t i, std::size_t n,
+                       int profondeur) {
+        switch (lettre) {
+        case 'D': Jour(n, profondeur); break;
+        case 'M': Mois(n); break;
+        case 'Y':
+            if (n <= 2) AjouterNombre(sortie, m.Annee % 100, 2);
+            else AjouterNombre(sortie, m.Annee, 4);
+            break;
+        case 'H': {
+            int h = m.Heure;
+            if (DouzeHeures(f, i + n)) {
+                h %= 12;
+                if (h == 0) h = 12;
+            }
+            Nombre(h, n);
+            break;
+        }
+        case 'N': Nombre(m.Minute, n); break;
+        case 'S': Nombre(m.Seconde, n); break;
+        case 'T': Appliquer(n == 1 ? r.FormatHeureCourt : r.FormatHeureLong, profondeur + 1); break;
+        case 'C':
+            Appliquer(r.FormatDateCourt, profondeur + 1);
+            // Minuit à la seconde près : aucun format ne montre les millisecondes.
+            if (m.Heure || m.Minute || m.Seconde) {
+                sortie += ' ';
+                Appliquer(r.FormatHeureLong, profondeur + 1);
+            }
+            break;
+        case '/': for (std::size_t k = 0; k < n; ++k) sortie += r.SeparateurDate; break;
+        case ':': for (std::size_t k = 0; k < n; ++k) sortie += r.SeparateurHeure; break;
+        default: sortie.append(f, i, n); break;
+        }
+    }
+
+    // Sans zéro de tête pour une lettre seule, sur deux chiffres au-delà.
+    void Nombre(int valeur, std::size_t n) { AjouterNombre(sortie, valeur, n == 1 ? 1 : 2); }
+
     void Jour(std::size_t n, int profondeur) {
         int js = (m.JourSemaine >= 1 && m.JourSemaine <= 7) ? m.JourSemaine - 1 : 0;
         switch (n) {
-        case 1: AjouterNombre(sortie, m.Jour, 1); break;
-        case 2: AjouterNombre(sortie, m.Jour, 2); break;
+        case 1:
+        case 2: Nombre(m.Jour, n); break;
         case 3: sortie += JoursCourts[js]; break;
         case 4: sortie += JoursLongs[js]; break;
         case 5: Appliquer(r.FormatDateCourt, profondeur + 1); break;
@@ -165,8 +183,8 @@ struct Formateur {
     void Mois(std::size_t n) {
         int mo = (m.Mois >= 1 && m.Mois <= 12) ? m.Mois - 1 : 0;
         switch (n) {
-        case 1: AjouterNombre(sortie, m.Mois, 1); break;
-        case 2: AjouterNombre(sortie, m.Mois, 2); break;
+        case 1:
+        case 2: Nombre(m.Mois, n); break;
         case 3: sortie += MoisCourts[mo]; break;
         default: sortie += MoisLongs[mo]; break;
         }

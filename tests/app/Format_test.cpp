@@ -117,6 +117,44 @@ TEST(FormaterDateHeure, TexteEtLettresInconnues) {
              ParametresRegionaux{});
 }
 
+// Ce qu'on peut taper dans la zone de format (20 caractères).
+TEST(FormaterDateHeure, FormatsSaisisParLUtilisateur) {
+    ParametresRegionaux r;
+    r.TexteMatin = "mat";
+    r.TexteApresMidi = "soir";
+    Verifier({
+                 {"dd/mm/yyyy hh:nn:ss", Soir, "23/11/1996 22:41:07"},
+                 {"h:mm am/pm", Soir, "10:41 pm"},
+                 {"dddd d mmmm", Soir, "Samedi 23 Novembre"},
+                 {"'le' d", Soir, "le 23"},
+                 {"tt", Soir, "22:41:07"},
+                 {"yyyyy", Soir, "1996"},
+                 {"mmmmm ddddddd", Matin, "Février Lundi 5 Février 1996"},
+                 {"hhh:nnn:sss", Matin, "09:05:03"},
+                 {"AMPM", Soir, "soir"},
+                 {"A/P", Matin, "A"},
+                 {"xyz", Soir, "x96z"},         // y est l'année
+                 // Une suite se compte sans égard à la casse.
+                 {"Dddd", Matin, "Lundi"},
+                 {"Mmm yY", Matin, "Fév 96"},
+                 {"hH:Nn", Matin, "09:05"},
+                 // « a » n'est jamais une suite : le second ouvre « ampm ».
+                 {"h aampm", Soir, "10 asoir"},
+                 {"h aa/p", Matin, "9 aa"},
+             },
+             r);
+}
+
+TEST(FormaterDateHeure, MinuitALaSecondePres) {
+    DateHeure minuit = Moment(1996, 2, 5, 0, 0, 0, 2);
+    minuit.Milliseconde = 500;   // battement juste après la minute
+    Verifier({
+                 {"c", minuit, "05/02/96"},
+                 {"c", Moment(1996, 2, 5, 0, 0, 1, 2), "05/02/96 00:00:01"},
+             },
+             ParametresRegionaux{});
+}
+
 TEST(FormaterDateHeure, FormatDuSystemeQuiSeCiteNeBouclePas) {
     ParametresRegionaux r;
     r.FormatDateCourt = "c";

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <locale.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +33,12 @@ public:
 private:
     std::vector<std::pair<const char*, std::optional<std::string>>> gardees_;
 };
+
+bool LocaleInstallee(const char* nom) {
+    locale_t l = newlocale(LC_ALL_MASK, nom, static_cast<locale_t>(0));
+    if (l) freelocale(l);
+    return l != static_cast<locale_t>(0);
+}
 
 class RegionalLinuxTest : public ::testing::Test {
 protected:
@@ -92,6 +99,40 @@ TEST_F(RegionalLinuxTest, WinIniGagneEtResteEnCache) {
     p.regionalLinux.Relire();
     EXPECT_EQ(p.Regional().Parametres().SeparateurMilliers, ",");
     EXPECT_EQ(p.Regional().Parametres().FormatHeureLong, "HH:mm:ss");
+}
+
+// Locales réelles de glibc ; sans elles (machine d'intégration), sauté.
+TEST_F(RegionalLinuxTest, LocalesReellesParCategorie) {
+    for (const char* nom : {"en_US.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"})
+        if (!LocaleInstallee(nom)) GTEST_SKIP() << "locale " << nom << " non installée";
+    DateHeure d;
+    d.Jour = 23;
+    d.Mois = 11;
+    d.Heure = 22;
+    d.Minute = 41;
+    d.Seconde = 7;
+    struct {
+        std::initializer_list<std::pair<const char*, const char*>> env;
+        const char* entier;  // nul : séparateur propre à la version de glibc
+        const char* reel;
+        const char* date;
+    } cas[] = {
+        {{{"LANG", "en_US.UTF-8"}}, "1,234,567", "0.50", "11/23/1996 10:41:07 PM|10:41 PM"},
+        {{{"LANG", "de_DE.UTF-8"}}, "1.234.567", "0,50", "23.11.1996 22:41:07|22:41"},
+        {{{"LANG", "de_DE.UTF-8"}, {"LC_TIME", "en_US.UTF-8"}},
+         "1.234.567", "0,50", "11/23/1996 10:41:07 PM|10:41 PM"},
+        {{{"LANG", "en_US.UTF-8"}, {"LC_ALL", "fr_FR.UTF-8"}}, nullptr, "0,50",
+         "23/11/1996 22:41:07|22:41"},
+    };
+    for (const auto& c : cas) {
+        LocaleTemporaire l(c.env);
+        PlateformeLinux p(chemins);
+        const ParametresRegionaux& r = p.Regional().Parametres();
+        SCOPED_TRACE(c.date);
+        if (c.entier) EXPECT_EQ(FormaterEntier(1234567, r), c.entier);
+        EXPECT_EQ(FormaterReel(0.5, 2, r), c.reel);
+        EXPECT_EQ(FormaterDateHeure("c|t", d, r), c.date);
+    }
 }
 
 TEST(RegionalLinux, LocaleChoisieParCategorie) {

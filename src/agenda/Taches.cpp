@@ -8,7 +8,8 @@
 
 namespace {
 
-// Le sablier ne couvre que l'appel au lanceur, même s'il lève.
+// Le sablier couvre le lancement et la note d'un refus ; il retombe même
+// si l'un d'eux lève.
 struct Sablier {
     IInterfaceUtilisateur& iu;
     explicit Sablier(IInterfaceUtilisateur& i) : iu(i) { iu.CurseurSablier(); }
@@ -48,12 +49,9 @@ std::string TexteErreurLancement(int code) {
 }
 
 void LancerTache(TEtat& etat, const TEvenement& e) {
-    int code;
-    {
-        Sablier sablier(etat.IU);
-        code = etat.P.Lanceur().ShellExecute(e.Ligne.value_or(""), e.Param, e.Rep,
-                                             ModeDeLancement(e.ModeLancement));
-    }
+    Sablier sablier(etat.IU);
+    const int code = etat.P.Lanceur().ShellExecute(e.Ligne.value_or(""), e.Param, e.Rep,
+                                                   ModeDeLancement(e.ModeLancement));
     if (code <= 32)
         NoterErreurLancement(etat, HorodatageErreur(etat) + " Lancement de la tâche \"" +
                                        e.Nom.value_or("") + "\" : " + TexteErreurLancement(code));

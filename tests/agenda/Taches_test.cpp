@@ -84,6 +84,30 @@ TEST_F(Taches, JournalDesRefus) {
     EXPECT_NE(octets->find("t\xE2" "che"), std::string::npos);
 }
 
+// Relève le journal au moment où le sablier retombe.
+class IUSablier : public InterfaceEnregistreuse {
+public:
+    explicit IUSablier(PlateformeSimulee& p) : p_(p) {}
+    std::optional<std::string> JournalAuRetour;
+    void CurseurNormal() override {
+        JournalAuRetour = p_.fichiersSimules.LireFichier("C:\\MONIPLEX\\Taches.err");
+        InterfaceEnregistreuse::CurseurNormal();
+    }
+
+private:
+    PlateformeSimulee& p_;
+};
+
+TEST(TachesSablier, RefusNoteSousLeSablier) {
+    PlateformeSimulee p;
+    IUSablier iu(p);
+    TEtat etat(p, iu);
+    p.lanceurSimule.CodeParDefaut = 2;
+    LancerTache(etat, TEvenement{});
+    ASSERT_TRUE(iu.JournalAuRetour);
+    EXPECT_NE(iu.JournalAuRetour->find("Fichier non trouv"), std::string::npos);
+}
+
 TEST_F(Taches, HorodatageSelonLesParametresRegionaux) {
     p.regionalSimule.Valeurs.FormatDateCourt = "yyyy/MM/dd";
     p.regionalSimule.Valeurs.SeparateurDate = "-";

@@ -1,8 +1,6 @@
 #include "copieur/Copieur.h"
 
-#include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <ostream>
@@ -133,20 +131,19 @@ private:
         Fd entree(openat(dirSource, nom.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         if (entree.f < 0) return Echec(rel, "lecture", errno);
 
+        // Fichier sans nom d'abord : une copie tuée en route ne laisse rien ;
+        // il ne reçoit un nom (temporaire) qu'une fois complet.
         std::string temporaire;
-        int sortie = -1;
-        for (int essai = 0; essai < 100 && sortie < 0; ++essai) {
-            temporaire = "." + nom.substr(0, 200) + ".moniplex-" + std::to_string(getpid()) + "-" +
-                         std::to_string(compteur_++);
-            sortie = openat(dirDest, temporaire.c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (sortie < 0 && errno != EEXIST) break;
+        int sortie = anonymes_ ? openat(dirDest, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600) : -1;
+        const bool anonyme = sortie >= 0;
+        if (!anonyme) {
+            sortie = CreerTemporaire(dirDest, nom, temporaire);
+            if (sortie < 0) return Echec(rel, "écriture", errno);
         }
-        if (sortie < 0) return Echec(rel, "écriture", errno);
         Fd garde(sortie);
 
         auto abandonner = [&](const std::string& quoi, int e) {
-            unlinkat(dirDest, temporaire.c_str(), 0);
+            if (!temporaire.empty()) unlinkat(dirDest, temporaire.c_str(), 0);
             Echec(rel, quoi, e);
         };
         char tampon[65536];
@@ -168,6 +165,8 @@ private:
         timespec dates[2] = {s.st_atim, s.st_mtim};
         if (futimens(sortie, dates) != 0) return abandonner("date de modification", errno);
         if (fsync(sortie) != 0) return abandonner("écriture", errno);
+        if (anonyme && !NommerAnonyme(sortie, dirDest, nom, temporaire))
+            return abandonner("écriture", errno);
         garde.f = -1;
         if (close(sortie) != 0) return abandonner("écriture", errno);
         if (renameat(dirDest, temporaire.c_str(), dirDest, nom.c_str()) != 0)
@@ -175,8 +174,47 @@ private:
         ++bilan_.Copies;
     }
 
+    std::string NomTemporaire(const std::string& nom) {
+        return "." + nom.substr(0, 200) + ".moniplex-" + std::to_string(getpid()) + "-" +
+               std::to_string(compteur_++);
+    }
+
+    // Nom temporaire caché, neuf (O_EXCL) : jamais un fichier existant ni un lien.
+    int CreerTemporaire(int dirDest, const std::string& nom, std::string& temporaire) {
+        for (int essai = 0; essai < 100; ++essai) {
+            temporaire = NomTemporaire(nom);
+            int fd = openat(dirDest, temporaire.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd >= 0 || errno != EEXIST) {
+                if (fd < 0) temporaire.clear();
+                return fd;
+            }
+        }
+        temporaire.clear();
+        errno = EEXIST;
+        return -1;
+    }
+
+    // Lie le fichier complet sous un nom temporaire neuf (le renommage qui
+    // suit remplace l'ancienne copie d'un coup).
+    bool NommerAnonyme(int fd, int dirDest, const std::string& nom, std::string& temporaire) {
+        const std::string lien = "/proc/self/fd/" + std::to_string(fd);
+        for (int essai = 0; essai < 100; ++essai) {
+            std::string essaye = NomTemporaire(nom);
+            if (linkat(AT_FDCWD, lien.c_str(), dirDest, essaye.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                temporaire = essaye;
+                return true;
+            }
+            if (errno != EEXIST) return false;
+        }
+        errno = EEXIST;
+        return false;
+    }
+
     const OptionsCopie& options_;
     BilanCopie& bilan_;
+    // O_TMPFILE se nomme par /proc : sans /proc, noms temporaires seulement.
+    const bool anonymes_ = access("/proc/self/fd", X_OK) == 0;
     dev_t destDev_ = 0;
     ino_t destIno_ = 0;
     unsigned long compteur_ = 0;

@@ -4,8 +4,9 @@
 //
 // Il ne supprime rien, n'écrit que sous la destination (répertoires ouverts
 // sans suivre les liens), ne suit aucun lien symbolique de la source (les
-// liens sont ignorés), écrit chaque fichier sous un nom temporaire puis le
-// renomme : une copie interrompue ne laisse jamais de fichier partiel.
+// liens sont ignorés), écrit chaque fichier sans nom (ou, à défaut, sous un
+// nom temporaire) puis le renomme : une copie interrompue, même tuée, ne
+// laisse jamais de fichier partiel.
 #pragma once
 
 #include <functional>

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -148,6 +149,24 @@ TEST_F(CopieurTest, CopieInterrompueNeLaisseAucunFichierPartiel) {
     EXPECT_NE(b.Echecs[0].find("gros.bin"), std::string::npos);
     EXPECT_EQ(Lire(destination / "gros.bin"), "ancienne sauvegarde");
     EXPECT_EQ(Copies(), (std::set<std::string>{"autre.txt", "gros.bin"}));  // aucun temporaire
+}
+
+TEST_F(CopieurTest, CopieurTueEnRouteNeLaisseRien) {
+    Ecrire(source / "gros.bin", std::string(300000, 'n'));
+    Ecrire(destination / "gros.bin", "ancienne sauvegarde");
+    // Le copieur meurt après le premier bloc, sans rien nettoyer.
+    interrompre = [](const std::string&) -> bool { _exit(3); };
+    const pid_t enfant = fork();
+    ASSERT_GE(enfant, 0);
+    if (enfant == 0) {
+        Copier(33, true);
+        _exit(0);
+    }
+    int statut = 0;
+    ASSERT_EQ(waitpid(enfant, &statut, 0), enfant);
+    ASSERT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 3);
+    EXPECT_EQ(Copies(), std::set<std::string>{"gros.bin"});   // ni partiel ni temporaire
+    EXPECT_EQ(Lire(destination / "gros.bin"), "ancienne sauvegarde");
 }
 
 TEST_F(CopieurTest, NeSuitAucunLienEtNEcritQueSousLaDestination) {

@@ -6,30 +6,26 @@
 #include "app/Etat.h"
 #include "app/Pont32.h"
 #include "app/Textes.h"
+#include "config/ClesConfig.h"
 #include "config/Profil.h"
-#include "config/Sauvegarde.h"
 
 namespace {
 
-const std::string Config = "Config";
-
-std::string Numerotee(const char* prefixe, int n) { return prefixe + std::to_string(n); }
-
 void ConvertirAncienneConfiguration(TEtat& etat) {
     IProfils& p = etat.P.Profils();
-    const int nombre = LireEntierBorne(p, Config, "NombreTâches", 0, 0, 255);
+    const int nombre = LireEntierBorne(p, SectionConfig, "NombreTâches", 0, 0, 255);
     if (nombre == 0) return;
     LotProfils lot(p);
-    EcrireEntier(p, Config, "NombreEvenements", nombre);
-    EcrireEntier(p, Config, "NombreTâches", 0);
+    EcrireEntier(p, SectionConfig, "NombreEvenements", nombre);
+    EcrireEntier(p, SectionConfig, "NombreTâches", 0);
     for (int n = 0; n < nombre; ++n) {
-        const std::string tache = Numerotee("Tâche_", n);
-        const std::string evenement = Numerotee("Evenement_", n);
+        const std::string tache = SectionNumerotee("Tâche_", n);
+        const std::string evenement = SectionNumerotee("Evenement_", n);
         EcrireTexte(p, evenement, "Type", "Tâche");
         for (const char* cle : {"Nom", "Commande", "Paramètres", "Répertoire", "Jour", "Mois",
                                 "Heure", "ModeLancement"})
             EcrireTexte(p, evenement, cle, LireTexte(p, tache, cle, ""));
-        EcrireTexte(p, tache, "", "");
+        SupprimerSection(p, tache);
     }
     // Fichier non remplacé (répertoire en lecture seule) : rien n'a été
     // traduit, le fichier reste entier et le prochain démarrage réessaiera.
@@ -40,92 +36,80 @@ void ConvertirAncienneConfiguration(TEtat& etat) {
                  etat.TitreProgramme, Boite::OK | Boite::IconeExclamation, 0);
 }
 
+void LireFonte(IProfils& p, TFonte& f) {
+    f.Nom = LireTexte(p, SectionFonte, "Nom", "MS Sans Serif");
+    f.Style = static_cast<unsigned>(LireStyle(p));
+    f.Taille = static_cast<std::int16_t>(LireEntierBorne(p, SectionFonte, "Taille", 8, -32768, 32767));
+}
+
+// Toute valeur 32 bits est admise : les bits passent tels quels.
+TCouleur LireCouleur(IProfils& p, const CleCouleur& cle) {
+    return static_cast<TCouleur>(
+        LireEntier(p, SectionConfig, cle.Cle, static_cast<std::int32_t>(cle.Defaut)));
+}
+
+// Dans l'ordre du fichier : un entier fautif laisse les suivants à leur défaut.
 void LireReglages(IProfils& p, TConfig& c, TFonte& f) {
-    c.Date = LireOuiNon(p, Config, "Date", "Oui");
-    c.Heure = LireOuiNon(p, Config, "Heure", "Oui");
-    c.Sys = LireOuiNon(p, Config, "Sys", "Oui");
-    c.Gdi = LireOuiNon(p, Config, "Gdi", "Oui");
-    c.User = LireOuiNon(p, Config, "User", "Oui");
-    c.Mem = LireOuiNon(p, Config, "Mem", "Oui");
-    c.MemPhysique = LireOuiNon(p, Config, "MemPhysique", "Oui");
-    c.TotalDisque = LireOuiNon(p, Config, "TotalDisque", "Non");
-    c.JaugeMem = LireOuiNon(p, Config, "JaugeMem", "Oui");
-    c.JaugeMemPhysique = LireOuiNon(p, Config, "JaugeMemPhysique", "Oui");
-    c.JaugeSys = LireOuiNon(p, Config, "JaugeSys", "Oui");
-    c.JaugeGdi = LireOuiNon(p, Config, "JaugeGdi", "Oui");
-    c.JaugeUser = LireOuiNon(p, Config, "JaugeUser", "Oui");
-    c.JaugeDisque = LireOuiNon(p, Config, "JaugeDisque", "Oui");
+    for (const CleDrapeau& d : DrapeauxConfig)
+        c.*d.Champ = LireOuiNon(p, SectionConfig, d.Cle, d.Defaut);
 
-    f.Nom = LireTexte(p, "Fonte", "Nom", "MS Sans Serif");
-    f.Style = static_cast<unsigned>(LireMot(p, MotsStyleFonte, "Fonte", "Style", "Standard"));
-    f.Taille = static_cast<std::int16_t>(LireEntierBorne(p, "Fonte", "Taille", 8, -32768, 32767));
+    LireFonte(p, f);
 
-    c.EspacementHorizontal =
-        static_cast<std::uint8_t>(LireEntierBorne(p, Config, "EspacementHorizontal", 0, 0, 255));
-    c.EspacementVertical =
-        static_cast<std::uint8_t>(LireEntierBorne(p, Config, "EspacementVertical", 0, 0, 255));
-    c.AuDessus = LireOuiNon(p, Config, "AuDessus", "Non");
-    c.Rafraichissement =
-        static_cast<std::uint16_t>(LireEntierBorne(p, Config, "Rafraichissement", 1000, 0, 65535));
+    c.EspacementHorizontal = static_cast<std::uint8_t>(
+        LireEntierBorne(p, SectionConfig, "EspacementHorizontal", 0, 0, 255));
+    c.EspacementVertical = static_cast<std::uint8_t>(
+        LireEntierBorne(p, SectionConfig, "EspacementVertical", 0, 0, 255));
+    c.AuDessus = LireOuiNon(p, SectionConfig, "AuDessus", "Non");
+    c.Rafraichissement = static_cast<std::uint16_t>(
+        LireEntierBorne(p, SectionConfig, "Rafraichissement", 1000, 0, 65535));
 
-    // Toute valeur 32 bits est admise : les bits passent tels quels.
-    c.CouleursJauge[0] = static_cast<TCouleur>(LireEntier(p, Config, "Couleur61To100", 32768));
-    c.CouleursJauge[1] = static_cast<TCouleur>(LireEntier(p, Config, "Couleur41To60", 32896));
-    c.CouleursJauge[2] = static_cast<TCouleur>(LireEntier(p, Config, "Couleur21To40", 16512));
-    c.CouleursJauge[3] = static_cast<TCouleur>(LireEntier(p, Config, "Couleur0To20", 128));
-    c.CouleurInferieure = static_cast<TCouleur>(LireEntier(p, Config, "CouleurInférieure", 0));
-    c.CouleurSuperieure =
-        static_cast<TCouleur>(LireEntier(p, Config, "CouleurSupérieure", 16777215));
+    for (std::size_t i = 0; i < CouleursJaugeConfig.size(); ++i)
+        c.CouleursJauge[i] = LireCouleur(p, CouleursJaugeConfig[i]);
+    c.CouleurInferieure = LireCouleur(p, CouleurInferieureConfig);
+    c.CouleurSuperieure = LireCouleur(p, CouleurSuperieureConfig);
 
-    c.ChaineDate = CouperTexte(LireTexte(p, Config, "ChaineDate", "dd/mm/yy"), 20);
-    c.ChaineHeure = CouperTexte(LireTexte(p, Config, "ChaineHeure", "hh:nn"), 20);
-    c.RepeterAvertir =
-        static_cast<std::int16_t>(LireEntierBorne(p, Config, "RepeterAvertir", 60, -32768, 32767));
-    c.Sons = LireOuiNon(p, Config, "Sons", "Oui");
+    c.ChaineDate = CouperTexte(LireTexte(p, SectionConfig, "ChaineDate", "dd/mm/yy"), 20);
+    c.ChaineHeure = CouperTexte(LireTexte(p, SectionConfig, "ChaineHeure", "hh:nn"), 20);
+    c.RepeterAvertir = static_cast<std::int16_t>(
+        LireEntierBorne(p, SectionConfig, "RepeterAvertir", 60, -32768, 32767));
+    c.Sons = LireOuiNon(p, SectionConfig, "Sons", "Oui");
 
-    c.ModeAffichageMemoire = static_cast<std::uint8_t>(
-        LireMot(p, MotsAffichageMemoire, Config, "ModeAffichageMémoire", "1"));
-    c.ModeRafraichissementHorloge = static_cast<std::uint8_t>(
-        LireMot(p, MotsModeHorloge, Config, "ModeRafraichissementHorloge", "1"));
-    c.ModeMoniplex = static_cast<std::uint8_t>(LireMot(p, MotsModeMoniplex, Config, "ModeMoniplex", "1"));
+    c.ModeAffichageMemoire = static_cast<std::uint8_t>(LireModeMemoire(p));
+    c.ModeRafraichissementHorloge = static_cast<std::uint8_t>(LireModeHorloge(p));
+    c.ModeMoniplex = static_cast<std::uint8_t>(LireModeMoniplex(p));
 
-    c.Lha = TexteCourt(LireTexte(p, "Compresseurs", "Lha", "lha.exe"));
-    c.Arj = TexteCourt(LireTexte(p, "Compresseurs", "Arj", "arj.exe"));
-    c.PkZip = TexteCourt(LireTexte(p, "Compresseurs", "PkZip", "pkzip.exe"));
-    c.Rar = TexteCourt(LireTexte(p, "Compresseurs", "Rar", "rar.exe"));
+    for (const CleCompresseur& a : CompresseursConfig)
+        c.*a.Champ = TexteCourt(LireTexte(p, SectionCompresseurs, a.Cle, a.Defaut));
 }
 
 void LireAvertissements(TEtat& etat) {
     IProfils& p = etat.P.Profils();
-    const int nombre = LireEntierBorne(p, Config, "NombreAvertissements", 0, 0, 255);
+    const int nombre = LireEntierBorne(p, SectionConfig, "NombreAvertissements", 0, 0, 255);
     // Les sections invalides supprimées partent en un seul remplacement.
     LotProfils lot(p);
     for (int n = 0; n < nombre; ++n) {
-        const std::string section = Numerotee("Avertissement_", n);
+        const std::string section = SectionNumerotee("Avertissement_", n);
         const int genre = LireRessource(etat, section);
         if (genre == 0) {
-            EcrireTexte(p, section, "", "");
+            SupprimerSection(p, section);
             continue;
         }
         auto a = std::make_unique<TAvertissement>();
         a->Ressource = static_cast<std::uint8_t>(genre);
         a->Seuil = static_cast<std::int16_t>(LireEntierBorne(p, section, "Seuil", 10, -32768, 32767));
-        a->Disque = "C";
-        if (genre <= 3) {
-            a->Unite = 1;   // les ressources sont toujours en pour cent
-        } else {
-            a->Unite = static_cast<std::uint8_t>(LireMot(p, MotsUnite, section, "Unité", "Mo"));
-            if (genre == 6) a->Disque = CouperTexte(LireTexte(p, section, "Disque", "C"), 1);
-        }
+        // Les ressources sont toujours en pour cent ; seul le disque a sa lettre.
+        a->Unite = static_cast<std::uint8_t>(genre <= 3 ? 1 : LireUnite(p, section));
+        a->Disque = genre == 6 ? CouperTexte(LireTexte(p, section, "Disque", "C"), 1)
+                               : std::string("C");
         etat.Avertissement.push_back(std::move(a));
     }
 }
 
 void LireIcones(TEtat& etat) {
     IProfils& p = etat.P.Profils();
-    const int nombre = LireEntierBorne(p, Config, "NombreIcones", 0, 0, 255);
+    const int nombre = LireEntierBorne(p, SectionConfig, "NombreIcones", 0, 0, 255);
     for (int n = 0; n < nombre; ++n) {
-        const std::string section = Numerotee("Icone_", n);
+        const std::string section = SectionNumerotee("Icone_", n);
         auto i = std::make_unique<TIcone>();
         AffecterTexte(*i, ChampTexte::Nom, LireTexte(p, section, "Nom", "Icone indéfini"));
         AffecterTexte(*i, ChampTexte::Ligne, LireTexte(p, section, "Commande", "Moniplex.exe"));
@@ -141,13 +125,13 @@ void LireIcones(TEtat& etat) {
 void LireEvenements(TEtat& etat) {
     IProfils& p = etat.P.Profils();
     const std::string minuit = "00" + etat.P.Regional().Parametres().SeparateurHeure + "00";
-    const int nombre = LireEntierBorne(p, Config, "NombreEvenements", 0, 0, 255);
+    const int nombre = LireEntierBorne(p, SectionConfig, "NombreEvenements", 0, 0, 255);
     for (int n = 0; n < nombre; ++n) {
-        const std::string section = Numerotee("Evenement_", n);
+        const std::string section = SectionNumerotee("Evenement_", n);
         auto e = std::make_unique<TEvenement>();
-        e->Type = static_cast<std::uint8_t>(LireMot(p, MotsTypeEvenement, section, "Type", "0"));
-        e->Jour = static_cast<std::uint8_t>(CodeJour(MinusculesAscii(LireTexte(p, section, "Jour", "0"))));
-        e->Mois = static_cast<std::uint8_t>(CodeMois(MinusculesAscii(LireTexte(p, section, "Mois", "0"))));
+        e->Type = static_cast<std::uint8_t>(LireTypeEvenement(p, section));
+        e->Jour = static_cast<std::uint8_t>(LireJour(p, section));
+        e->Mois = static_cast<std::uint8_t>(LireMois(p, section));
         AffecterHeure(*e, LireTexte(p, section, "Heure", minuit));
         switch (e->Type) {
             case 1:
@@ -158,8 +142,7 @@ void LireEvenements(TEtat& etat) {
                 AffecterTexte(*e, ChampTexte::Ligne, LireTexte(p, section, "Commande", ""));
                 AffecterTexte(*e, ChampTexte::Param, LireTexte(p, section, "Paramètres", ""));
                 AffecterTexte(*e, ChampTexte::Rep, LireTexte(p, section, "Répertoire", ""));
-                e->ModeLancement = static_cast<std::uint8_t>(
-                    LireMot(p, MotsModeLancement, section, "ModeLancement", "0"));
+                e->ModeLancement = static_cast<std::uint8_t>(LireModeLancement(p, section));
                 break;
             case 3:
                 e->Source = TexteCourt(LireTexte(p, section, "Source", ""));
@@ -167,8 +150,7 @@ void LireEvenements(TEtat& etat) {
                 e->Attributs = static_cast<std::uint16_t>(
                     LireEntierBorne(p, section, "Attributs", 33, 0, 65535));
                 e->Totale = LireOuiNon(p, section, "Totale", "Non");
-                e->Compresseur = static_cast<std::uint8_t>(
-                    LireMot(p, MotsCompresseur, section, "Compresseur", "0"));
+                e->Compresseur = static_cast<std::uint8_t>(LireCompresseur(p, section));
                 break;
             default:
                 break;   // sans genre : gardé, ne fait jamais rien
@@ -178,6 +160,44 @@ void LireEvenements(TEtat& etat) {
 }
 
 }  // namespace
+
+int LireStyle(IProfils& p) { return LireMot(p, MotsStyleFonte, SectionFonte, "Style", "Standard"); }
+
+int LireUnite(IProfils& p, const std::string& section) {
+    return LireMot(p, MotsUnite, section, "Unité", "Mo");
+}
+
+int LireModeMemoire(IProfils& p) {
+    return LireMot(p, MotsAffichageMemoire, SectionConfig, "ModeAffichageMémoire", "1");
+}
+
+int LireModeHorloge(IProfils& p) {
+    return LireMot(p, MotsModeHorloge, SectionConfig, "ModeRafraichissementHorloge", "1");
+}
+
+int LireModeMoniplex(IProfils& p) {
+    return LireMot(p, MotsModeMoniplex, SectionConfig, "ModeMoniplex", "1");
+}
+
+int LireTypeEvenement(IProfils& p, const std::string& section) {
+    return LireMot(p, MotsTypeEvenement, section, "Type", "0");
+}
+
+int LireJour(IProfils& p, const std::string& section) {
+    return CodeJour(LireTexte(p, section, "Jour", "0"));
+}
+
+int LireMois(IProfils& p, const std::string& section) {
+    return CodeMois(LireTexte(p, section, "Mois", "0"));
+}
+
+int LireModeLancement(IProfils& p, const std::string& section) {
+    return LireMot(p, MotsModeLancement, section, "ModeLancement", "0");
+}
+
+int LireCompresseur(IProfils& p, const std::string& section) {
+    return LireMot(p, MotsCompresseur, section, "Compresseur", "0");
+}
 
 int LireRessource(TEtat& etat, const std::string& section) {
     const std::string valeur =
@@ -226,7 +246,7 @@ void ChargerConfiguration(TEtat& etat) {
         ConvertirAncienneConfiguration(etat);
         LireReglages(p, etat.Config, etat.Fonte);
         AppliquerListeDisques(etat.Config, etat.LignesDisques,
-                              LireTexte(p, Config, "ListeDisques", "C"));
+                              LireTexte(p, SectionConfig, "ListeDisques", "C"));
         disquesLus = true;
         LireAvertissements(etat);
         if (!NouveauShell(etat)) LireIcones(etat);

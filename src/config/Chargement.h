@@ -5,6 +5,7 @@
 #include <string>
 
 #include "config/Configuration.h"
+#include "config/Profil.h"
 #include "probes/Disques.h"
 
 struct TEtat;
@@ -23,3 +24,17 @@ void AppliquerListeDisques(TConfig& config, TLignesDisques& lignes, const std::s
 // Type d'alerte de la section Avertissement_N ; un mot inconnu (autre que
 // la clé absente ou « non_trouve ») est signalé par une boîte. 0 : invalide.
 int LireRessource(TEtat& etat, const std::string& section);
+
+// Lecteurs des mots, un par table : la valeur (ou le défaut de la clé), en
+// minuscules ASCII, rapportée à sa table ; un mot inconnu donne le code
+// « non trouvé » de la table.
+int LireStyle(IProfils& p);                                       // 0..3
+int LireUnite(IProfils& p, const std::string& section);          // 0..4
+int LireModeMemoire(IProfils& p);                                 // 1..3
+int LireModeHorloge(IProfils& p);                                 // 1..2
+int LireModeMoniplex(IProfils& p);                                // 1..2
+int LireTypeEvenement(IProfils& p, const std::string& section);  // 0..3
+int LireJour(IProfils& p, const std::string& section);           // 0..40
+int LireMois(IProfils& p, const std::string& section);           // 0..12
+int LireModeLancement(IProfils& p, const std::string& section);  // 0..2
+int LireCompresseur(IProfils& p, const std::string& section);    // 0..4

@@ -122,12 +122,12 @@ std::string TexteJour(int code) {
     if (code == 8) return "Semaine";
     if (code == 9) return "Week-end";
     if (code >= 10 && code <= 40) return std::to_string(code - 9) + " du mois";
-    return "Tous";
+    return code == 0 ? "Tous" : "";
 }
 
 std::string TexteMois(int code) {
     if (code >= 1 && code <= 12) return NomsMois[code - 1];
-    return "Tous";
+    return code == 0 ? "Tous" : "";
 }
 
 int CodeJour(const std::string& valeur) {

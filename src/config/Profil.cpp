@@ -111,6 +111,23 @@ void EcrireTexte(IProfils& p, const std::string& section, const std::string& cle
         p.WritePrivateProfileString(section, cle, valeur, FichierConfiguration);
 }
 
+void SupprimerSection(IProfils& p, const std::string& section) { EcrireTexte(p, section, "", ""); }
+
+std::string SectionNumerotee(const char* prefixe, std::size_t n) {
+    return prefixe + std::to_string(n);
+}
+
+LotProfils::LotProfils(IProfils& p) : p_(p) { p_.DebuterLot(); }
+
+LotProfils::~LotProfils() {
+    if (!fini_) p_.TerminerLot();
+}
+
+bool LotProfils::Terminer() {
+    fini_ = true;
+    return p_.TerminerLot();
+}
+
 std::vector<char> LireListeDisques(const std::string& valeur) {
     std::vector<char> lettres;
     for (char c : valeur)

@@ -3,6 +3,7 @@
 // l'écriture, pour que chargement et sauvegarde ne puissent diverger).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -39,6 +40,27 @@ void EcrireEntier(IProfils& p, const std::string& section, const std::string& cl
 // cle vide : supprime toute la section.
 void EcrireTexte(IProfils& p, const std::string& section, const std::string& cle,
                  const std::string& valeur);
+// EcrireTexte avec une clé vide.
+void SupprimerSection(IProfils& p, const std::string& section);
+
+// Nom d'une section numérotée : « Avertissement_0 », « Icone_12 »...
+std::string SectionNumerotee(const char* prefixe, std::size_t n);
+
+// Lot d'écritures de profil : tout ce qui est écrit pendant sa vie part en
+// un seul remplacement du fichier, même si une exception l'interrompt.
+class LotProfils {
+public:
+    explicit LotProfils(IProfils& p);
+    ~LotProfils();
+    // Termine le lot plus tôt ; faux si le fichier n'a pu être remplacé.
+    bool Terminer();
+    LotProfils(const LotProfils&) = delete;
+    LotProfils& operator=(const LotProfils&) = delete;
+
+private:
+    IProfils& p_;
+    bool fini_ = false;
+};
 
 // Interprétation des formes (exposées pour les tests et les options).
 bool InterpreterOuiNon(const std::string& valeur);
@@ -89,6 +111,7 @@ void EcrireMot(IProfils& p, const TableMots& table, const std::string& section,
 // Jours et mois : noms français fixes.
 extern const char* const NomsJours[7];   // "Dimanche" .. "Samedi"
 extern const char* const NomsMois[12];   // "Janvier" .. "Décembre"
+// Code sans ligne dans sa table : texte vide, comme pour les autres mots.
 std::string TexteJour(int code);          // 0 "Tous", 1..7, 8 "Semaine", 9 "Week-end", 10..40 "N du mois"
 std::string TexteMois(int code);          // 0 "Tous", 1..12
 int CodeJour(const std::string& valeur);  // valeur inconnue : 0

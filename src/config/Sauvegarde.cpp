@@ -4,15 +4,10 @@
 
 #include "app/Etat.h"
 #include "app/Pont32.h"
+#include "config/ClesConfig.h"
 #include "config/Profil.h"
 
 namespace {
-
-const std::string Config = "Config";
-
-std::string Numerotee(const char* prefixe, std::size_t n) { return prefixe + std::to_string(n); }
-
-void SupprimerSection(IProfils& p, const std::string& section) { EcrireTexte(p, section, "", ""); }
 
 // Une clé n'est écrite que si le champ tient un texte (vide compris).
 void EcrireSiTexte(IProfils& p, const std::string& section, const std::string& cle,
@@ -20,76 +15,62 @@ void EcrireSiTexte(IProfils& p, const std::string& section, const std::string& c
     if (texte) EcrireTexte(p, section, cle, *texte);
 }
 
+// Les couleurs 0x00BBGGRR passent bit pour bit par un entier signé.
+void EcrireCouleur(IProfils& p, const CleCouleur& cle, TCouleur couleur) {
+    EcrireEntier(p, SectionConfig, cle.Cle, static_cast<std::int32_t>(couleur));
+}
+
 void EcrireReglages(IProfils& p, const TConfig& c, const TFonte& f, const std::string& disques) {
-    EcrireOuiNon(p, Config, "Date", c.Date);
-    EcrireOuiNon(p, Config, "Heure", c.Heure);
-    EcrireOuiNon(p, Config, "Sys", c.Sys);
-    EcrireOuiNon(p, Config, "Gdi", c.Gdi);
-    EcrireOuiNon(p, Config, "User", c.User);
-    EcrireOuiNon(p, Config, "Mem", c.Mem);
-    EcrireOuiNon(p, Config, "MemPhysique", c.MemPhysique);
-    EcrireOuiNon(p, Config, "TotalDisque", c.TotalDisque);
-    EcrireOuiNon(p, Config, "JaugeMem", c.JaugeMem);
-    EcrireOuiNon(p, Config, "JaugeMemPhysique", c.JaugeMemPhysique);
-    EcrireOuiNon(p, Config, "JaugeSys", c.JaugeSys);
-    EcrireOuiNon(p, Config, "JaugeGdi", c.JaugeGdi);
-    EcrireOuiNon(p, Config, "JaugeUser", c.JaugeUser);
-    EcrireOuiNon(p, Config, "JaugeDisque", c.JaugeDisque);
+    for (const CleDrapeau& d : DrapeauxConfig) EcrireOuiNon(p, SectionConfig, d.Cle, c.*d.Champ);
 
-    EcrireEntier(p, Config, "EspacementHorizontal", c.EspacementHorizontal);
-    EcrireEntier(p, Config, "EspacementVertical", c.EspacementVertical);
-    EcrireOuiNon(p, Config, "AuDessus", c.AuDessus);
-    EcrireEntier(p, Config, "Rafraichissement", c.Rafraichissement);
-    EcrireEntier(p, Config, "RepeterAvertir", c.RepeterAvertir);
-    EcrireOuiNon(p, Config, "Sons", c.Sons);
-    EcrireTexte(p, Config, "ChaineDate", c.ChaineDate);
-    EcrireTexte(p, Config, "ChaineHeure", c.ChaineHeure);
+    EcrireEntier(p, SectionConfig, "EspacementHorizontal", c.EspacementHorizontal);
+    EcrireEntier(p, SectionConfig, "EspacementVertical", c.EspacementVertical);
+    EcrireOuiNon(p, SectionConfig, "AuDessus", c.AuDessus);
+    EcrireEntier(p, SectionConfig, "Rafraichissement", c.Rafraichissement);
+    EcrireEntier(p, SectionConfig, "RepeterAvertir", c.RepeterAvertir);
+    EcrireOuiNon(p, SectionConfig, "Sons", c.Sons);
+    EcrireTexte(p, SectionConfig, "ChaineDate", c.ChaineDate);
+    EcrireTexte(p, SectionConfig, "ChaineHeure", c.ChaineHeure);
 
-    EcrireMot(p, MotsAffichageMemoire, Config, "ModeAffichageMémoire", c.ModeAffichageMemoire);
-    EcrireMot(p, MotsModeHorloge, Config, "ModeRafraichissementHorloge",
-              c.ModeRafraichissementHorloge);
-    EcrireMot(p, MotsModeMoniplex, Config, "ModeMoniplex", c.ModeMoniplex);
+    EcrireModeMemoire(p, c.ModeAffichageMemoire);
+    EcrireModeHorloge(p, c.ModeRafraichissementHorloge);
+    EcrireModeMoniplex(p, c.ModeMoniplex);
 
-    // Les couleurs 0x00BBGGRR passent bit pour bit par un entier signé.
-    EcrireEntier(p, Config, "Couleur61To100", static_cast<std::int32_t>(c.CouleursJauge[0]));
-    EcrireEntier(p, Config, "Couleur41To60", static_cast<std::int32_t>(c.CouleursJauge[1]));
-    EcrireEntier(p, Config, "Couleur21To40", static_cast<std::int32_t>(c.CouleursJauge[2]));
-    EcrireEntier(p, Config, "Couleur0To20", static_cast<std::int32_t>(c.CouleursJauge[3]));
-    EcrireEntier(p, Config, "CouleurInférieure", static_cast<std::int32_t>(c.CouleurInferieure));
-    EcrireEntier(p, Config, "CouleurSupérieure", static_cast<std::int32_t>(c.CouleurSuperieure));
+    for (std::size_t i = 0; i < CouleursJaugeConfig.size(); ++i)
+        EcrireCouleur(p, CouleursJaugeConfig[i], c.CouleursJauge[i]);
+    EcrireCouleur(p, CouleurInferieureConfig, c.CouleurInferieure);
+    EcrireCouleur(p, CouleurSuperieureConfig, c.CouleurSuperieure);
 
-    EcrireTexte(p, "Compresseurs", "Lha", c.Lha);
-    EcrireTexte(p, "Compresseurs", "Arj", c.Arj);
-    EcrireTexte(p, "Compresseurs", "PkZip", c.PkZip);
-    EcrireTexte(p, "Compresseurs", "Rar", c.Rar);
+    for (const CleCompresseur& a : CompresseursConfig)
+        EcrireTexte(p, SectionCompresseurs, a.Cle, c.*a.Champ);
 
-    EcrireTexte(p, "Fonte", "Nom", f.Nom);
-    EcrireEntier(p, "Fonte", "Taille", f.Taille);
-    EcrireMot(p, MotsStyleFonte, "Fonte", "Style", static_cast<int>(f.Style));
+    EcrireTexte(p, SectionFonte, "Nom", f.Nom);
+    EcrireEntier(p, SectionFonte, "Taille", f.Taille);
+    EcrireStyle(p, f.Style);
 
-    EcrireTexte(p, Config, "ListeDisques", disques);
+    EcrireTexte(p, SectionConfig, "ListeDisques", disques);
 }
 
 void EcrireAvertissements(IProfils& p, const ListeAvertissements& liste) {
     int ecrits = 0;
     for (std::size_t i = 0; i < liste.size(); ++i) {
-        SupprimerSection(p, Numerotee("Avertissement_", i));
+        SupprimerSection(p, SectionNumerotee("Avertissement_", i));
         const TAvertissement& a = *liste[i];
         if (a.Ressource == 0) continue;   // sans genre : jamais sauvé
         // Les suivants se tassent : la section k reçoit le k-ième valide.
-        const std::string section = Numerotee("Avertissement_", static_cast<std::size_t>(ecrits));
-        EcrireMot(p, MotsRessource, section, "Ressource", a.Ressource);
+        const std::string section = SectionNumerotee("Avertissement_", static_cast<std::size_t>(ecrits));
+        EcrireRessource(p, section, a.Ressource);
         EcrireEntier(p, section, "Seuil", a.Seuil);
-        EcrireMot(p, MotsUnite, section, "Unité", a.Unite);
+        EcrireUnite(p, section, a.Unite);
         if (a.Ressource == 6) EcrireTexte(p, section, "Disque", a.Disque);
         ++ecrits;
     }
-    EcrireEntier(p, Config, "NombreAvertissements", ecrits);
+    EcrireEntier(p, SectionConfig, "NombreAvertissements", ecrits);
 }
 
 void EcrireEvenements(IProfils& p, const ListeEvenements& liste) {
     for (std::size_t n = 0; n < liste.size(); ++n) {
-        const std::string section = Numerotee("Evenement_", n);
+        const std::string section = SectionNumerotee("Evenement_", n);
         const TEvenement& e = *liste[n];
         SupprimerSection(p, section);
         EcrireTexte(p, section, "Jour", TexteJour(e.Jour));
@@ -106,7 +87,7 @@ void EcrireEvenements(IProfils& p, const ListeEvenements& liste) {
                 EcrireSiTexte(p, section, "Commande", e.Ligne);
                 EcrireSiTexte(p, section, "Paramètres", e.Param);
                 EcrireSiTexte(p, section, "Répertoire", e.Rep);
-                EcrireMot(p, MotsModeLancement, section, "ModeLancement", e.ModeLancement);
+                EcrireModeLancement(p, section, e.ModeLancement);
                 break;
             case 3:
                 EcrireMot(p, MotsTypeEvenement, section, "Type", 3);
@@ -114,16 +95,48 @@ void EcrireEvenements(IProfils& p, const ListeEvenements& liste) {
                 EcrireTexte(p, section, "Destination", e.Destination);
                 EcrireEntier(p, section, "Attributs", e.Attributs);
                 EcrireOuiNon(p, section, "Totale", e.Totale);
-                EcrireMot(p, MotsCompresseur, section, "Compresseur", e.Compresseur);
+                EcrireCompresseur(p, section, e.Compresseur);
                 break;
             default:
                 break;   // sans genre : ni Type ni autre clé
         }
     }
-    EcrireEntier(p, Config, "NombreEvenements", static_cast<std::int32_t>(liste.size()));
+    EcrireEntier(p, SectionConfig, "NombreEvenements", static_cast<std::int32_t>(liste.size()));
 }
 
 }  // namespace
+
+void EcrireStyle(IProfils& p, unsigned style) {
+    EcrireMot(p, MotsStyleFonte, SectionFonte, "Style", static_cast<int>(style));
+}
+
+void EcrireRessource(IProfils& p, const std::string& section, int code) {
+    EcrireMot(p, MotsRessource, section, "Ressource", code);
+}
+
+void EcrireUnite(IProfils& p, const std::string& section, int code) {
+    EcrireMot(p, MotsUnite, section, "Unité", code);
+}
+
+void EcrireModeMemoire(IProfils& p, int code) {
+    EcrireMot(p, MotsAffichageMemoire, SectionConfig, "ModeAffichageMémoire", code);
+}
+
+void EcrireModeHorloge(IProfils& p, int code) {
+    EcrireMot(p, MotsModeHorloge, SectionConfig, "ModeRafraichissementHorloge", code);
+}
+
+void EcrireModeMoniplex(IProfils& p, int code) {
+    EcrireMot(p, MotsModeMoniplex, SectionConfig, "ModeMoniplex", code);
+}
+
+void EcrireModeLancement(IProfils& p, const std::string& section, int code) {
+    EcrireMot(p, MotsModeLancement, section, "ModeLancement", code);
+}
+
+void EcrireCompresseur(IProfils& p, const std::string& section, int code) {
+    EcrireMot(p, MotsCompresseur, section, "Compresseur", code);
+}
 
 std::string TexteListeDisques(const TConfig& config, const TLignesDisques& lignes) {
     std::string texte;
@@ -140,7 +153,7 @@ void EcrireIcones(TEtat& etat) {
     IProfils& p = etat.P.Profils();
     LotProfils lot(p);
     for (std::size_t n = 0; n < etat.Icones.size(); ++n) {
-        const std::string section = Numerotee("Icone_", n);
+        const std::string section = SectionNumerotee("Icone_", n);
         const TIcone& i = *etat.Icones[n];
         SupprimerSection(p, section);
         EcrireSiTexte(p, section, "Nom", i.Nom);
@@ -151,7 +164,7 @@ void EcrireIcones(TEtat& etat) {
         EcrireEntier(p, section, "X", i.X);
         EcrireEntier(p, section, "Y", i.Y);
     }
-    EcrireEntier(p, Config, "NombreIcones", static_cast<std::int32_t>(etat.Icones.size()));
+    EcrireEntier(p, SectionConfig, "NombreIcones", static_cast<std::int32_t>(etat.Icones.size()));
 }
 
 void SauverConfiguration(TEtat& etat) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "config/Configuration.h"
+#include "config/Profil.h"
 #include "plateforme/Plateforme.h"
 #include "probes/Disques.h"
 
@@ -20,23 +21,13 @@ void EcrireIcones(TEtat& etat);
 // Lettres des cases 1 à NombreDisques (la ligne du total exclue), « C,D ».
 std::string TexteListeDisques(const TConfig& config, const TLignesDisques& lignes);
 
-// Lot d'écritures de profil : tout ce qui est écrit pendant sa vie part en
-// un seul remplacement du fichier, même si une exception l'interrompt.
-class LotProfils {
-public:
-    explicit LotProfils(IProfils& p) : p_(p) { p_.DebuterLot(); }
-    ~LotProfils() {
-        if (!fini_) p_.TerminerLot();
-    }
-    // Termine le lot plus tôt ; faux si le fichier n'a pu être remplacé.
-    bool Terminer() {
-        fini_ = true;
-        return p_.TerminerLot();
-    }
-    LotProfils(const LotProfils&) = delete;
-    LotProfils& operator=(const LotProfils&) = delete;
-
-private:
-    IProfils& p_;
-    bool fini_ = false;
-};
+// Écrivains des mots, un par table : le mot écrit du code, vide si le
+// code n'a pas de ligne.
+void EcrireStyle(IProfils& p, unsigned style);
+void EcrireRessource(IProfils& p, const std::string& section, int code);
+void EcrireUnite(IProfils& p, const std::string& section, int code);
+void EcrireModeMemoire(IProfils& p, int code);
+void EcrireModeHorloge(IProfils& p, int code);
+void EcrireModeMoniplex(IProfils& p, int code);
+void EcrireModeLancement(IProfils& p, const std::string& section, int code);
+void EcrireCompresseur(IProfils& p, const std::string& section, int code);

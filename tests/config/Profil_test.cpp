@@ -232,7 +232,9 @@ TEST(Mots, JoursEtMois) {
         EXPECT_EQ(CodeJour(c.valeur), c.attendu) << c.valeur;
     for (int code = 0; code <= 40; ++code) EXPECT_EQ(CodeJour(TexteJour(code)), code);
     EXPECT_EQ(TexteJour(24), "15 du mois");
-    EXPECT_EQ(TexteJour(41), "Tous");
+    // Un code sans ligne s'écrit vide (et se relit « Tous »).
+    EXPECT_EQ(TexteJour(41), "");
+    EXPECT_EQ(TexteMois(13), "");
 
     for (int code = 0; code <= 12; ++code) EXPECT_EQ(CodeMois(TexteMois(code)), code);
     EXPECT_EQ(TexteMois(2), "Février");

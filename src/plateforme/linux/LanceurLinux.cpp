@@ -86,16 +86,58 @@ std::optional<std::string> SoucheWindows(const std::string& fichier) {
     return std::nullopt;
 }
 
-// Double fork : le petit-enfant fait chdir et execve et ne parle que par le
-// tube (écrit seulement en cas d'échec ; fermé par l'exec sinon). Entre fork
-// et exec, seuls des appels sûrs en contexte de signal.
+void Rapporter(int tube, int etape, int erreur) {
+    Rapport r{etape, erreur};
+    (void)!write(tube, &r, sizeof r);
+}
+
+// Petit-enfant : programme indépendant de nous et de notre terminal, avec
+// les dispositions et le masque de signaux d'un programme neuf. Seuls des
+// appels sûrs en contexte de signal (nous sommes issus d'un fork).
+[[noreturn]] void Executer(int tube, const char* chemin, char* const* argv, const char* dossier) {
+    setsid();
+    struct sigaction defaut {};
+    defaut.sa_handler = SIG_DFL;
+    for (int sig = 1; sig < NSIG; ++sig) sigaction(sig, &defaut, nullptr);
+    sigset_t vide;
+    sigemptyset(&vide);
+    sigprocmask(SIG_SETMASK, &vide, nullptr);
+#ifdef CLOSE_RANGE_CLOEXEC
+    close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);   // pas de fuite de descripteurs
+#endif
+    if (dossier && chdir(dossier) != 0) {
+        Rapporter(tube, EtapeRepertoire, errno);
+        _exit(127);
+    }
+    execve(chemin, argv, environ);
+    Rapporter(tube, EtapeExec, errno);
+    _exit(127);
+}
+
+// Rapport du petit-enfant : rien (tube fermé par l'exec) si le programme est parti.
+int LireRapport(int tube) {
+    Rapport r{0, 0};
+    std::size_t lus = 0;
+    while (lus < sizeof r) {
+        ssize_t n = read(tube, reinterpret_cast<char*>(&r) + lus, sizeof r - lus);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        lus += static_cast<std::size_t>(n);
+    }
+    if (lus < sizeof r) return CodeLance;
+    if (r.Etape == EtapeRepertoire) return 3;
+    return CodeLancementErrno(r.Erreur);
+}
+
+// Double fork : l'intermédiaire se termine aussitôt (attendu ici), le
+// petit-enfant fait chdir et execve et ne parle que par le tube (écrit
+// seulement en cas d'échec ; fermé par l'exec sinon).
 int Demarrer(const std::string& programme, const std::vector<std::string>& arguments,
              const std::string& repertoire) {
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 1);
     for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    const char* chemin = programme.c_str();
     const char* dossier = repertoire.empty() ? nullptr : repertoire.c_str();
 
     int tube[2];
@@ -121,51 +163,17 @@ int Demarrer(const std::string& programme, const std::vector<std::string>& argum
 #else
         pid_t p = fork();
 #endif
-        if (p != 0) {
-            if (p < 0) {
-                Rapport r{EtapeFork, errno};
-                (void)!write(tube[1], &r, sizeof r);
-            }
-            _exit(0);
-        }
-        // Programme indépendant de nous et de notre terminal, avec les
-        // dispositions et le masque de signaux d'un programme neuf.
-        setsid();
-        struct sigaction defaut {};
-        defaut.sa_handler = SIG_DFL;
-        for (int sig = 1; sig < NSIG; ++sig) sigaction(sig, &defaut, nullptr);
-        sigset_t vide;
-        sigemptyset(&vide);
-        sigprocmask(SIG_SETMASK, &vide, nullptr);
-#ifdef CLOSE_RANGE_CLOEXEC
-        close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);   // pas de fuite de descripteurs
-#endif
-        if (dossier && chdir(dossier) != 0) {
-            Rapport r{EtapeRepertoire, errno};
-            (void)!write(tube[1], &r, sizeof r);
-            _exit(127);
-        }
-        execve(chemin, argv.data(), environ);
-        Rapport r{EtapeExec, errno};
-        (void)!write(tube[1], &r, sizeof r);
-        _exit(127);
+        if (p == 0) Executer(tube[1], programme.c_str(), argv.data(), dossier);
+        if (p < 0) Rapporter(tube[1], EtapeFork, errno);
+        _exit(0);
     }
     close(tube[1]);
     int statut;
     while (waitpid(intermediaire, &statut, 0) < 0 && errno == EINTR) {
     }
-    Rapport r{0, 0};
-    std::size_t lus = 0;
-    while (lus < sizeof r) {
-        ssize_t n = read(tube[0], reinterpret_cast<char*>(&r) + lus, sizeof r - lus);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        lus += static_cast<std::size_t>(n);
-    }
+    const int code = LireRapport(tube[0]);
     close(tube[0]);
-    if (lus < sizeof r) return CodeLance;   // tube fermé par l'exec : parti
-    if (r.Etape == EtapeRepertoire) return 3;
-    return CodeLancementErrno(r.Erreur);
+    return code;
 }
 
 // Document : l'application associée du bureau ; sans xdg-open, pas

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
 
 #include "plateforme/simulee/PlateformeSimulee.h"
@@ -56,6 +57,33 @@ TEST(HorlogeSimulee, AvancerFranchitMoisAnneesEtBissextiles) {
                      " + " + std::to_string(c.ms));
         Egal(p.Horloge().Maintenant(), c.arrivee);
         EXPECT_EQ(p.horlogeSimulee.Instant() - avant, c.ms);
+    }
+}
+
+// Tout le calendrier, de l'an 1 à 9999, contre celui de la bibliothèque
+// standard : siècles, années multiples de 400, jour de la semaine.
+TEST(HorlogeSimulee, AvancerSuitLeCalendrierGregorien) {
+    using namespace std::chrono;
+    PlateformeSimulee p;
+    p.horlogeSimulee.Regler(1, 1, 1);
+    const sys_days origine{year{1} / 1 / 1};
+    // Pas premier, proche d'une année : chaque jour de l'année finit par tomber.
+    const std::int64_t pas = 86400000LL * 331 + 3600000LL * 7 + 61001;
+    for (std::int64_t ecoule = 0; ecoule + pas < 86400000LL * 3652059; ecoule += pas) {
+        const auto instant = origine + milliseconds{ecoule};
+        const auto jour = floor<days>(instant);
+        const year_month_day ymd{jour};
+        const hh_mm_ss<milliseconds> heure{floor<milliseconds>(instant - jour)};
+        const DateHeure d = p.Horloge().Maintenant();
+        ASSERT_EQ(d.Annee, int(ymd.year()));
+        ASSERT_EQ(d.Mois, int(unsigned(ymd.month())));
+        ASSERT_EQ(d.Jour, int(unsigned(ymd.day())));
+        ASSERT_EQ(d.JourSemaine, int(weekday{jour}.c_encoding()) + 1);
+        ASSERT_EQ(d.Heure, heure.hours().count());
+        ASSERT_EQ(d.Minute, heure.minutes().count());
+        ASSERT_EQ(d.Seconde, heure.seconds().count());
+        ASSERT_EQ(d.Milliseconde, heure.subseconds().count());
+        p.horlogeSimulee.Avancer(pas);
     }
 }
 

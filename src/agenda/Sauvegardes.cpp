@@ -60,22 +60,27 @@ std::string RepertoireExecutable(TEtat& etat) {
     return pos == std::string::npos ? f.RepertoireProgramme() : copieur.substr(0, pos);
 }
 
+// Programme et paramètres ne sont pas coupés à 255 caractères : une coupe
+// tomberait au milieu d'un chemin et enverrait la sauvegarde ailleurs.
 CommandeSauvegarde ComposerSauvegarde(TEtat& etat, const TEvenement& e, const std::string& n) {
-    const std::string archive = Argument(etat, e.Destination + n);
-    const std::string fichiers = Argument(etat, e.Source + "*.*");
-    const TConfig& c = etat.Config;
-    switch (e.Compresseur) {
-    case 0:
+    if (e.Compresseur == 0)
         return {etat.P.Fichiers().CheminExecutable(NomCopieur),
                 Argument(etat, e.Source) + " " + Argument(etat, e.Destination) + " " +
                     std::to_string(e.Attributs) + " " + (e.Totale ? "1" : "0"),
                 true};
-    case 1: return {c.Lha, "U /PRX " + archive + " " + fichiers, true};
-    case 2: return {c.Arj, "U -R -JM " + archive + " " + fichiers, true};
-    case 3: return {c.PkZip, "-PRUEX " + archive + " " + fichiers, true};
-    case 4: return {c.Rar, "U -R -M5 " + archive + " " + fichiers, true};
+    const TConfig& c = etat.Config;
+    const std::string* programme;
+    const char* options;
+    switch (e.Compresseur) {
+    case 1: programme = &c.Lha; options = "U /PRX "; break;
+    case 2: programme = &c.Arj; options = "U -R -JM "; break;
+    case 3: programme = &c.PkZip; options = "-PRUEX "; break;
+    case 4: programme = &c.Rar; options = "U -R -M5 "; break;
     default: return {};
     }
+    return {*programme,
+            options + Argument(etat, e.Destination + n) + " " + Argument(etat, e.Source + "*.*"),
+            true};
 }
 
 void LancerSauvegarde(TEtat& etat, TEvenement& e) {

@@ -45,6 +45,17 @@ TEST_F(Sauvegardes, LignesDeCommande) {
     EXPECT_EQ(Journal(), "");
 }
 
+TEST_F(Sauvegardes, LigneLongueNonCoupee) {
+    // Une coupe à 255 caractères changerait la destination : la ligne reste entière.
+    TEvenement e;
+    e.Source = "C:\\" + std::string(200, 'S') + "\\";
+    e.Destination = "D:\\" + std::string(200, 'D') + "\\";
+    e.Compresseur = 1;
+    LancerSauvegarde(etat, e);
+    EXPECT_EQ(p.lanceurSimule.Lancements.back().Parametres,
+              "U /PRX " + e.Destination + "Moniplex " + e.Source + "*.*");
+}
+
 TEST_F(Sauvegardes, RefusNoteAuJournal) {
     A(1996, 11, 21, 14, 30, 5);
     p.lanceurSimule.CodeParDefaut = 2;

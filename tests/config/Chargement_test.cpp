@@ -229,7 +229,7 @@ TEST_F(Chargement, ListeDesUnites) {
 
 TEST_F(Chargement, AvertissementsEtSectionsInvalides) {
     Poser(
-        "[Config]\nNombreAvertissements=7\n"
+        "[Config]\nNombreAvertissements=8\n"
         "[Avertissement_0]\nRessource=Système\nSeuil=15\nUnité=Ko\nDisque=D\n"
         "[Avertissement_1]\nRessource=cpu\nSeuil=5\n"
         "[Avertissement_2]\nSeuil=5\n"
@@ -237,13 +237,15 @@ TEST_F(Chargement, AvertissementsEtSectionsInvalides) {
         "[Avertissement_4]\nRessource=5\nSeuil=-200\nUnité=%\nDisque=Dz\n"
         "[Avertissement_5]\nRessource=SYSTÈME\n"
         "[Avertissement_6]\nRessource=disk\nUnité=litres\n"
-        "[Avertissement_7]\nRessource=gdi\n");
+        "[Avertissement_7]\nRessource=mem\n"
+        "[Avertissement_8]\nRessource=gdi\n");
     ChargerConfiguration(etat);
-    ASSERT_EQ(etat.Avertissement.size(), 4u);
+    ASSERT_EQ(etat.Avertissement.size(), 5u);
     EXPECT_EQ(*etat.Avertissement[0], (TAvertissement{1, 15, 1, "C", 0}));
     EXPECT_EQ(*etat.Avertissement[1], (TAvertissement{5, 10, 2, "C", 0}));
     EXPECT_EQ(*etat.Avertissement[2], (TAvertissement{6, -200, 1, "D", 0}));
     EXPECT_EQ(*etat.Avertissement[3], (TAvertissement{6, 10, 0, "C", 0}));
+    EXPECT_EQ(*etat.Avertissement[4], (TAvertissement{4, 10, 4, "C", 0}));   // défauts : 10 Mo
     // Deux mots inconnus signalés ; la clé absente se tait.
     EXPECT_EQ(Boites(), (std::vector<std::string>{
                             "L'avertissement \"cpu\" n'est pas reconnu par Moniplex.",
@@ -253,9 +255,31 @@ TEST_F(Chargement, AvertissementsEtSectionsInvalides) {
     for (const char* s : {"[Avertissement_1]", "[Avertissement_2]", "[Avertissement_5]"})
         EXPECT_EQ(f.find(s), std::string::npos) << s;
     EXPECT_NE(f.find("[Avertissement_0]"), std::string::npos);
-    EXPECT_NE(f.find("[Avertissement_7]"), std::string::npos);   // au-delà du nombre : pas lue
-    EXPECT_EQ(Valeur("Config", "NombreAvertissements"), "7");
+    EXPECT_NE(f.find("[Avertissement_8]"), std::string::npos);   // au-delà du nombre : pas lue
+    EXPECT_EQ(Valeur("Config", "NombreAvertissements"), "8");
     EXPECT_EQ(machine.profilsSimules.NombreEcritures, 1);         // un seul remplacement
+}
+
+// Un entier fautif au milieu des alertes : les sections invalides déjà
+// supprimées partent quand même, et les écritures suivantes ne restent pas
+// retenues dans un lot jamais terminé.
+TEST_F(Chargement, EntierFautifParmiLesAlertes) {
+    Poser("[Config]\nNombreAvertissements=3\nNombreEvenements=1\n"
+          "[Avertissement_0]\nRessource=cpu\n"
+          "[Avertissement_1]\nRessource=sys\nSeuil=20\n"
+          "[Avertissement_2]\nRessource=mem\nSeuil=abc\n"
+          "[Evenement_0]\nType=Message\n");
+    ChargerConfiguration(etat);
+    EXPECT_EQ(Boites(), (std::vector<std::string>{
+                            "L'avertissement \"cpu\" n'est pas reconnu par Moniplex.",
+                            "'abc' n'est pas une valeur entière correcte"}));
+    ASSERT_EQ(etat.Avertissement.size(), 1u);
+    EXPECT_EQ(etat.Avertissement[0]->Seuil, 20);
+    EXPECT_TRUE(etat.Evenement.empty());
+    EXPECT_EQ(Fichier().find("[Avertissement_0]"), std::string::npos);
+    const int ecritures = machine.profilsSimules.NombreEcritures;
+    EcrireTexte(machine.Profils(), "Config", "Date", "Non");
+    EXPECT_EQ(machine.profilsSimules.NombreEcritures, ecritures + 1);
 }
 
 TEST_F(Chargement, IconesSousLAncienShellSeulement) {

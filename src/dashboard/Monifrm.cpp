@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <exception>
+#include <initializer_list>
 
 #include "app/Etat.h"
 #include "app/Pont32.h"
@@ -241,6 +242,7 @@ void TMoniplexForm::closeEvent(QCloseEvent* evenement) {
     evenement->accept();
 }
 
+// Chaque montrée reconstruit toute la mise en page depuis les réglages.
 void TMoniplexForm::FormShow() {
     const TConfig& c = etat_.Config;
     TLignesDisques& lignes = etat_.LignesDisques;
@@ -249,60 +251,12 @@ void TMoniplexForm::FormShow() {
     etat_.MessageOuvert = false;
     for (int i = 1; i <= NombreCasesDisques; ++i)
         InitialiserLigneDisque(lignes, i, i <= nombre ? lignes[i].Lecteur : -1);
-
-    // Une valeur illisible de la position s'affiche comme toute erreur
-    // d'un gestionnaire, et la fenêtre reste à 0.
-    int haut = 0, gauche = 0;
-    try {
-        haut = LireEntier(etat_.P.Profils(), "MoniplexWindow", "Top", 0);
-        gauche = LireEntier(etat_.P.Profils(), "MoniplexWindow", "Left", 0);
-    } catch (const std::exception& e) {
-        etat_.IU.BoiteMessage(e.what(), TitreApplication, Boite::IconeArret);
-    }
-    move(gauche, haut);
-
-    for (QFrame* cadre : {DateHeureBevel, MemBevel, RealMemBevel, SysBevel, GdiBevel, UserBevel})
-        cadre->move(4, 4);
-    for (QLabel* libelle : {DateHeureLabel, MemLabel, RealMemLabel, SysLabel, GdiLabel, UserLabel})
-        libelle->move(4, 6);
-    for (TImageJauge* image : {MemImage, RealMemImage, SysImage, GdiImage, UserImage})
-        image->move(5, 5);
-    for (QLabel* info : {SysInfo, GdiInfo, UserInfo}) info->move(12, 6);
-    MoniplexPanel->resize(LargeurDepart, HauteurDepart);
-
-    DateHeureBevel->setVisible(c.Date || c.Heure);
-    DateHeureLabel->setVisible(c.Date || c.Heure);
-    for (QWidget* w : {static_cast<QWidget*>(MemBevel), static_cast<QWidget*>(MemImage),
-                       static_cast<QWidget*>(MemLabel)})
-        w->setVisible(c.Mem);
-    for (QWidget* w : {static_cast<QWidget*>(RealMemBevel), static_cast<QWidget*>(RealMemImage),
-                       static_cast<QWidget*>(RealMemLabel)})
-        w->setVisible(c.MemPhysique);
-    struct {
-        bool montre;
-        QWidget* controles[4];
-    } ressources[] = {{c.Sys, {SysBevel, SysImage, SysLabel, SysInfo}},
-                      {c.Gdi, {GdiBevel, GdiImage, GdiLabel, GdiInfo}},
-                      {c.User, {UserBevel, UserImage, UserLabel, UserInfo}}};
-    for (const auto& r : ressources)
-        for (QWidget* w : r.controles) w->setVisible(r.montre);
-
+    PlacerFenetre();
+    RemettreLignesAuDepart();
+    MontrerLignes();
     const QFont fonte = FonteQt(etat_.Fonte);
-    for (QWidget* w : {static_cast<QWidget*>(DateHeureLabel), static_cast<QWidget*>(MemLabel),
-                       static_cast<QWidget*>(RealMemLabel), static_cast<QWidget*>(SysLabel),
-                       static_cast<QWidget*>(GdiLabel), static_cast<QWidget*>(UserLabel),
-                       static_cast<QWidget*>(SysInfo), static_cast<QWidget*>(GdiInfo),
-                       static_cast<QWidget*>(UserInfo), static_cast<QWidget*>(QuitterPanel),
-                       static_cast<QWidget*>(OptionsPanel), static_cast<QWidget*>(OutilsPanel)})
-        w->setFont(fonte);
-    for (QLabel* info : {SysInfo, GdiInfo, UserInfo}) {
-        QPalette palette = info->palette();
-        palette.setColor(QPalette::WindowText, CouleurQt(c.CouleurSuperieure));
-        info->setPalette(palette);
-        info->adjustSize();
-    }
-
-    ControlesDisques();
+    DonnerFontes(fonte);
+    ControlesDisques(fonte);
     PlacerLignes();
 
     etat_.DernieresMesures.Reinitialiser();
@@ -313,7 +267,11 @@ void TMoniplexForm::FormShow() {
 
     HeureTimer->start(1);
     HeureTimerTimer();
-    if (c.Rafraichissement > 0) Minuterie->start(c.Rafraichissement);
+    // Intervalle 0 : minuterie arrêtée, même si une montrée précédente l'avait lancée.
+    if (c.Rafraichissement > 0)
+        Minuterie->start(c.Rafraichissement);
+    else
+        Minuterie->stop();
     MinuterieTimer();
 
     resize(MoniplexPanel->size());
@@ -326,11 +284,65 @@ void TMoniplexForm::FormShow() {
     etat_.IU.CurseurNormal();
 }
 
+void TMoniplexForm::PlacerFenetre() {
+    // Une valeur illisible de la position s'affiche comme toute erreur
+    // d'un gestionnaire, et la fenêtre reste à 0.
+    int haut = 0, gauche = 0;
+    try {
+        haut = LireEntier(etat_.P.Profils(), "MoniplexWindow", "Top", 0);
+        gauche = LireEntier(etat_.P.Profils(), "MoniplexWindow", "Left", 0);
+    } catch (const std::exception& e) {
+        etat_.IU.BoiteMessage(e.what(), TitreApplication, Boite::IconeArret);
+    }
+    move(gauche, haut);
+}
+
+void TMoniplexForm::RemettreLignesAuDepart() {
+    for (QFrame* cadre : {DateHeureBevel, MemBevel, RealMemBevel, SysBevel, GdiBevel, UserBevel})
+        cadre->move(4, 4);
+    for (QLabel* libelle : {DateHeureLabel, MemLabel, RealMemLabel, SysLabel, GdiLabel, UserLabel})
+        libelle->move(4, 6);
+    for (TImageJauge* image : {MemImage, RealMemImage, SysImage, GdiImage, UserImage})
+        image->move(5, 5);
+    for (QLabel* info : {SysInfo, GdiInfo, UserInfo}) info->move(12, 6);
+    MoniplexPanel->resize(LargeurDepart, HauteurDepart);
+}
+
+// La visibilité ne dépend pas des réglages de jauge.
+void TMoniplexForm::MontrerLignes() {
+    const TConfig& c = etat_.Config;
+    const struct {
+        bool montree;
+        QWidget* controles[4];
+    } lignes[] = {{c.Date || c.Heure, {DateHeureBevel, DateHeureLabel}},
+                  {c.Mem, {MemBevel, MemImage, MemLabel}},
+                  {c.MemPhysique, {RealMemBevel, RealMemImage, RealMemLabel}},
+                  {c.Sys, {SysBevel, SysImage, SysLabel, SysInfo}},
+                  {c.Gdi, {GdiBevel, GdiImage, GdiLabel, GdiInfo}},
+                  {c.User, {UserBevel, UserImage, UserLabel, UserInfo}}};
+    for (const auto& ligne : lignes)
+        for (QWidget* w : ligne.controles)
+            if (w) w->setVisible(ligne.montree);
+}
+
+// Le bouton déplacer garde sa fonte de symboles.
+void TMoniplexForm::DonnerFontes(const QFont& fonte) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             DateHeureLabel, MemLabel, RealMemLabel, SysLabel, GdiLabel, UserLabel, SysInfo,
+             GdiInfo, UserInfo, QuitterPanel, OptionsPanel, OutilsPanel})
+        w->setFont(fonte);
+    for (QLabel* info : {SysInfo, GdiInfo, UserInfo}) {
+        QPalette palette = info->palette();
+        palette.setColor(QPalette::WindowText, CouleurQt(etat_.Config.CouleurSuperieure));
+        info->setPalette(palette);
+        info->adjustSize();
+    }
+}
+
 // Contrôles des cases utilisées créés au besoin, ceux des autres libérés.
-void TMoniplexForm::ControlesDisques() {
+void TMoniplexForm::ControlesDisques(const QFont& fonte) {
     const TConfig& c = etat_.Config;
     const int nombre = c.AfficherDisques ? std::min<int>(c.NombreDisques, NombreCasesDisques) : 0;
-    const QFont fonte = FonteQt(etat_.Fonte);
     for (int i = 1; i <= nombre; ++i) {
         TControlesDisque& d = disques_[i];
         if (!d.Libelle) {

@@ -24,9 +24,9 @@ struct TEtat;
 
 // Couleur Windows 0x00BBGGRR.
 QColor CouleurQt(TCouleur couleur);
-// Fonte d'affichage : « MS Sans Serif » (absente de Linux) devient la
-// sans empattement du système ; la hauteur en pixels est celle de Windows
-// à 96 points par pouce (8 points : 11 pixels).
+// Fonte d'affichage : « MS Sans Serif » (absente de Linux) devient une
+// sans empattement aux chasses d'Arial resserrée à 90 % ; la hauteur en
+// pixels est celle de Windows à 96 points par pouce (8 points : 11 pixels).
 QFont FonteQt(const TFonte& fonte);
 
 // Image d'une jauge : une image hors écran de la taille du contrôle, qui
@@ -179,8 +179,12 @@ private:
     void FormShow();
     void FormHide();
     void FormClose();
+    void PlacerFenetre();
+    void RemettreLignesAuDepart();
+    void MontrerLignes();
+    void DonnerFontes(const QFont& fonte);
     void PlacerLignes();
-    void ControlesDisques();
+    void ControlesDisques(const QFont& fonte);
     void LibererDisque(int casier);
     void TenirSurEcran();
     QSize TailleEcran() const;

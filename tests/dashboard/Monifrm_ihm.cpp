@@ -198,6 +198,34 @@ TEST_F(Tableau, PixelsEtCouleursDeLaJauge) {
     EXPECT_GT(bleus, 10);
 }
 
+// À 100 %, le nom de la ressource ne mord pas sur la valeur centrée, dans
+// les deux modes ; les légendes des boutons tiennent dans leur panneau.
+TEST_F(Tableau, TextesSansChevauchementNiCoupure) {
+    p.memoireSimulee.Ressources = {100, 100, 100};
+    for (int mode : {1, 2}) {
+        etat.Config.ModeMoniplex = static_cast<std::uint8_t>(mode);
+        fenetre->show();
+        for (const char* ligne : {"Sys", "Gdi", "User"}) {
+            auto* info = Controle<QLabel>((std::string(ligne) + "Info").c_str());
+            auto* valeur = Controle<QLabel>((std::string(ligne) + "Label").c_str());
+            ASSERT_EQ(valeur->text(), QStringLiteral("100%"));
+            const int largeurTexte = valeur->fontMetrics().horizontalAdvance(valeur->text());
+            const int debutValeur = valeur->x() + (valeur->width() - largeurTexte) / 2;
+            const int finNom = info->x() + info->fontMetrics().horizontalAdvance(info->text());
+            EXPECT_LT(finNom, debutValeur) << ligne << " mode " << mode;
+        }
+        for (const char* bouton : {"QuitterPanel", "OptionsPanel", "OutilsPanel"}) {
+            auto* panneau = Controle<TPanneauBouton>(bouton);
+            QString legende = panneau->Legende();
+            legende.remove(QLatin1Char('&'));
+            EXPECT_LE(panneau->fontMetrics().horizontalAdvance(legende),
+                      panneau->contentsRect().width())
+                << bouton;
+        }
+        fenetre->hide();
+    }
+}
+
 TEST_F(Tableau, FenetreTenueSurLEcran) {
     EcrireEntier(p.Profils(), "MoniplexWindow", "Left", 1500);
     EcrireEntier(p.Profils(), "MoniplexWindow", "Top", 700);
@@ -261,6 +289,14 @@ TEST_F(Tableau, MinuteriesArmeesEtLignesEcritesALaMontree) {
     EXPECT_EQ(Controle<QLabel>("SysLabel")->text().toStdString(), "70%");
     EXPECT_EQ(iu.Sabliers, 1);
     EXPECT_GE(iu.CurseursNormaux, 1);
+
+    // Rafraichissement 0 : la minuterie s'arrête, le battement immédiat a lieu.
+    fenetre->hide();
+    etat.Config.Rafraichissement = 0;
+    p.memoireSimulee.Ressources = {40, 80, 75};
+    fenetre->show();
+    EXPECT_FALSE(minuterie->isActive());
+    EXPECT_EQ(Controle<QLabel>("SysLabel")->text().toStdString(), "40%");
 }
 
 TEST_F(Tableau, NomsBullesEtTextesAccessibles) {

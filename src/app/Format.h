@@ -13,7 +13,9 @@ std::string FormaterEntier(std::int64_t n, const ParametresRegionaux& regional);
 // exactement `decimales` décimales (« 15 625,00 »).
 std::string FormaterReel(double v, int decimales, const ParametresRegionaux& regional);
 
-// FormatDateTime : table complète des spécificateurs (d, dd, ddd ... c,
-// am/pm, a/p, ampm, guillemets, / et :).
+// Spécificateurs d .. dddddd, m .. mmmm, yy/yyyy, h/hh, n/nn, s/ss, t/tt, c,
+// am/pm, a/p, ampm, / et :, texte entre guillemets ; une suite de la même
+// lettre, quelle qu'en soit la casse, est un seul spécificateur ; tout
+// autre caractère est recopié. Noms des jours et des mois en français fixe.
 std::string FormaterDateHeure(const std::string& format, const DateHeure& moment,
                               const ParametresRegionaux& regional);

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -35,11 +36,11 @@ public:
 
 }  // namespace
 
-TGeometrieMessage GeometrieMessage(int w0) {
+TGeometrieMessage GeometrieMessage(int w0, int lignesRequises) {
     TGeometrieMessage g;
     if (w0 < 0) w0 = 0;
     // Arrondi au plus proche de w0 / 301 (jamais à mi-chemin : 301 est impair).
-    g.Lignes = (2 * w0 + LargeurMaximale) / (2 * LargeurMaximale) + 1;
+    g.Lignes = std::max((2 * w0 + LargeurMaximale) / (2 * LargeurMaximale) + 1, lignesRequises);
     g.LargeurLibelle = std::clamp(w0, LargeurMinimale, LargeurMaximale);
     g.HauteurLibelle = HauteurLigne * g.Lignes;
     g.LargeurFenetre = g.LargeurLibelle + 80;
@@ -78,17 +79,15 @@ TMessageForm::TMessageForm(const QString& texte, const QString& titre, QWidget* 
 
     QString uneLigne = lignes;
     uneLigne.remove(QLatin1Char('\n'));
-    largeurTexte_ = QFontMetrics(MessageLabel->font()).horizontalAdvance(uneLigne);
-    geometrie_ = GeometrieMessage(largeurTexte_);
-    // Des lignes imposées par le texte ne doivent pas être coupées par le bas.
-    const int imposees = static_cast<int>(lignes.count(QLatin1Char('\n'))) + 1;
-    if (imposees > geometrie_.Lignes) {
-        const int ajout = (imposees - geometrie_.Lignes) * HauteurLigne;
-        geometrie_.Lignes = imposees;
-        geometrie_.HauteurLibelle += ajout;
-        geometrie_.HautBouton += ajout;
-        geometrie_.HauteurFenetre += ajout;
-    }
+    // Largeur fractionnaire arrondie au pixel supérieur : à la largeur
+    // tronquée, le libellé renverrait le dernier mot à la ligne.
+    largeurTexte_ = static_cast<int>(
+        std::ceil(QFontMetricsF(MessageLabel->font()).horizontalAdvance(uneLigne)));
+    // Les lignes imposées par le texte (retours chariot, mots trop longs pour
+    // la règle) ne doivent pas être coupées par le bas.
+    const int largeur = GeometrieMessage(largeurTexte_).LargeurLibelle;
+    const int requises = (MessageLabel->heightForWidth(largeur) + HauteurLigne - 1) / HauteurLigne;
+    geometrie_ = GeometrieMessage(largeurTexte_, requises);
     const TGeometrieMessage& g = geometrie_;
     MessageLabel->setGeometry(60, 16, g.LargeurLibelle, g.HauteurLibelle);
 

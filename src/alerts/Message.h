@@ -9,8 +9,9 @@
 class QLabel;
 class QPushButton;
 
-// Géométrie en pixels logiques, calculée de la seule largeur w0 du texte
-// écrit sur une ligne dans la fonte du libellé.
+// Géométrie en pixels logiques, calculée de la largeur w0 du texte écrit sur
+// une ligne dans la fonte du libellé ; lignesRequises : lignes qu'il occupe
+// une fois coupé à la largeur du libellé, quand la règle en donne moins.
 struct TGeometrieMessage {
     int Lignes = 1;
     int LargeurLibelle = 133;
@@ -23,7 +24,7 @@ struct TGeometrieMessage {
     int HauteurBouton = 25;
 };
 
-TGeometrieMessage GeometrieMessage(int w0);
+TGeometrieMessage GeometrieMessage(int w0, int lignesRequises = 0);
 
 class TMessageForm : public QDialog {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QKeyEvent>
 #include <QTimer>
+#include <cmath>
 
 #include "alerts/Message.h"
 
@@ -23,20 +24,23 @@ void Touche(QWidget* w, Qt::Key touche) {
 
 TEST(GeometrieMessage, SelonLaLargeurDuTexte) {
     struct Cas {
-        int w0, lignes, largeurLibelle, hauteurLibelle, largeur, hauteur, gauche, haut;
+        int w0, requises, lignes, largeurLibelle, hauteurLibelle, largeur, hauteur, gauche, haut;
     };
     const Cas cas[] = {
-        {0, 1, 133, 13, 213, 104, 60, 44},
-        {100, 1, 133, 13, 213, 104, 60, 44},   // le dessin d'origine
-        {150, 1, 150, 13, 230, 104, 68, 44},
-        {151, 2, 151, 26, 231, 117, 69, 57},   // 151/301 s'arrondit à 1
-        {301, 2, 301, 26, 381, 117, 144, 57},
-        {452, 3, 301, 39, 381, 130, 144, 70},
-        {1000, 4, 301, 52, 381, 143, 144, 83},
+        {0, 0, 1, 133, 13, 213, 104, 60, 44},
+        {100, 0, 1, 133, 13, 213, 104, 60, 44},   // le dessin d'origine
+        {150, 1, 1, 150, 13, 230, 104, 68, 44},
+        {151, 0, 2, 151, 26, 231, 117, 69, 57},   // 151/301 s'arrondit à 1
+        {301, 2, 2, 301, 26, 381, 117, 144, 57},
+        {452, 0, 3, 301, 39, 381, 130, 144, 70},
+        {1000, 4, 4, 301, 52, 381, 143, 144, 83},
+        // Le texte coupé demande plus de lignes que la règle : on les donne.
+        {100, 3, 3, 133, 39, 213, 130, 60, 70},
+        {1000, 5, 5, 301, 65, 381, 156, 144, 96},
     };
     for (const Cas& c : cas) {
-        SCOPED_TRACE(c.w0);
-        const TGeometrieMessage g = GeometrieMessage(c.w0);
+        SCOPED_TRACE(::testing::Message() << c.w0 << " requises " << c.requises);
+        const TGeometrieMessage g = GeometrieMessage(c.w0, c.requises);
         EXPECT_EQ(g.Lignes, c.lignes);
         EXPECT_EQ(g.LargeurLibelle, c.largeurLibelle);
         EXPECT_EQ(g.HauteurLibelle, c.hauteurLibelle);
@@ -69,9 +73,10 @@ TEST(MessageForm, LongTexteSurPlusieursLignes) {
         "épuisés.");
     TMessageForm f(texte, QStringLiteral("Alarme Moniplex (09:05)"));
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Alarme Moniplex (09:05)"));
-    // La largeur est mesurée dans la fonte du libellé (11 pixels).
+    // La largeur est mesurée dans la fonte du libellé (11 pixels), au pixel entamé.
     EXPECT_EQ(f.MessageLabel->font().pixelSize(), 11);
-    EXPECT_EQ(f.LargeurTexte(), QFontMetrics(f.MessageLabel->font()).horizontalAdvance(texte));
+    EXPECT_EQ(f.LargeurTexte(),
+              std::ceil(QFontMetricsF(f.MessageLabel->font()).horizontalAdvance(texte)));
     const TGeometrieMessage g = GeometrieMessage(f.LargeurTexte());
     ASSERT_GT(g.Lignes, 2);
     EXPECT_EQ(f.MessageLabel->geometry(), QRect(60, 16, 301, g.HauteurLibelle));
@@ -135,4 +140,22 @@ TEST(MessageForm, MontrerModaleAvecLaFlecheNormale) {
     QApplication::restoreOverrideCursor();
 }
 
+// Aucun texte ne déborde du libellé : chaque préfixe d'une longue phrase,
+// mot après mot, tient dans la hauteur donnée.
+TEST(MessageForm, RienNEstCoupe) {
+    const QStringList mots = QStringLiteral(
+        "Les ressources système, les ressources graphiques, les ressources utilisateur, la "
+        "mémoire totale, la mémoire physique ainsi que les disques A, B, C, D, E, F, G, H, I, "
+        "J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y et Z sont pratiquement épuisés. "
+        "Anticonstitutionnellement iiiiiiii mmmmmmmm WWWWWWW lllll .....")
+                                 .split(QLatin1Char(' '));
+    QString texte;
+    for (const QString& mot : mots) {
+        texte += (texte.isEmpty() ? QString() : QStringLiteral(" ")) + mot;
+        TMessageForm f(texte);
+        const QLabel* l = f.MessageLabel;
+        EXPECT_LE(l->heightForWidth(l->width()), l->height())
+            << texte.toStdString() << " w0=" << f.LargeurTexte();
+    }
+}
 }  // namespace

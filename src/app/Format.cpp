@@ -5,15 +5,16 @@
 #include <cstdio>
 #include <cstring>
 
+const char* const NomsJours[7] = {"Dimanche", "Lundi",    "Mardi", "Mercredi",
+                                  "Jeudi",    "Vendredi", "Samedi"};
+const char* const NomsMois[12] = {"Janvier", "Février", "Mars",      "Avril",
+                                  "Mai",     "Juin",    "Juillet",   "Août",
+                                  "Septembre", "Octobre", "Novembre", "Décembre"};
+
 namespace {
 const char* const MoisCourts[12] = {"Jan", "Fév", "Mar", "Avr", "Mai", "Jun",
                                     "Jul", "Aoû", "Sep", "Oct", "Nov", "Déc"};
-const char* const MoisLongs[12] = {"Janvier", "Février", "Mars",      "Avril",
-                                   "Mai",     "Juin",    "Juillet",   "Août",
-                                   "Septembre", "Octobre", "Novembre", "Décembre"};
 const char* const JoursCourts[7] = {"Dim", "Lun", "Mar", "Mer", "Jeu", "Ven", "Sam"};
-const char* const JoursLongs[7] = {"Dimanche", "Lundi",    "Mardi", "Mercredi",
-                                   "Jeudi",    "Vendredi", "Samedi"};
 
 // Chiffres de la partie entière, groupés par trois.
 void AjouterGroupes(std::string& sortie, const std::string& chiffres,
@@ -174,7 +175,7 @@ struct Formateur {
         case 1:
         case 2: Nombre(m.Jour, n); break;
         case 3: sortie += JoursCourts[js]; break;
-        case 4: sortie += JoursLongs[js]; break;
+        case 4: sortie += NomsJours[js]; break;
         case 5: Appliquer(r.FormatDateCourt, profondeur + 1); break;
         default: Appliquer(r.FormatDateLong, profondeur + 1); break;
         }
@@ -186,7 +187,7 @@ struct Formateur {
         case 1:
         case 2: Nombre(m.Mois, n); break;
         case 3: sortie += MoisCourts[mo]; break;
-        default: sortie += MoisLongs[mo]; break;
+        default: sortie += NomsMois[mo]; break;
         }
     }
 

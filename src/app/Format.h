@@ -7,6 +7,11 @@
 
 #include "plateforme/Plateforme.h"
 
+// Noms français fixes des dates (jamais ceux de la locale) ; le fichier de
+// configuration les emploie aussi pour les jours et les mois de l'agenda.
+extern const char* const NomsJours[7];   // "Dimanche" .. "Samedi"
+extern const char* const NomsMois[12];   // "Janvier" .. "Décembre"
+
 // Nombre entier avec séparateur de milliers, sans décimales (« 1 234 567 »).
 std::string FormaterEntier(std::int64_t n, const ParametresRegionaux& regional);
 // Réel arrondi à 7 chiffres significatifs, séparateur de milliers et

@@ -63,12 +63,6 @@ const TableMots MotsCompresseur{"Compresseur", {
     {4, "Rar", {"4"}},
 }, 0};
 
-const char* const NomsJours[7] = {"Dimanche", "Lundi", "Mardi", "Mercredi",
-                                  "Jeudi", "Vendredi", "Samedi"};
-const char* const NomsMois[12] = {"Janvier", "Février", "Mars", "Avril", "Mai", "Juin",
-                                  "Juillet", "Août", "Septembre", "Octobre", "Novembre",
-                                  "Décembre"};
-
 std::string MinusculesAscii(const std::string& texte) {
     std::string r = texte;
     for (char& c : r)

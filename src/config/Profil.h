@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Format.h"
+
 class IProfils;
 
 inline constexpr const char* FichierConfiguration = "Moniplex.ini";
@@ -108,9 +110,7 @@ int LireMot(IProfils& p, const TableMots& table, const std::string& section,
 void EcrireMot(IProfils& p, const TableMots& table, const std::string& section,
                const std::string& cle, int code);
 
-// Jours et mois : noms français fixes.
-extern const char* const NomsJours[7];   // "Dimanche" .. "Samedi"
-extern const char* const NomsMois[12];   // "Janvier" .. "Décembre"
+// Jours et mois : les noms français fixes NomsJours et NomsMois (app/Format.h).
 // Code sans ligne dans sa table : texte vide, comme pour les autres mots.
 std::string TexteJour(int code);          // 0 "Tous", 1..7, 8 "Semaine", 9 "Week-end", 10..40 "N du mois"
 std::string TexteMois(int code);          // 0 "Tous", 1..12

@@ -48,6 +48,20 @@ private:
     bool& drapeau_;
 };
 
+void Lever(TAlertesLevees& levees, std::uint8_t ressource, int lecteur) {
+    switch (ressource) {
+        case 1: levees.Systeme = true; break;
+        case 2: levees.GDI = true; break;
+        case 3: levees.USER = true; break;
+        case 4: levees.Memoire = true; break;
+        case 5: levees.Physique = true; break;
+        default:
+            levees.Disques = true;
+            levees.Lecteurs.set(lecteur);
+            break;
+    }
+}
+
 std::string DeuxChiffres(int n) {
     std::string s = std::to_string(n);
     return s.size() < 2 ? "0" + s : s;
@@ -139,22 +153,17 @@ void EvaluerAvertissements(TEtat& etat) {
             continue;
         }
         if (a.Compteur != 0) continue;
+        // Compteur élargi : tout intervalle que les options acceptent (jusqu'à
+        // 9999) se répète sans débordement.
         a.Compteur = repeter;
-        switch (a.Ressource) {
-            case 1: levees.Systeme = true; break;
-            case 2: levees.GDI = true; break;
-            case 3: levees.USER = true; break;
-            case 4: levees.Memoire = true; break;
-            case 5: levees.Physique = true; break;
-            default:
-                levees.Disques = true;
-                levees.Lecteurs.set(lecteur);
-                break;
-        }
+        Lever(levees, a.Ressource, lecteur);
     }
 
+    // Fenêtre déjà ouverte : la phrase serait perdue, inutile de la composer
+    // (les rafraîchissements imbriqués peuvent tomber chaque milliseconde).
+    if (etat.MessageOuvert) return;
     const std::string phrase = PhraseAvertissement(levees);
-    if (phrase.empty() || etat.MessageOuvert) return;
+    if (phrase.empty()) return;
 
     GardeMessage garde(etat.MessageOuvert);
     const DateHeure maintenant = etat.P.Horloge().Maintenant();

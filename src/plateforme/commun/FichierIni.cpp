@@ -1,5 +1,6 @@
 #include "plateforme/commun/FichierIni.h"
 
+#include <array>
 #include <limits>
 #include <vector>
 #include <utility>
@@ -21,6 +22,20 @@ std::string Rogner(const std::string& s) {
     return s.substr(d, f - d);
 }
 
+// Un texte ASCII (le cas courant des noms et valeurs) est le même en UTF-8
+// et en 1252 : on évite alors la conversion et sa copie.
+bool Ascii(const std::string& s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+const std::string& En1252(const std::string& utf8, std::string& tampon) {
+    if (Ascii(utf8)) return utf8;
+    tampon = Utf8VersCp1252(utf8);
+    return tampon;
+}
+
 bool EntreGuillemets(const std::string& v) {
     return v.size() >= 2 && v.front() == '"' && v.back() == '"';
 }
@@ -35,12 +50,19 @@ std::string ValeurEcrite(const std::string& v) {
 }  // namespace
 
 namespace {
+// Table des minuscules : chaque nom lu ou écrit passe par là.
+const std::array<unsigned char, 256> Minuscules = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) t[c] = MinusculeCp1252(static_cast<unsigned char>(c));
+    return t;
+}();
+
 // Nom plié d'une plage d'octets, sans copie intermédiaire.
 std::string Plier(const std::string& s, std::size_t debut, std::size_t fin) {
     auto [d, f] = SansBlancs(s, debut, fin);
     std::string r(f - d, '\0');
     for (std::size_t i = d; i < f; ++i)
-        r[i - d] = static_cast<char>(MinusculeCp1252(static_cast<unsigned char>(s[i])));
+        r[i - d] = static_cast<char>(Minuscules[static_cast<unsigned char>(s[i])]);
     return r;
 }
 }  // namespace
@@ -331,7 +353,8 @@ std::optional<std::string> ProfilsSurStockage::LireValeur(const std::string& sec
                                                           const std::string& cle,
                                                           const std::string& fichier) {
     Image& image = ImageAJour(fichier);
-    return image.Ini.Lire(Utf8VersCp1252(section), Utf8VersCp1252(cle));
+    std::string s, c;
+    return image.Ini.Lire(En1252(section, s), En1252(cle, c));
 }
 
 std::string ProfilsSurStockage::GetPrivateProfileString(const std::string& section,
@@ -343,16 +366,17 @@ std::string ProfilsSurStockage::GetPrivateProfileString(const std::string& secti
     auto v = LireValeur(section, cle, fichier);
     if (!v) return TronquerUtf8(defaut, taille - 1);
     if (v->size() > taille - 1) v->resize(taille - 1);   // octets 1252 = caractères
-    return Cp1252VersUtf8(*v);
+    return Ascii(*v) ? std::move(*v) : Cp1252VersUtf8(*v);
 }
 
 bool ProfilsSurStockage::WritePrivateProfileString(const std::string& section,
                                                    const std::optional<std::string>& cle,
                                                    const std::optional<std::string>& valeur,
                                                    const std::string& fichier) {
-    const std::string s = Utf8VersCp1252(section);
-    const std::string c = cle ? Utf8VersCp1252(*cle) : std::string();
-    const std::string v = valeur ? Utf8VersCp1252(*valeur) : std::string();
+    std::string ts, tc, tv;
+    const std::string& s = En1252(section, ts);
+    const std::string& c = cle ? En1252(*cle, tc) : tc;
+    const std::string& v = valeur ? En1252(*valeur, tv) : tv;
     // Un saut de ligne ou un crochet glissé dans un nom ou une valeur
     // fabriquerait d'autres lignes : refusé.
     if (!FichierIni::SectionValide(s)) return false;

@@ -69,13 +69,12 @@ int main(int argc, char** argv) {
     if (Demarrer(etat) != IssueDemarrage::Continuer) return 0;
 
     // Fichier d'aide « MONIPLEX.HLP » : les rubriques viendront avec l'aide.
-    int issue = 0;
     {
         TMoniplexForm MoniplexForm(etat);
         MoniplexForm.show();
-        issue = application.exec();
+        application.exec();
     }
+    // Fin de la boucle : le texte d'à propos est libéré, le code est toujours 0.
     etat.TexteAPropos.clear();
-    (void)issue;
     return 0;
 }

@@ -33,43 +33,53 @@ void LinuxMeminfo(benchmark::State& s) {
 }
 BENCHMARK(LinuxMeminfo);
 
-// Les lectures de mémoire d'un rafraîchissement (libre, puis MEMMANINFO
-// trois fois), rafraîchissements espacés de 1 ms comme au plus court.
-void LinuxMemoireParRafraichissement(benchmark::State& s) {
-    IMemoire& m = Hote().Memoire();
+// Une itération par rafraîchissement, espacées de 1 ms comme au plus court :
+// une lecture partagée dans un rafraîchissement n'aide pas le suivant, et le
+// noyau refroidit entre deux comme dans le programme.
+template <class Rafraichir>
+void ParRafraichissement(benchmark::State& s, Rafraichir&& rafraichir) {
     for (auto _ : s) {
         auto debut = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(m.GetFreeSpace());
-        for (int i = 0; i < 3; ++i) benchmark::DoNotOptimize(m.MemManInfo());
+        rafraichir();
         auto fin = std::chrono::steady_clock::now();
         s.SetIterationTime(std::chrono::duration<double>(fin - debut).count());
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+// Les lectures de mémoire d'un rafraîchissement : libre, puis MEMMANINFO
+// trois fois (texte physique et deux pourcentages).
+void LinuxMemoireParRafraichissement(benchmark::State& s) {
+    IMemoire& m = Hote().Memoire();
+    ParRafraichissement(s, [&] {
+        benchmark::DoNotOptimize(m.GetFreeSpace());
+        for (int i = 0; i < 3; ++i) benchmark::DoNotOptimize(m.MemManInfo());
+    });
 }
 BENCHMARK(LinuxMemoireParRafraichissement)->UseManualTime()->Iterations(500);
 
 void LinuxRessources(benchmark::State& s) {
     IMemoire& m = Hote().Memoire();
     auto tas = static_cast<TasRessources>(s.range(0));
-    for (auto _ : s) benchmark::DoNotOptimize(m.GetFreeSystemResources(tas));
+    ParRafraichissement(s, [&] { benchmark::DoNotOptimize(m.GetFreeSystemResources(tas)); });
 }
-BENCHMARK(LinuxRessources)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"tas"});
+BENCHMARK(LinuxRessources)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"tas"})->UseManualTime()->Iterations(500);
 
 void LinuxGetDiskFreeSpace(benchmark::State& s) {
     IDisques& d = Hote().Disques();
-    for (auto _ : s) benchmark::DoNotOptimize(d.GetDiskFreeSpace(3));
+    ParRafraichissement(s, [&] { benchmark::DoNotOptimize(d.GetDiskFreeSpace(3)); });
 }
-BENCHMARK(LinuxGetDiskFreeSpace);
+BENCHMARK(LinuxGetDiskFreeSpace)->UseManualTime()->Iterations(500);
 
 // Taille puis espace libre de C:, comme à chaque rafraîchissement.
 void LinuxTailleEtLibre(benchmark::State& s) {
     IDisques& d = Hote().Disques();
-    for (auto _ : s) {
+    ParRafraichissement(s, [&] {
         benchmark::DoNotOptimize(TailleLecteur(d, true, 3));
         benchmark::DoNotOptimize(EspaceLibre(d, true, 3));
-    }
+    });
 }
-BENCHMARK(LinuxTailleEtLibre);
+BENCHMARK(LinuxTailleEtLibre)->UseManualTime()->Iterations(500);
 
 void LinuxActualiserLigneDisque(benchmark::State& s) {
     TLignesDisques lignes{};
@@ -77,9 +87,26 @@ void LinuxActualiserLigneDisque(benchmark::State& s) {
     InitialiserLigneDisque(lignes, 1, 3);
     lignes[1].Vue = &vue;
     TConfig config;
-    for (auto _ : s) ActualiserLigneDisque(lignes, 1, Hote(), config, true);
+    ParRafraichissement(s, [&] { ActualiserLigneDisque(lignes, 1, Hote(), config, true); });
 }
-BENCHMARK(LinuxActualiserLigneDisque);
+BENCHMARK(LinuxActualiserLigneDisque)->UseManualTime()->Iterations(500);
+
+// Toutes les sondes d'un rafraîchissement : mémoire, trois réserves, C:.
+void LinuxSondesDUnRafraichissement(benchmark::State& s) {
+    IMemoire& m = Hote().Memoire();
+    IDisques& d = Hote().Disques();
+    ParRafraichissement(s, [&] {
+        benchmark::DoNotOptimize(m.GetFreeSpace());
+        for (int i = 0; i < 3; ++i) benchmark::DoNotOptimize(m.MemManInfo());
+        for (int t = 0; t < 3; ++t)
+            benchmark::DoNotOptimize(m.GetFreeSystemResources(static_cast<TasRessources>(t)));
+        unsigned mode = d.SetErrorMode(1);
+        benchmark::DoNotOptimize(TailleLecteur(d, true, 3));
+        d.SetErrorMode(mode);
+        benchmark::DoNotOptimize(EspaceLibre(d, true, 3));
+    });
+}
+BENCHMARK(LinuxSondesDUnRafraichissement)->UseManualTime()->Iterations(500);
 
 void SimuleeMemoire(benchmark::State& s) {
     PlateformeSimulee p;

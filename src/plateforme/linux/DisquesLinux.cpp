@@ -261,6 +261,14 @@ DisquesLinux::~DisquesLinux() {
 }
 
 void DisquesLinux::Actualiser() {
+    surveillance_.Obtenir([this] {
+        Surveiller();
+        return true;
+    });
+    if (aRelire_) Relire();
+}
+
+void DisquesLinux::Surveiller() {
     if (fd_ < 0) {
         fd_ = ::open((racine_ + "/proc/self/mountinfo").c_str(), O_RDONLY | O_CLOEXEC);
         if (fd_ >= 0) aRelire_ = true;
@@ -269,7 +277,6 @@ void DisquesLinux::Actualiser() {
         pollfd p{fd_, POLLPRI, 0};
         if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLPRI | POLLERR))) aRelire_ = true;
     }
-    if (aRelire_) Relire();
 }
 
 bool DisquesLinux::LireAmovibleSysfs(const Montage& m) {
@@ -316,8 +323,10 @@ void DisquesLinux::Relire() {
     unites_ = AttribuerLettres(montages, surcharges,
                                [this](const Montage& m) { return LireAmovibleSysfs(m); });
     // Chemins complets composés une fois : une sonde n'alloue rien.
-    for (std::size_t l = 0; l < unites_.size(); ++l)
+    for (std::size_t l = 0; l < unites_.size(); ++l) {
         chemins_[l] = unites_[l] ? racine_ + unites_[l]->Point : std::string();
+        mesures_[l].Oublier();   // la lettre a pu changer de point
+    }
 
     // Les fils des points qui ne sont plus des unités distantes s'arrêtent.
     for (auto i = sondeurs_.begin(); i != sondeurs_.end();) {
@@ -378,9 +387,11 @@ std::optional<int> DisquesLinux::NombreFAT(int lecteur) {
 std::optional<MesureVfs> DisquesLinux::Mesurer(int lecteur) {
     const UniteLinux* u = Trouver(lecteur);
     if (!u || !u->Monte) return std::nullopt;
-    const std::string& chemin = chemins_[static_cast<std::size_t>(lecteur)];
-    if (EstTypeLent(u->Type)) return MesurerDistant(chemin);
-    return statvfs_(chemin);
+    const auto l = static_cast<std::size_t>(lecteur);
+    return mesures_[l].Obtenir([&] {
+        const std::string& chemin = chemins_[l];
+        return EstTypeLent(u->Type) ? MesurerDistant(chemin) : statvfs_(chemin);
+    });
 }
 
 std::optional<MesureVfs> DisquesLinux::MesurerDistant(const std::string& chemin) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "plateforme/Plateforme.h"
+#include "plateforme/linux/MemoireLinux.h"
 
 class PlateformeLinux;
 
@@ -82,13 +83,17 @@ public:
     void Recharger() { aRelire_ = true; }
 
     // Pour les tests : statvfs remplacé, délai des unités distantes.
-    void DefinirStatvfs(FonctionStatvfs f) { statvfs_ = std::move(f); }
+    void DefinirStatvfs(FonctionStatvfs f) {
+        statvfs_ = std::move(f);
+        for (auto& m : mesures_) m.Oublier();
+    }
     void DefinirDelai(std::chrono::milliseconds delai) { delai_ = delai; }
 
     struct Sondeur;   // fil de sonde d'un point de montage distant
 
 private:
     void Actualiser();
+    void Surveiller();
     void Relire();
     bool LireAmovibleSysfs(const Montage& m);
     const UniteLinux* Trouver(int lecteur);
@@ -99,6 +104,10 @@ private:
     std::string racine_;
     int fd_ = -1;                 // /proc/self/mountinfo, gardé ouvert pour poll()
     bool aRelire_ = true;
+    // Une surveillance de la table et une mesure par unité servent à tout
+    // un rafraîchissement (taille, espace libre, classement de la bulle).
+    LecturePartagee<bool> surveillance_;
+    std::array<LecturePartagee<std::optional<MesureVfs>>, 27> mesures_{};
     std::string tampon_;
     TableUnites unites_{};
     std::array<std::string, 27> chemins_{};   // racine de test + point

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <charconv>
 #include <utility>
 
@@ -164,17 +163,19 @@ MemoireLinux::MemoireLinux(PlateformeLinux& plateforme)
     if (taillePage_ == 0) taillePage_ = 4096;
 }
 
-ChiffresMeminfo MemoireLinux::LireMeminfo() {
-    // Un rafraîchissement demande la mémoire libre puis MEMMANINFO jusqu'à
-    // trois fois, à quelques microsecondes d'écart : une seule lecture sert.
-    auto maintenant = std::chrono::steady_clock::now();
-    if (meminfoLu_ && maintenant - meminfoLuA_ < std::chrono::microseconds(250)) return dernierMeminfo_;
-    // Les quatre lignes utiles sont dans les premières centaines d'octets.
-    char tampon[4096];
-    dernierMeminfo_ = parseMeminfo(meminfo_.Lire(tampon, sizeof tampon));
-    meminfoLu_ = true;
-    meminfoLuA_ = maintenant;
-    return dernierMeminfo_;
+const ChiffresMeminfo& MemoireLinux::LireMeminfo() {
+    return meminfoPartage_.Obtenir([this] {
+        // Les quatre lignes utiles sont dans les premières centaines d'octets.
+        char tampon[4096];
+        return parseMeminfo(meminfo_.Lire(tampon, sizeof tampon));
+    });
+}
+
+std::uint64_t MemoireLinux::LireTaches() {
+    return tachesPartage_.Obtenir([this] {
+        char tampon[128];
+        return parseLoadavg(loadavg_.Lire(tampon, sizeof tampon));
+    });
 }
 
 std::uint64_t MemoireLinux::LireEntier(FichierGarde& f, bool& present) {
@@ -185,13 +186,13 @@ std::uint64_t MemoireLinux::LireEntier(FichierGarde& f, bool& present) {
 }
 
 std::int64_t MemoireLinux::GetFreeSpace() {
-    ChiffresMeminfo c = LireMeminfo();
+    const ChiffresMeminfo& c = LireMeminfo();
     std::uint64_t libre = c.MemAvailable + c.SwapFree;
     return static_cast<std::int64_t>(std::min<std::uint64_t>(libre, INT64_MAX));
 }
 
 InfoMemoire MemoireLinux::MemManInfo() {
-    ChiffresMeminfo c = LireMeminfo();
+    const ChiffresMeminfo& c = LireMeminfo();
     InfoMemoire i;
     i.TaillePage = taillePage_;
     i.TotalPages = c.MemTotal / taillePage_;
@@ -210,20 +211,14 @@ int MemoireLinux::GetFreeSystemResources(TasRessources tas) {
 }
 
 int MemoireLinux::PartTachesSysteme() {
-    char tampon[128];
-    std::uint64_t taches = parseLoadavg(loadavg_.Lire(tampon, sizeof tampon));
+    std::uint64_t taches = LireTaches();
     if (taches == 0) return 0;   // loadavg absent : lecture nulle
-    // Les limites ne changent que par sysctl : relues au plus une fois par seconde.
-    auto maintenant = std::chrono::steady_clock::now();
-    if (!limiteLue_ || maintenant - limiteLueA_ >= std::chrono::seconds(1)) {
-        bool aThreads = false, aPid = false;
-        std::uint64_t threads = LireEntier(threadsMax_, aThreads);
-        std::uint64_t pids = LireEntier(pidMax_, aPid);
-        limiteTaches_ = aThreads && aPid ? std::min(threads, pids) : (aThreads ? threads : pids);
-        limiteLue_ = true;
-        limiteLueA_ = maintenant;
-    }
-    return PartLibre(taches, limiteTaches_);
+    // Relues à chaque rafraîchissement : un sysctl les change sans prévenir.
+    bool aThreads = false, aPid = false;
+    std::uint64_t threads = LireEntier(threadsMax_, aThreads);
+    std::uint64_t pids = LireEntier(pidMax_, aPid);
+    std::uint64_t limite = aThreads && aPid ? std::min(threads, pids) : (aThreads ? threads : pids);
+    return PartLibre(taches, limite);
 }
 
 int MemoireLinux::PartMemoirePartagee() {
@@ -274,7 +269,5 @@ int MemoireLinux::PartQuotaUtilisateur() {
     // parcourir /proc) ; sans limite, tout est libre.
     struct rlimit r {};
     if (::getrlimit(RLIMIT_NPROC, &r) != 0 || r.rlim_cur == RLIM_INFINITY) return 100;
-    char tampon[128];
-    std::uint64_t taches = parseLoadavg(loadavg_.Lire(tampon, sizeof tampon));
-    return PartLibre(taches, r.rlim_cur);
+    return PartLibre(LireTaches(), r.rlim_cur);
 }

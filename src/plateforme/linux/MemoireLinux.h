@@ -64,6 +64,36 @@ private:
     int fd_ = -1;
 };
 
+// Un rafraîchissement demande plusieurs fois la même quantité à quelques
+// microsecondes d'écart (mémoire libre puis MEMMANINFO, taille puis espace
+// libre d'une unité) : la première lecture sert aux suivantes. La fenêtre
+// est bien plus courte que le plus court rafraîchissement (1 ms) : une
+// lecture ne passe jamais au rafraîchissement suivant.
+inline constexpr std::chrono::microseconds FenetrePartage{250};
+
+template <class T>
+class LecturePartagee {
+public:
+    template <class Lire>
+    const T& Obtenir(Lire&& lire) {
+        auto maintenant = std::chrono::steady_clock::now();
+        if (!lue_ || maintenant - lueA_ >= FenetrePartage) {
+            // Compté depuis le début de la lecture : une lecture lente ne
+            // prolonge pas la fenêtre jusqu'au rafraîchissement suivant.
+            valeur_ = lire();
+            lue_ = true;
+            lueA_ = maintenant;
+        }
+        return valeur_;
+    }
+    void Oublier() { lue_ = false; }
+
+private:
+    T valeur_{};
+    bool lue_ = false;
+    std::chrono::steady_clock::time_point lueA_{};
+};
+
 class MemoireLinux : public IMemoire {
 public:
     explicit MemoireLinux(PlateformeLinux& plateforme);
@@ -78,7 +108,8 @@ public:
     int PartQuotaUtilisateur();
 
 private:
-    ChiffresMeminfo LireMeminfo();
+    const ChiffresMeminfo& LireMeminfo();
+    std::uint64_t LireTaches();
     std::uint64_t LireEntier(FichierGarde& f, bool& present);
     void PreparerCgroup();
 
@@ -89,10 +120,7 @@ private:
     // Niveaux du groupe de contrôle, du nôtre vers la racine : (pids.current, pids.max).
     std::vector<std::pair<FichierGarde, FichierGarde>> niveaux_;
     bool cgroupPrepare_ = false;
-    ChiffresMeminfo dernierMeminfo_;
-    bool meminfoLu_ = false;
-    std::chrono::steady_clock::time_point meminfoLuA_;
-    std::uint64_t limiteTaches_ = 0;
-    bool limiteLue_ = false;
-    std::chrono::steady_clock::time_point limiteLueA_;
+    LecturePartagee<ChiffresMeminfo> meminfoPartage_;
+    // Lu par les ressources système et par le repli des ressources USER.
+    LecturePartagee<std::uint64_t> tachesPartage_;
 };

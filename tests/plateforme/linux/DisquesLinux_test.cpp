@@ -275,6 +275,40 @@ TEST(DisquesLinux, DistantMuetLuPasPretSansBloquer) {
     EXPECT_EQ(total, 1000 * 4096);
 }
 
+// Taille puis espace libre d'une même unité dans un rafraîchissement : un
+// seul statvfs ; au rafraîchissement suivant, une mesure neuve.
+TEST(DisquesLinux, UneMesureParUniteEtParRafraichissement) {
+    RacineTemporaire r;
+    Ecrire(r / "proc/self/mountinfo", MontagesMachine);
+    PlateformeLinux p(r.Chemins());
+    DisquesLinux& d = p.disquesLinux;
+    std::atomic<int> appels{0};
+    std::atomic<std::uint64_t> libres{250};
+    d.DefinirStatvfs([&](const std::string&) -> std::optional<MesureVfs> {
+        ++appels;
+        return MesureVfs{4096, 1000, libres.load()};
+    });
+    // Un fil préempté entre les deux appels relirait : quelques essais.
+    bool partage = false;
+    for (int essai = 0; essai < 10 && !partage; ++essai) {
+        std::this_thread::sleep_for(1ms);
+        appels = 0;
+        d.SetErrorMode(1);
+        std::optional<GeometrieDisque> taille = d.GetDiskFreeSpace(L('C'));
+        d.SetErrorMode(0);
+        std::optional<GeometrieDisque> libre = d.GetDiskFreeSpace(L('C'));
+        d.EstAmovible(L('C'));
+        ASSERT_TRUE(taille && libre);
+        partage = appels == 1;
+    }
+    EXPECT_TRUE(partage);
+
+    libres = 100;
+    std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(d.EspaceDos(L('C')).Libre, 100 * 4096);
+    EXPECT_EQ(d.EspaceDos(L('E')).Libre, 100 * 4096);   // chaque unité a sa mesure
+}
+
 TEST(DisquesLinux, CetteMachine) {
     PlateformeLinux p;
     IDisques& d = p.Disques();

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <unistd.h>
 
 #include "plateforme/linux/PlateformeLinux.h"
 
@@ -12,6 +16,11 @@ std::string Lire(const std::string& chemin) {
     std::stringstream s;
     s << f.rdbuf();
     return s.str();
+}
+
+void Ecrire(const std::filesystem::path& chemin, const std::string& octets) {
+    std::filesystem::create_directories(chemin.parent_path());
+    std::ofstream(chemin, std::ios::binary) << octets;
 }
 
 CheminsLinux Racine(const std::string& racine) {
@@ -109,4 +118,36 @@ TEST(MemoireLinux, CetteMachine) {
         EXPECT_LE(v, 100);
     }
     EXPECT_GT(m.GetFreeSystemResources(TasRessources::Systeme), 0);
+}
+
+// Une lecture sert à tout un rafraîchissement, jamais au suivant : ce qui
+// change entre deux rafraîchissements (1 ms au plus court) se voit.
+TEST(MemoireLinux, UnChangementSeVoitAuRafraichissementSuivant) {
+    namespace fs = std::filesystem;
+    const fs::path r = fs::temp_directory_path() / ("sondes-memoire-" + std::to_string(::getpid()));
+    fs::remove_all(r);
+    auto meminfo = [](int disponible) {
+        return "MemTotal: 1000 kB\nMemAvailable: " + std::to_string(disponible) +
+               " kB\nSwapTotal: 0 kB\nSwapFree: 0 kB\n";
+    };
+    Ecrire(r / "proc/meminfo", meminfo(500));
+    Ecrire(r / "proc/loadavg", "0.00 0.00 0.00 1/100 42\n");
+    Ecrire(r / "proc/sys/kernel/threads-max", "1000\n");
+    Ecrire(r / "proc/sys/kernel/pid_max", "4194304\n");
+    {
+        PlateformeLinux p(Racine(r.string()));
+        IMemoire& m = p.Memoire();
+        EXPECT_EQ(m.GetFreeSpace(), 500 * 1024);
+        EXPECT_EQ(m.GetFreeSystemResources(TasRessources::Systeme), 90);
+
+        Ecrire(r / "proc/meminfo", meminfo(250));
+        Ecrire(r / "proc/loadavg", "0.00 0.00 0.00 1/500 42\n");
+        Ecrire(r / "proc/sys/kernel/threads-max", "10000\n");   // sysctl
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(m.GetFreeSpace(), 250 * 1024);
+        InfoMemoire i = m.MemManInfo();
+        EXPECT_EQ(i.PagesLibres, 250u * 1024 / i.TaillePage);
+        EXPECT_EQ(m.GetFreeSystemResources(TasRessources::Systeme), 95);
+    }
+    fs::remove_all(r);
 }

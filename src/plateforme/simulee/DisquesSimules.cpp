@@ -5,6 +5,17 @@
 namespace {
 constexpr std::uint16_t BitDistant = 0x1000;
 
+// Le programme réel tourne des heures sur une machine décrite par un
+// scénario : les notes gardent les plus récentes, sans grossir sans fin.
+constexpr std::size_t NotesGardees = 4096;
+
+template <class T>
+void Noter(std::vector<T>& notes, T valeur) {
+    if (notes.size() >= NotesGardees)
+        notes.erase(notes.begin(), notes.begin() + NotesGardees / 2);
+    notes.push_back(valeur);
+}
+
 // Une géométrie plausible qui rend exactement les octets décrits.
 GeometrieDisque Geometrie(std::int64_t libre, std::int64_t total) {
     GeometrieDisque g;
@@ -99,8 +110,8 @@ std::optional<int> DisquesSimules::NombreFAT(int lecteur) {
 
 EspaceDisque DisquesSimules::EspaceDos(int lecteur) {
     ++AppelsTaille;
-    LecteursSondes.push_back(lecteur);
-    ModesPendantSondes.push_back(ModeErreur);
+    Noter(LecteursSondes, lecteur);
+    Noter(ModesPendantSondes, ModeErreur);
     UniteSimulee* u = Trouver(lecteur);
     if (!u || !u->Prete) return EspaceDisque{-1, -1};
     return EspaceDisque{u->Libre, u->Total};
@@ -108,15 +119,15 @@ EspaceDisque DisquesSimules::EspaceDos(int lecteur) {
 
 std::optional<GeometrieDisque> DisquesSimules::GetDiskFreeSpace(int lecteur) {
     ++AppelsTaille;
-    LecteursSondes.push_back(lecteur);
-    ModesPendantSondes.push_back(ModeErreur);
+    Noter(LecteursSondes, lecteur);
+    Noter(ModesPendantSondes, ModeErreur);
     UniteSimulee* u = Trouver(lecteur);
     if (!u || !u->Prete || u->EchecGetDiskFreeSpace) return std::nullopt;
     return Geometrie(u->Libre, u->Total);
 }
 
 unsigned DisquesSimules::SetErrorMode(unsigned mode) {
-    ModesDemandes.push_back(mode);
+    Noter(ModesDemandes, mode);
     unsigned precedent = ModeErreur;
     ModeErreur = mode;
     return precedent;

@@ -46,7 +46,8 @@ public:
     UniteSimulee& DisqueMemoire(char lettre, std::int64_t libre, std::int64_t total);
     void Retirer(char lettre);                                  // unité invalide
 
-    // Mode d'erreur courant et chaque valeur passée à SetErrorMode.
+    // Mode d'erreur courant et chaque valeur passée à SetErrorMode (les
+    // notes ne gardent que les quelques milliers les plus récentes).
     unsigned ModeErreur = 0;
     std::vector<unsigned> ModesDemandes;
     // Mode en vigueur lors de chaque sonde de taille ou d'espace.

@@ -238,3 +238,16 @@ TEST_F(Disques, InitialiserRemetLaCaseAZero) {
     EXPECT_EQ(lignes[5].Attente, 0);
     EXPECT_EQ(lignes[5].Vue, &vues[5]);
 }
+
+// Un scénario tourne des heures à 1 ms : les notes de la machine simulée
+// restent bornées et gardent les plus récentes.
+TEST_F(Disques, NotesDesSondesSimuleesBornees) {
+    for (unsigned i = 0; i < 100000; ++i) {
+        d.SetErrorMode(i);
+        d.EspaceDos(3);
+    }
+    EXPECT_LE(d.ModesDemandes.size(), 4096u);
+    EXPECT_LE(d.ModesPendantSondes.size(), 4096u);
+    EXPECT_LE(d.LecteursSondes.size(), 4096u);
+    EXPECT_EQ(d.ModesDemandes.back(), 99999u);
+}

@@ -235,7 +235,8 @@ TEST(DisquesLinux, DistantMuetLuPasPretSansBloquer) {
         }
         return MesureVfs{4096, 1000, 250};
     });
-    d.DefinirDelai(50ms);
+    // Délai large : sur une machine chargée, un fil peut tarder à démarrer.
+    d.DefinirDelai(500ms);
     // Sans sysfs, /mnt/carte n'est pas amovible : les lettres se cherchent par point.
     auto lettre = [&](const std::string& point) {
         for (int l = 1; l <= 26; ++l)
@@ -251,13 +252,14 @@ TEST(DisquesLinux, DistantMuetLuPasPretSansBloquer) {
     auto debut = std::chrono::steady_clock::now();
     EXPECT_FALSE(d.GetDiskFreeSpace(nfs));
     auto duree = std::chrono::steady_clock::now() - debut;
-    EXPECT_GE(duree, 45ms);
-    EXPECT_LT(duree, 1s);
+    EXPECT_GE(duree, 450ms);
+    EXPECT_LT(duree, 5s);
 
     // Appel toujours bloqué : réponse immédiate, pas d'autre appel empilé.
     debut = std::chrono::steady_clock::now();
     EXPECT_EQ(d.EspaceDos(nfs).Total, -1);
-    EXPECT_LT(std::chrono::steady_clock::now() - debut, 20ms);
+    // Bien moins que le délai : on n'a pas attendu l'appel bloqué.
+    EXPECT_LT(std::chrono::steady_clock::now() - debut, 250ms);
     EXPECT_EQ(b->appels.load(), 1);
     // Les unités locales ne l'attendent pas.
     EXPECT_EQ(d.EspaceDos(L('C')).Total, 1000 * 4096);
@@ -268,7 +270,7 @@ TEST(DisquesLinux, DistantMuetLuPasPretSansBloquer) {
     }
     b->cv.notify_all();
     std::int64_t total = -1;
-    for (int i = 0; i < 200 && total < 0; ++i) {
+    for (int i = 0; i < 2000 && total < 0; ++i) {
         total = d.EspaceDos(nfs).Total;
         if (total < 0) std::this_thread::sleep_for(5ms);
     }

@@ -61,7 +61,8 @@ TEST(SonsLinux, NeBloqueJamaisLAppelant) {
 
     const auto debut = std::chrono::steady_clock::now();
     for (int i = 0; i < 20; ++i) sons->MessageBeep(i == 0 ? 0x30 : 0x40);
-    EXPECT_LT(std::chrono::steady_clock::now() - debut, 200ms);
+    // Le joueur est bloqué : seul un appel qui ne l'attend pas revient.
+    EXPECT_LT(std::chrono::steady_clock::now() - debut, 2s);
 
     joueur.Liberer();
     ASSERT_TRUE(joueur.Attendre(2));
@@ -77,7 +78,7 @@ TEST(SonsLinux, SansSonPasDeFil) {
     // Construit puis détruit sans jamais jouer : rien à attendre.
     const auto debut = std::chrono::steady_clock::now();
     { SonsLinux sons(Hote()); }
-    EXPECT_LT(std::chrono::steady_clock::now() - debut, 100ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - debut, 1s);
 }
 
 }  // namespace

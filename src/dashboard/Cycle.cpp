@@ -16,7 +16,6 @@
 namespace {
 
 constexpr const char* TexteErreurInconnue = "Erreur inconnue";
-constexpr const char* TexteMemoirePhysiqueRemplie = "Mémoire physique remplie";
 
 // Une erreur dans un battement : deux boîtes puis la fin du programme ;
 // rien si un message de minuterie est déjà à l'écran.
@@ -71,11 +70,9 @@ void LigneMemoire(TEtat& etat, IVueTableau& vue, bool physique) {
     if (!(physique ? c.MemPhysique : c.Mem) || lecture == precedente) return;
 
     IVueLigne& ligne = vue.Ligne(physique ? LigneFixe::RealMem : LigneFixe::Mem);
-    if (physique && lecture == 0)
-        ligne.EcrireTexte(TexteMemoirePhysiqueRemplie);
-    else
-        ligne.EcrireTexte(
-            TexteMemoire(lecture, c.ModeAffichageMemoire, etat.P.Regional().Parametres()));
+    const ParametresRegionaux& regional = etat.P.Regional().Parametres();
+    ligne.EcrireTexte(physique ? TexteMemoirePhysiqueLue(lecture, c.ModeAffichageMemoire, regional)
+                               : TexteMemoire(lecture, c.ModeAffichageMemoire, regional));
     if (physique ? c.JaugeMemPhysique : c.JaugeMem)
         ligne.DessinerJauge(physique ? PourcentageMemoirePhysique(etat.P, m)
                                      : PourcentageMemoire(etat.P, m));

@@ -51,6 +51,11 @@ std::string TexteMemoire(std::int64_t n, int mode, const ParametresRegionaux& re
     }
 }
 
+std::string TexteMemoirePhysiqueLue(std::int64_t n, int mode, const ParametresRegionaux& regional) {
+    if (n == 0) return "Mémoire physique remplie";
+    return TexteMemoire(n, mode, regional);
+}
+
 std::string TexteMemoireLibre(Plateforme& p, const TConfig& config, TDernieresMesures& mesures) {
     std::int64_t n = LireMemoireLibre(p.Memoire());
     mesures.MemoireLibre = n;
@@ -60,8 +65,7 @@ std::string TexteMemoireLibre(Plateforme& p, const TConfig& config, TDernieresMe
 std::string TexteMemoirePhysique(Plateforme& p, const TConfig& config, TDernieresMesures& mesures) {
     std::int64_t n = LireMemoirePhysiqueLibre(p.Memoire());
     mesures.MemoirePhysiqueLibre = n;
-    if (n == 0) return "Mémoire physique remplie";
-    return TexteMemoire(n, config.ModeAffichageMemoire, p.Regional().Parametres());
+    return TexteMemoirePhysiqueLue(n, config.ModeAffichageMemoire, p.Regional().Parametres());
 }
 
 // La valeur libre est celle rangée par l'opération de texte ; le total est

@@ -15,7 +15,7 @@ struct CheminsLinux {
     std::string RepertoireExecution;  // verrou d'instance : $XDG_RUNTIME_DIR
     std::string RepertoireExecutable; // le copieur est à côté de moniplex
 
-    // Chemins XDG de l'utilisateur (valeurs par défaut des spécifications XDG).
+    // Chemins XDG de l'utilisateur (valeurs par défaut des règles XDG).
     static CheminsLinux DepuisEnvironnement();
 };
 #include "plateforme/linux/ProfilsLinux.h"

@@ -129,7 +129,9 @@ TEST_F(RegionalLinuxTest, LocalesReellesParCategorie) {
         PlateformeLinux p(chemins);
         const ParametresRegionaux& r = p.Regional().Parametres();
         SCOPED_TRACE(c.date);
-        if (c.entier) EXPECT_EQ(FormaterEntier(1234567, r), c.entier);
+        if (c.entier) {
+            EXPECT_EQ(FormaterEntier(1234567, r), c.entier);
+        }
         EXPECT_EQ(FormaterReel(0.5, 2, r), c.reel);
         EXPECT_EQ(FormaterDateHeure("c|t", d, r), c.date);
     }

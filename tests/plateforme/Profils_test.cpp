@@ -130,6 +130,13 @@ TEST(FichierIni, Ecritures) {
          "[S]\r\nA=1\r\nB=2\r\n"},
         {"section neuve en fin, fin de ligne du fichier", "[S]\nA=1", Ecrire, "T", "K", "V",
          "[S]\nA=1\n\n[T]\nK=V\n"},
+        // Un CR seul en fin ne finit plus la ligne dès qu'une autre la suit :
+        // relue, « [S]\rK=V » n'était plus qu'un en-tête.
+        {"CR seul en fin d'un en-tête", "[S]\r", Ecrire, "S", "K", "V", "[S]\r\nK=V\r\n"},
+        {"CR seul en fin d'une clé", "[S]\nA=1\r", Ecrire, "S", "B", "2",
+         "[S]\nA=1\r\nB=2\r\n"},
+        {"CR seul en fin, section neuve", "[S]\nA=1\r", Ecrire, "T", "K", "V",
+         "[S]\nA=1\r\n\r\n[T]\r\nK=V\r\n"},
         {"doublon de section : la première", "[S]\nA=1\n[S]\nA=2\n", Ecrire, "S", "A", "3",
          "[S]\nA=3\n[S]\nA=2\n"},
         {"valeur à protéger", "", Ecrire, "S", "K", " a ", "[S]\r\nK=\" a \"\r\n"},
@@ -148,9 +155,11 @@ TEST(FichierIni, Ecritures) {
                                              : ini.SupprimerSection(c.section);
         EXPECT_TRUE(change) << c.nom;
         EXPECT_EQ(ini.Serialiser(), c.apres) << c.nom;
-        // Ce qui est écrit se relit tel quel.
+        // Ce qui est écrit se relit tel quel, en mémoire comme sur le disque.
         if (c.op == Ecrire) {
             EXPECT_EQ(ini.Lire(c.section, c.cle), c.valeur) << c.nom;
+            EXPECT_EQ(FichierIni::Analyser(ini.Serialiser()).Lire(c.section, c.cle), c.valeur)
+                << c.nom;
         }
     }
 }

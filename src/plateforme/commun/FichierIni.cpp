@@ -223,6 +223,16 @@ std::string FichierIni::FinDeLigne() const {
     return "\r\n";
 }
 
+// Une ligne qu'une autre va suivre doit finir par LF : la dernière du
+// fichier peut n'avoir aucune fin, ou un CR seul qui, la ligne neuve collée
+// derrière, ne finirait plus rien et fondrait les deux lignes en une.
+void FichierIni::Terminer(Ligne& l) const {
+    if (l.Fin.empty())
+        l.Fin = FinDeLigne();
+    else if (l.Fin == "\r")
+        l.Fin = "\r\n";
+}
+
 FichierIni::Ligne* FichierIni::DerniereLigne() {
     Section& s = sections_.back();
     if (!s.Lignes.empty()) return &s.Lignes.back();
@@ -235,10 +245,13 @@ bool FichierIni::Ecrire(const std::string& section, const std::string& cle,
     std::size_t s = TrouverSection(NomPlie(section));
     if (s == Aucune) {
         Ligne* derniere = DerniereLigne();
-        if (derniere && derniere->Fin.empty()) derniere->Fin = FinDeLigne();
-        const std::string fin = !derniere || derniere->Fin == "\r" ? FinDeLigne() : derniere->Fin;
-        if (derniere && !Rogner(derniere->Texte).empty())
-            sections_.back().Lignes.push_back(Classer("", fin));
+        std::string fin = FinDeLigne();
+        if (derniere) {
+            Terminer(*derniere);
+            fin = derniere->Fin;
+            if (!Rogner(derniere->Texte).empty())
+                sections_.back().Lignes.push_back(Classer("", fin));
+        }
         Section neuve;
         neuve.Entete = Classer("[" + Rogner(section) + "]", fin);
         neuve.Lignes.push_back(Classer(Rogner(cle) + "=" + ecrite, fin));
@@ -259,10 +272,9 @@ bool FichierIni::Ecrire(const std::string& section, const std::string& cle,
     while (apres > 0 && sec.Lignes[apres - 1].Genre != Sorte::Cle) --apres;
     Ligne& voisine = apres == 0 ? sec.Entete : sec.Lignes[apres - 1];
     // La ligne neuve prend la fin de ligne de sa voisine.
-    if (voisine.Fin.empty()) voisine.Fin = FinDeLigne();
-    std::string finVoisine = voisine.Fin == "\r" ? FinDeLigne() : voisine.Fin;
+    Terminer(voisine);
     sec.Lignes.insert(sec.Lignes.begin() + static_cast<std::ptrdiff_t>(apres),
-                      Classer(Rogner(cle) + "=" + ecrite, std::move(finVoisine)));
+                      Classer(Rogner(cle) + "=" + ecrite, voisine.Fin));
     return true;
 }
 

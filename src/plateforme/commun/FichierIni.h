@@ -7,7 +7,7 @@
 // - une ligne se termine par LF ; un CR juste avant fait partie de la fin de
 //   ligne (CRLF et LF coexistent, la dernière ligne peut n'en avoir aucune) ;
 // - en-tête : premier caractère non blanc '[', nom jusqu'au ']' (blancs
-//   retirés) ; un '[' sans ']' n'est pas un en-tête ;
+//   retirés) ; un '[' sans ']' n'est ni un en-tête ni une clé ;
 // - ';' en tête de ligne : commentaire ; une ligne sans '=' (ou de clé vide)
 //   est gardée et ignorée, de même que les lignes avant la première section ;
 // - clé et valeur sont débarrassées des blancs (espace, tabulation) ;
@@ -19,7 +19,8 @@
 //   font foi ; supprimer une section les supprime toutes, supprimer une clé
 //   supprime tous ses doublons dans cette section ;
 // - une clé nouvelle va après la dernière ligne de clé de la section, une
-//   section nouvelle en fin de fichier, après une ligne vide.
+//   section nouvelle en fin de fichier, après une ligne vide ; la ligne
+//   qu'elles suivent reçoit au besoin sa fin de ligne (un CR seul devient CRLF).
 // Noms et valeurs de ce moteur sont en octets 1252 ; sections et clés se
 // comparent sans la casse (ASCII et lettres latines du 1252).
 #pragma once
@@ -82,6 +83,7 @@ private:
     // Dernière ligne vivante du fichier, nulle s'il est vide.
     Ligne* DerniereLigne();
     std::string FinDeLigne() const;
+    void Terminer(Ligne& l) const;
     void Compacter();
 
     // sections_[0] : la tête, jamais supprimée ; la dernière est toujours

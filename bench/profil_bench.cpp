@@ -92,4 +92,34 @@ void BM_EcritureLinux(benchmark::State& etat) {
     Ecrire(etat, m.Profils());
 }
 BENCHMARK(BM_EcritureLinux)->Unit(benchmark::kMicrosecond);
+
+// Conversions d'une valeur de 249 caractères, toute ASCII ou accentuée.
+const std::string ValeurAscii(249, 'x');
+const std::string ValeurAccentuee = [] {
+    std::string v;
+    while (v.size() < 249) v += "R\xE9pertoire ";
+    v.resize(249);
+    return v;
+}();
+
+void BM_VersUtf8Ascii(benchmark::State& etat) {
+    for (auto _ : etat) benchmark::DoNotOptimize(Cp1252VersUtf8(ValeurAscii));
+}
+BENCHMARK(BM_VersUtf8Ascii);
+
+void BM_VersUtf8Accentuee(benchmark::State& etat) {
+    for (auto _ : etat) benchmark::DoNotOptimize(Cp1252VersUtf8(ValeurAccentuee));
+}
+BENCHMARK(BM_VersUtf8Accentuee);
+
+void BM_Vers1252Ascii(benchmark::State& etat) {
+    for (auto _ : etat) benchmark::DoNotOptimize(Utf8VersCp1252(ValeurAscii));
+}
+BENCHMARK(BM_Vers1252Ascii);
+
+void BM_Vers1252Accentuee(benchmark::State& etat) {
+    const std::string utf8 = Cp1252VersUtf8(ValeurAccentuee);
+    for (auto _ : etat) benchmark::DoNotOptimize(Utf8VersCp1252(utf8));
+}
+BENCHMARK(BM_Vers1252Accentuee);
 }  // namespace

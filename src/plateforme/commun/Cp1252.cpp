@@ -1,6 +1,7 @@
 #include "plateforme/commun/Cp1252.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 // Points de code des octets 0x80..0x9F ; 0 : pas de caractère.
@@ -37,6 +38,18 @@ char OctetDe(char32_t c) {
     return '?';
 }
 
+// Fin de la suite d'octets ASCII qui commence en i, lue par mots de huit
+// octets : ces suites, le cas courant, sont ensuite copiées d'un bloc.
+std::size_t FinAscii(const std::string& s, std::size_t i) {
+    constexpr std::uint64_t hauts = 0x8080808080808080ull;
+    for (std::uint64_t mot; i + 8 <= s.size(); i += 8) {
+        std::memcpy(&mot, s.data() + i, 8);
+        if (mot & hauts) break;
+    }
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+    return i;
+}
+
 // Décode un point de code à partir de i ; rend la longueur lue (0 : invalide).
 std::size_t Decoder(const std::string& s, std::size_t i, char32_t& c) {
     unsigned char o = static_cast<unsigned char>(s[i]);
@@ -58,28 +71,38 @@ std::size_t Decoder(const std::string& s, std::size_t i, char32_t& c) {
 }
 }  // namespace
 
+bool EstAscii(const std::string& texte) { return FinAscii(texte, 0) == texte.size(); }
+
 std::string Utf8VersCp1252(const std::string& texte) {
+    std::size_t i = FinAscii(texte, 0);
+    if (i == texte.size()) return texte;
     std::string r;
     r.reserve(texte.size());
-    for (std::size_t i = 0; i < texte.size();) {
+    r.append(texte, 0, i);
+    while (i < texte.size()) {
         char32_t c;
         std::size_t n = Decoder(texte, i, c);
-        if (n == 0) { r += '?'; ++i; continue; }
-        r += OctetDe(c);
-        i += n;
+        r += n == 0 ? '?' : OctetDe(c);
+        i += n == 0 ? 1 : n;
+        std::size_t fin = FinAscii(texte, i);
+        r.append(texte, i, fin - i);
+        i = fin;
     }
     return r;
 }
 
 std::string Cp1252VersUtf8(const std::string& octets) {
+    std::size_t i = FinAscii(octets, 0);
+    if (i == octets.size()) return octets;
     std::string r;
     r.reserve(octets.size() + octets.size() / 8);
-    for (char ch : octets) {
-        unsigned char o = static_cast<unsigned char>(ch);
-        if (o < 0x80) { r += ch; continue; }
-        char32_t c = o;
-        if (o < 0xA0 && Haut[o - 0x80]) c = Haut[o - 0x80];
-        AjouterUtf8(r, c);
+    r.append(octets, 0, i);
+    while (i < octets.size()) {
+        unsigned char o = static_cast<unsigned char>(octets[i++]);
+        AjouterUtf8(r, o < 0xA0 && Haut[o - 0x80] ? Haut[o - 0x80] : char32_t{o});
+        std::size_t fin = FinAscii(octets, i);
+        r.append(octets, i, fin - i);
+        i = fin;
     }
     return r;
 }

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <string>
 
+// Un texte ASCII est le même en UTF-8 et en 1252 : pas de conversion à faire.
+bool EstAscii(const std::string& texte);
+
 // Un caractère que le 1252 ne peut tenir (ou une suite UTF-8 invalide)
 // devient '?'.
 std::string Utf8VersCp1252(const std::string& texte);

@@ -22,16 +22,9 @@ std::string Rogner(const std::string& s) {
     return s.substr(d, f - d);
 }
 
-// Un texte ASCII (le cas courant des noms et valeurs) est le même en UTF-8
-// et en 1252 : on évite alors la conversion et sa copie.
-bool Ascii(const std::string& s) {
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
+// Noms et valeurs sont presque toujours ASCII : ni conversion ni copie.
 const std::string& En1252(const std::string& utf8, std::string& tampon) {
-    if (Ascii(utf8)) return utf8;
+    if (EstAscii(utf8)) return utf8;
     tampon = Utf8VersCp1252(utf8);
     return tampon;
 }
@@ -378,7 +371,7 @@ std::string ProfilsSurStockage::GetPrivateProfileString(const std::string& secti
     auto v = LireValeur(section, cle, fichier);
     if (!v) return TronquerUtf8(defaut, taille - 1);
     if (v->size() > taille - 1) v->resize(taille - 1);   // octets 1252 = caractères
-    return Ascii(*v) ? std::move(*v) : Cp1252VersUtf8(*v);
+    return EstAscii(*v) ? std::move(*v) : Cp1252VersUtf8(*v);
 }
 
 bool ProfilsSurStockage::WritePrivateProfileString(const std::string& section,

@@ -110,8 +110,10 @@ bool ProfilsLinux::Remplacer(const std::string& fichier, const std::string& octe
         ::realpath(chemin.c_str(), reel) != nullptr)
         chemin = reel;
     if (::stat(chemin.c_str(), &st) == 0) {
-        // Un fichier en lecture seule est respecté, comme sous Windows.
-        if (::access(chemin.c_str(), W_OK) != 0) return false;
+        // Un fichier en lecture seule est respecté, comme sous Windows : le
+        // renommage passerait outre, et root outre access() ; un fichier sans
+        // aucun droit d'écriture reste donc intact même pour root.
+        if ((st.st_mode & 0222) == 0 || ::access(chemin.c_str(), W_OK) != 0) return false;
         mode = st.st_mode & 07777;
     }
 

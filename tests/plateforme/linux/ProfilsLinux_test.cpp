@@ -159,12 +159,14 @@ TEST_F(ProfilsLinuxTest, DisquePleinLaisseLAncienFichier) {
 }
 
 TEST_F(ProfilsLinuxTest, LectureSeule) {
-    if (geteuid() == 0) GTEST_SKIP() << "root passe outre les droits";
     fs::create_directories(repertoireWindows);
     EcrireOctets(Chemin(), "[S]\nK=1\n");
     fs::permissions(Chemin(), fs::perms::owner_read);
-    EXPECT_FALSE(Ecrire("S", "K", "2"));              // fichier en lecture seule respecté
+    EXPECT_FALSE(Ecrire("S", "K", "2"));              // fichier en lecture seule respecté, même par root
+    EXPECT_EQ(LireOctets(Chemin()), "[S]\nK=1\n");
+    EXPECT_EQ(Lire("S", "K"), "1");
     fs::permissions(Chemin(), fs::perms::owner_read | fs::perms::owner_write);
+    if (geteuid() == 0) GTEST_SKIP() << "root écrit dans un répertoire en lecture seule";
     fs::permissions(repertoireWindows, fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_FALSE(Ecrire("S", "K", "2"));              // répertoire en lecture seule
     fs::permissions(repertoireWindows, fs::perms::owner_all);
@@ -177,6 +179,16 @@ TEST_F(ProfilsLinuxTest, SeulUnNomNuDesigneUnFichier) {
     EXPECT_FALSE(Ecrire("S", "K", "v", ".."));
     EXPECT_FALSE(fs::exists(racine / "config" / "evade.ini"));
     EXPECT_EQ(P().GetPrivateProfileString("S", "K", "d", 10, "../evade.ini"), "d");
+}
+
+TEST_F(ProfilsLinuxTest, LeRemplacantGardeLesDroits) {
+    fs::create_directories(repertoireWindows);
+    EcrireOctets(Chemin(), "[S]\nK=1\n");
+    fs::permissions(Chemin(), fs::perms::owner_read | fs::perms::owner_write |
+                                  fs::perms::group_read);
+    ASSERT_TRUE(Ecrire("S", "K", "2"));
+    EXPECT_EQ(fs::status(Chemin()).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST_F(ProfilsLinuxTest, LienSymboliqueSuivi) {

@@ -19,4 +19,15 @@ std::string TronquerUtf8(const std::string& texte, std::size_t n);
 
 // Minuscule d'un octet 1252 : A-Z et les lettres latines accentuées
 // (À..Þ sauf ×, Š Œ Ž Ÿ), comme le fait Windows pour les noms de profil.
-unsigned char MinusculeCp1252(unsigned char c);
+// constexpr : la table qu'on en tire est prête avant tout constructeur global.
+constexpr unsigned char MinusculeCp1252(unsigned char c) {
+    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 0x20);
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 0x20);
+    switch (c) {
+    case 0x8A: return 0x9A;   // Š
+    case 0x8C: return 0x9C;   // Œ
+    case 0x8E: return 0x9E;   // Ž
+    case 0x9F: return 0xFF;   // Ÿ
+    default: return c;
+    }
+}

@@ -40,11 +40,9 @@ std::string ValeurEcrite(const std::string& v) {
     if (Blanc(v.front()) || Blanc(v.back()) || EntreGuillemets(v)) return '"' + v + '"';
     return v;
 }
-}  // namespace
 
-namespace {
 // Table des minuscules : chaque nom lu ou écrit passe par là.
-const std::array<unsigned char, 256> Minuscules = [] {
+constexpr std::array<unsigned char, 256> Minuscules = [] {
     std::array<unsigned char, 256> t{};
     for (int c = 0; c < 256; ++c) t[c] = MinusculeCp1252(static_cast<unsigned char>(c));
     return t;

@@ -46,7 +46,6 @@ public:
     bool SupprimerSection(const std::string& section);
 
     std::string Serialiser() const;
-    bool Vide() const { return sections_.size() == 1 && sections_[0].Lignes.empty(); }
 
     // Noms qu'on ne peut écrire sans changer la structure du fichier.
     static bool SectionValide(const std::string& section);

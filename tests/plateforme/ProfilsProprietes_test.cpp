@@ -189,7 +189,7 @@ const std::vector<std::string> LignesDeDepart = {
     "[S]", "[s]", " [ S\xE9 ] suite", "[S\xC9]", "[\x8Cuvre]", "[T]", "[[S]]", "[]", "[U",
     "K=1", " k = 2 ", "CL\xE9=\"x\"", "Cl\xC9 =  \" y \" ", "A=", "b==", "\x9F=ygrec",
     "=sans cle", "sans egal", "; K=commentaire", "  ;A=3", "", "   ", "\t", "\r",
-    "\x01\xFF\x00\x80", "K", "[T]=1", "A=a\rb", "K=\"", "\xFF=minuscule"};
+    std::string("\x01\xFF\x00\x80", 4), "K", "[T]=1", "A=a\rb", "K=\"", "\xFF=minuscule"};
 const std::vector<std::string> Fins = {"\n", "\r\n", "\r\r\n"};
 
 template <typename T>

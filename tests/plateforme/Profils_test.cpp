@@ -245,7 +245,9 @@ TEST(FichierIni, SauvegardeRepeteeSurBeaucoupDeSections) {
     for (int i = 0; i < n; ++i) {
         const std::string s = "E_" + std::to_string(i);
         ASSERT_TRUE(ini.SupprimerSection(s));
-        if (i % 2 == 0) ASSERT_TRUE(ini.Ecrire(s, "K", "n" + std::to_string(i)));
+        if (i % 2 == 0) {
+            ASSERT_TRUE(ini.Ecrire(s, "K", "n" + std::to_string(i)));
+        }
         ASSERT_EQ(ini.Lire("E_" + std::to_string(n - 1), "K"),
                   i < n - 1 ? std::optional<std::string>(std::to_string(n - 1)) : std::nullopt);
     }

@@ -255,6 +255,6 @@ void ChargerConfiguration(TEtat& etat) {
         // Le programme reste utilisable : les cases des disques suivent la
         // liste par défaut si elle n'a pas été lue.
         if (!disquesLus) AppliquerListeDisques(etat.Config, etat.LignesDisques, "C");
-        BoiteMessage(etat, e.what(), etat.TitreProgramme, Boite::OK | Boite::IconeArret, 0);
+        BoiteMessage(etat, e.Texte(), etat.TitreProgramme, Boite::OK | Boite::IconeArret, 0);
     }
 }

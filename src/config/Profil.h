@@ -18,7 +18,12 @@ inline constexpr const char* FichierConfiguration = "Moniplex.ini";
 // Échec de lecture d'un entier (texte d'erreur en français, prêt à montrer).
 class ErreurConfiguration : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ErreurConfiguration(const std::string& texte) : std::runtime_error(texte), texte_(texte) {}
+    // Le texte entier : what() s'arrête au premier octet nul d'une valeur lue.
+    const std::string& Texte() const { return texte_; }
+
+private:
+    std::string texte_;
 };
 
 // "'%s' n'est pas une valeur entière correcte"

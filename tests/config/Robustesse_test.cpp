@@ -62,6 +62,12 @@ const std::vector<std::string> Valeurs = {
     "GRAS ITALIQUE", "kilo octets", "31 du mois", "32 du mois", "015 du mois", "Août", "AOÛT",
     "zip", "\"entre\"", "\" blancs \"", "\"", "\"\"", "x=y", "[x]", ";", "\xC3\xA9t\xC3\xA9",
 };
+// Lignes piégées : en-têtes doublés, mal fermés, blancs et guillemets.
+const std::vector<std::string> LignesPieges = {
+    "[config]", "[ Avertissement_0 ]", "[AVERTISSEMENT_1]", "[Config", "[Config]reste", "[]", "=x",
+    " Date = Non ", "Date=\"Non\"", "Nom=\" \"", "Ressource=5", "[Tâche_0]", "NombreTâches=2",
+    "\r", std::string(1, '\0'), "[Evenement_0]", "Type=2", "[Icone_0]", "Nom=", "Commande=",
+};
 const std::vector<std::string> Comptes = {"NombreAvertissements", "NombreIcones",
                                           "NombreEvenements", "NombreTâches"};
 const std::vector<std::string> ValeursComptes = {"0", "1", "2", "3", "5", "255", "256",
@@ -86,7 +92,7 @@ std::string Abimer(unsigned graine) {
     const std::size_t n = 1 + tirer(6);
     for (std::size_t m = 0; m < n && !lignes.empty(); ++m) {
         std::string& l = lignes[tirer(lignes.size())];
-        switch (tirer(10)) {
+        switch (tirer(11)) {
             case 0: lignes.erase(lignes.begin() + static_cast<long>(tirer(lignes.size()))); break;
             case 1: lignes.insert(lignes.begin() + static_cast<long>(tirer(lignes.size())), l); break;
             case 2: std::swap(l, lignes[tirer(lignes.size())]); break;
@@ -118,7 +124,11 @@ std::string Abimer(unsigned graine) {
                     else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
                 }
                 break;
-            default: l.resize(tirer(l.size() + 1)); break;
+            case 9: l.resize(tirer(l.size() + 1)); break;
+            default:
+                lignes.insert(lignes.begin() + static_cast<long>(tirer(lignes.size() + 1)),
+                              Utf8VersCp1252(LignesPieges[tirer(LignesPieges.size())]));
+                break;
         }
     }
     std::string r;

@@ -1,8 +1,10 @@
 #include "plateforme/simulee/Scenario.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -34,12 +36,34 @@ bool LireOui(const std::string& texte, bool& valeur) {
     return false;
 }
 
+// Entiers décimaux joints par les signes donnés (une espace : des blancs).
+// Un nombre trop grand est refusé, jamais tronqué en un autre.
+bool LireNombres(const std::string& texte, const std::string& signes, std::vector<int>& nombres) {
+    nombres.clear();
+    const char* p = texte.data();
+    const char* const fin = p + texte.size();
+    for (std::size_t k = 0;; ++k) {
+        int n = 0;
+        auto [q, ec] = std::from_chars(p, fin, n);
+        if (ec != std::errc() || q == p) return false;
+        nombres.push_back(n);
+        p = q;
+        if (k == signes.size()) return p == fin;
+        if (p == fin) return false;
+        if (signes[k] != ' ') {
+            if (*p++ != signes[k]) return false;
+            continue;
+        }
+        if (*p != ' ' && *p != '\t') return false;
+        while (p != fin && (*p == ' ' || *p == '\t')) ++p;
+    }
+}
+
 // « AAAA-MM-JJ HH:MM:SS ».
 bool LireMoment(const std::string& texte, DateHeure& moment) {
-    int a, mo, j, h, mi, s;
-    char fin;
-    if (std::sscanf(texte.c_str(), "%d-%d-%d %d:%d:%d%c", &a, &mo, &j, &h, &mi, &s, &fin) != 6)
-        return false;
+    std::vector<int> n;
+    if (!LireNombres(texte, "-- ::", n)) return false;
+    const int a = n[0], mo = n[1], j = n[2], h = n[3], mi = n[4], s = n[5];
     if (a < 1 || a > 9999 || mo < 1 || mo > 12 || j < 1 || j > JoursDansMois(a, mo) || h < 0 ||
         h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59)
         return false;
@@ -56,6 +80,9 @@ DateHeure MomentHote() {
 }
 
 std::optional<std::string> LireFichierEntier(const std::string& chemin) {
+    // Un répertoire s'ouvre mais se lit vide : ce n'est pas un fichier.
+    std::error_code ec;
+    if (std::filesystem::is_directory(chemin, ec)) return std::nullopt;
     std::ifstream f(chemin, std::ios::binary);
     if (!f) return std::nullopt;
     std::ostringstream o;
@@ -98,9 +125,13 @@ public:
     DateHeure Maintenant() override {
         auto ecoule = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - t0_);
-        p_.horlogeSimulee.Regler(depart_);
-        p_.horlogeSimulee.Avancer(ecoule.count());
-        return p_.horlogeSimulee.Maintenant();
+        HorlogeSimulee& h = p_.horlogeSimulee;
+        // Arrêtée au dernier instant de l'an 9999 : au-delà, l'horloge lèverait.
+        h.Regler(9999, 12, 31, 23, 59, 59, 999);
+        const std::int64_t fin = h.Instant();
+        h.Regler(depart_);
+        h.Avancer(std::min<std::int64_t>(ecoule.count() + p_.AvanceMs, fin - h.Instant()));
+        return h.Maintenant();
     }
 
 private:
@@ -158,10 +189,10 @@ bool PlateformeScenario::Appliquer(const std::string& section, const std::string
             return true;
         }
         if (k == "ecran") {
-            int l = 0, h = 0;
-            char fin;
-            if (std::sscanf(valeur.c_str(), "%dx%d%c", &l, &h, &fin) != 2 || l < 1 || h < 1 ||
-                l > 100000 || h > 100000) {
+            std::vector<int> d;
+            const bool lu = LireNombres(valeur, "x", d);
+            const int l = lu ? d[0] : 0, h = lu ? d[1] : 0;
+            if (l < 1 || h < 1 || l > 100000 || h > 100000) {
                 erreur = "taille d'écran « " + valeur + " » incorrecte (par exemple 1024x768)";
                 return false;
             }

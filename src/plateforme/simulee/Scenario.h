@@ -37,6 +37,9 @@ public:
     bool Appliquer(const std::string& section, const std::string& cle,
                    const std::string& valeur, std::string& erreur);
 
+    // Ajouté au temps réel écoulé de l'horloge (essais : sauter du temps sans attendre).
+    std::int64_t AvanceMs = 0;
+
     // Rafraîchissements déjà ouverts.
     int Rafraichissements() const { return rafraichissements_; }
 

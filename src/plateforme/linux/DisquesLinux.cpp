@@ -224,6 +224,7 @@ struct DisquesLinux::Sondeur {
     std::string chemin;
     FonctionStatvfs fonction;
     bool demande = false, enCours = false, arret = false, aResultat = false;
+    bool premiereAttente = false;   // la seule attente permise a eu lieu
     std::chrono::steady_clock::time_point debut;
     std::optional<MesureVfs> dernier;
 
@@ -411,7 +412,10 @@ std::optional<MesureVfs> DisquesLinux::MesurerDistant(const std::string& chemin)
         s->cv.notify_all();
     }
     if (!s->aResultat) {
-        // Première mesure : on attend au plus le délai.
+        // Première mesure : on attend au plus le délai, une seule fois ; le
+        // fil a pu partir en retard, et son « debut » ne dit pas qu'on a déjà attendu.
+        if (s->premiereAttente) return std::nullopt;
+        s->premiereAttente = true;
         if (!s->cv.wait_for(verrou, delai_, [&] { return s->aResultat; })) return std::nullopt;
     }
     // Sinon le dernier résultat connu ; la demande en cours prépare le suivant.

@@ -7,7 +7,7 @@ paquets=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libcanberra-dev libcanberra-pulse sound-theme-freedesktop
+  libcanberra-dev libcanberra-pulse sound-theme-freedesktop xdg-utils
   xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core fonts-liberation
 )
 

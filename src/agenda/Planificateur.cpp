@@ -4,24 +4,14 @@
 #include "agenda/Taches.h"
 #include "alerts/AfficherMessage.h"
 #include "app/Aides.h"
+#include "app/Drapeau.h"
 #include "app/Etat.h"
+#include "app/Format.h"
 #include "app/InterfaceUtilisateur.h"
 #include "app/Textes.h"
 #include "config/Profil.h"
 
 namespace {
-
-// Remet un drapeau à faux en sortie, même si la fenêtre lève une erreur.
-struct Drapeau {
-    bool& d;
-    explicit Drapeau(bool& drapeau) : d(drapeau) { d = true; }
-    ~Drapeau() { d = false; }
-};
-
-void DeuxChiffres(std::string& s, int n) {
-    s += static_cast<char>('0' + (n / 10) % 10);
-    s += static_cast<char>('0' + n % 10);
-}
 
 bool JourConcorde(const DateHeure& m, int jour) {
     if (jour == 0) return true;
@@ -36,12 +26,12 @@ bool HeureConcorde(const DateHeure& m, const std::string& separateur, const std:
     if (n == 0) return true;
     std::string attendu;
     if (n <= 2) {
-        DeuxChiffres(attendu, m.Minute);
+        AjouterDeuxChiffres(attendu, m.Minute);
         return (n == 1 ? "0" + heure : heure) == attendu;
     }
-    DeuxChiffres(attendu, m.Heure);
+    AjouterDeuxChiffres(attendu, m.Heure);
     attendu += separateur;
-    DeuxChiffres(attendu, m.Minute);
+    AjouterDeuxChiffres(attendu, m.Minute);
     return heure == attendu;
 }
 
@@ -57,7 +47,7 @@ void Anniversaire(TEtat& etat) {
     if (m.Jour != DateAnniversaire.Jour || m.Mois != DateAnniversaire.Mois) return;
     if (etat.MessageOuvert || !etat.AnniversaireAFaire) return;
     etat.AnniversaireAFaire = false;
-    Drapeau ouvert(etat.MessageOuvert);
+    DrapeauLeve ouvert(etat.MessageOuvert);
     BoiteMessage(etat, TexteAnniversaire(m.Annee), TitreAnniversaire, Boite::IconeInformation, 0);
 }
 
@@ -127,7 +117,7 @@ void ExecuterAgenda(TEtat& etat) {
             e.Declenche = true;
             const std::string texte = e.Message;
             const std::string titre = DescriptionEvenement(e.Type, e.Jour, e.Mois, e.Nom, e.Heure);
-            Drapeau ouvert(etat.MessageOuvert);
+            DrapeauLeve ouvert(etat.MessageOuvert);
             AfficherMessage(etat, texte, titre, etat.Config.Sons ? Boite::IconeInformation : 0);
             break;
         }

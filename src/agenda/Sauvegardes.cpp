@@ -1,20 +1,11 @@
 #include "agenda/Sauvegardes.h"
 
 #include "agenda/Taches.h"
+#include "app/Drapeau.h"
 #include "app/Etat.h"
+#include "app/Format.h"
 
 namespace {
-
-struct EnCours {
-    bool& d;
-    explicit EnCours(bool& drapeau) : d(drapeau) { d = true; }
-    ~EnCours() { d = false; }
-};
-
-void DeuxChiffres(std::string& s, int n) {
-    s += static_cast<char>('0' + (n / 10) % 10);
-    s += static_cast<char>('0' + n % 10);
-}
 
 // Sur une machine à '/', le lanceur découpe les paramètres en mots comme
 // le shell : un chemin qui contient un blanc, un guillemet ou une barre
@@ -33,10 +24,10 @@ std::string Argument(TEtat& etat, const std::string& texte) {
 std::string NomArchive(bool totale, const DateHeure& m) {
     if (!totale) return "Moniplex";
     std::string n;
-    DeuxChiffres(n, m.Jour);
-    DeuxChiffres(n, m.Mois);
-    DeuxChiffres(n, m.Heure);
-    DeuxChiffres(n, m.Minute);
+    AjouterDeuxChiffres(n, m.Jour);
+    AjouterDeuxChiffres(n, m.Mois);
+    AjouterDeuxChiffres(n, m.Heure);
+    AjouterDeuxChiffres(n, m.Minute);
     return n;
 }
 
@@ -84,7 +75,7 @@ CommandeSauvegarde ComposerSauvegarde(TEtat& etat, const TEvenement& e, const st
 }
 
 void LancerSauvegarde(TEtat& etat, TEvenement& e) {
-    EnCours enCours(etat.SauvegardeEnCours);
+    DrapeauLeve enCours(etat.SauvegardeEnCours);
     e.Declenche = true;
     const std::string n = NomArchive(e.Totale, etat.P.Horloge().Maintenant());
     CreerRepertoires(etat.P.Fichiers(), e.Destination);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "alerts/AfficherMessage.h"
+#include "app/Drapeau.h"
 #include "app/Etat.h"
 #include "app/InterfaceUtilisateur.h"
 #include "probes/Disques.h"
@@ -35,18 +36,6 @@ bool ValeurAlerte(TEtat& etat, const TAvertissement& a, std::int64_t& v, int& le
     return true;
 }
 
-// MessageOuvert retombe aussi quand la fenêtre sort sur une erreur : sinon
-// l'erreur serait tue et plus aucune alerte ne s'afficherait.
-class GardeMessage {
-public:
-    explicit GardeMessage(bool& drapeau) : drapeau_(drapeau) { drapeau_ = true; }
-    ~GardeMessage() { drapeau_ = false; }
-    GardeMessage(const GardeMessage&) = delete;
-    GardeMessage& operator=(const GardeMessage&) = delete;
-
-private:
-    bool& drapeau_;
-};
 
 void Lever(TAlertesLevees& levees, std::uint8_t ressource, int lecteur) {
     switch (ressource) {
@@ -165,7 +154,7 @@ void EvaluerAvertissements(TEtat& etat) {
     const std::string phrase = PhraseAvertissement(levees);
     if (phrase.empty()) return;
 
-    GardeMessage garde(etat.MessageOuvert);
+    DrapeauLeve garde(etat.MessageOuvert);
     const DateHeure maintenant = etat.P.Horloge().Maintenant();
     const std::string titre = TitreAlarme(maintenant.Heure, maintenant.Minute,
                                           etat.P.Regional().Parametres().SeparateurHeure);

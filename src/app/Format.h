@@ -12,6 +12,12 @@
 extern const char* const NomsJours[7];   // "Dimanche" .. "Samedi"
 extern const char* const NomsMois[12];   // "Janvier" .. "Décembre"
 
+// Deux chiffres, zéro en tête (heures, minutes, jours des noms d'archives).
+inline void AjouterDeuxChiffres(std::string& s, int n) {
+    s += static_cast<char>('0' + (n / 10) % 10);
+    s += static_cast<char>('0' + n % 10);
+}
+
 // Nombre entier avec séparateur de milliers, sans décimales (« 1 234 567 »).
 std::string FormaterEntier(std::int64_t n, const ParametresRegionaux& regional);
 // Réel arrondi à 7 chiffres significatifs, séparateur de milliers et

@@ -6,6 +6,7 @@
 
 #include "agenda/Planificateur.h"
 #include "alerts/Avertissements.h"
+#include "app/Drapeau.h"
 #include "app/Erreurs.h"
 #include "app/Etat.h"
 #include "app/Format.h"
@@ -21,11 +22,10 @@ constexpr const char* TexteErreurInconnue = "Erreur inconnue";
 // rien si un message de minuterie est déjà à l'écran.
 void SignalerErreur(TEtat& etat, const char* message, const char* texteFin) {
     if (etat.MessageOuvert) return;
-    etat.MessageOuvert = true;
+    DrapeauLeve ouvert(etat.MessageOuvert);
     etat.IU.BoiteMessage(message, TitreApplication, Boite::IconeArret);
     etat.IU.BoiteMessage(texteFin, etat.TitreProgramme, Boite::IconeArret | Boite::OK);
     etat.IU.TerminerApplication();
-    etat.MessageOuvert = false;
 }
 
 template <class F>

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <type_traits>
 
 #include "app/Etat.h"
 #include "dashboard/Cycle.h"
@@ -42,65 +43,59 @@ struct TableauMuet : IVueTableau {
     void ArmerHorloge(int) override {}
 };
 
-// Chaque ligne affichée, avec l'unité C et sa ligne de disque.
-void Preparer(TEtat& etat, LigneMuette& disque) {
-    InitialiserLigneDisque(etat.LignesDisques, 1, 3);
-    etat.LignesDisques[1].Vue = &disque;
-    etat.Config.NombreDisques = 1;
-    etat.Config.AfficherDisques = true;
-}
-
-template <class F>
-void Mesurer(benchmark::State& state, TEtat& etat, IVueTableau& vue, F&& avant) {
-    TicRafraichissement(etat, vue);
-    long ticks = 0;
-    const long depart = allocations.load();
-    for (auto _ : state) {
-        avant(ticks);
-        TicRafraichissement(etat, vue);
-        ++ticks;
-    }
-    state.counters["allocations"] =
-        benchmark::Counter(double(allocations.load() - depart) / double(ticks ? ticks : 1));
-    if (!static_cast<InterfaceEnregistreuse&>(etat.IU).Appels.empty())
-        state.SkipWithError("un battement a échoué");
-}
-
-void RafraichissementInchangeSimule(benchmark::State& state) {
-    PlateformeSimulee p;
-    p.disquesSimules.DisqueDur('C', 300 * 1024 * 1024, 500 * 1024 * 1024);
+// Une machine, son état et des vues muettes ; chaque ligne affichée, avec
+// l'unité C et sa ligne de disque.
+template <class P>
+struct Banc {
+    P p;
     InterfaceEnregistreuse iu;
-    TEtat etat(p, iu);
+    TEtat etat{p, iu};
     TableauMuet vue;
     LigneMuette disque;
-    Preparer(etat, disque);
-    Mesurer(state, etat, vue, [](long) {});
+
+    Banc() {
+        if constexpr (std::is_same_v<P, PlateformeSimulee>)
+            p.disquesSimules.DisqueDur('C', 300 * 1024 * 1024, 500 * 1024 * 1024);
+        InitialiserLigneDisque(etat.LignesDisques, 1, 3);
+        etat.LignesDisques[1].Vue = &disque;
+        etat.Config.NombreDisques = 1;
+        etat.Config.AfficherDisques = true;
+    }
+
+    template <class F>
+    void Mesurer(benchmark::State& state, F&& avant) {
+        TicRafraichissement(etat, vue);
+        long ticks = 0;
+        const long depart = allocations.load();
+        for (auto _ : state) {
+            avant(ticks);
+            TicRafraichissement(etat, vue);
+            ++ticks;
+        }
+        state.counters["allocations"] =
+            benchmark::Counter(double(allocations.load() - depart) / double(ticks ? ticks : 1));
+        if (!iu.Appels.empty()) state.SkipWithError("un battement a échoué");
+    }
+};
+
+void RafraichissementInchangeSimule(benchmark::State& state) {
+    Banc<PlateformeSimulee> banc;
+    banc.Mesurer(state, [](long) {});
 }
 BENCHMARK(RafraichissementInchangeSimule);
 
 // Sur l'hôte, les lectures bougent d'elles-mêmes : c'est le coût réel.
 void RafraichissementLinux(benchmark::State& state) {
-    PlateformeLinux p;
-    InterfaceEnregistreuse iu;
-    TEtat etat(p, iu);
-    TableauMuet vue;
-    LigneMuette disque;
-    Preparer(etat, disque);
-    Mesurer(state, etat, vue, [](long) {});
+    Banc<PlateformeLinux> banc;
+    banc.Mesurer(state, [](long) {});
 }
 BENCHMARK(RafraichissementLinux);
 
 void RafraichissementToutChangeSimule(benchmark::State& state) {
-    PlateformeSimulee p;
-    p.disquesSimules.DisqueDur('C', 300 * 1024 * 1024, 500 * 1024 * 1024);
-    InterfaceEnregistreuse iu;
-    TEtat etat(p, iu);
-    TableauMuet vue;
-    LigneMuette disque;
-    Preparer(etat, disque);
-    MemoireSimulee& m = p.memoireSimulee;
-    UniteSimulee& c = p.disquesSimules.Unite('C');
-    Mesurer(state, etat, vue, [&](long i) {
+    Banc<PlateformeSimulee> banc;
+    MemoireSimulee& m = banc.p.memoireSimulee;
+    UniteSimulee& c = banc.p.disquesSimules.Unite('C');
+    banc.Mesurer(state, [&](long i) {
         const int d = int(i & 1);
         m.MemoireLibre = 12 * 1024 * 1024 + d * 4096;
         m.Info.PagesLibres = 1024 + d;

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/ApparenceQt.h"
+
 namespace {
 
 constexpr int LargeurMinimale = 133;
@@ -56,12 +58,10 @@ TMessageForm::TMessageForm(const QString& texte, const QString& titre, QWidget* 
     setObjectName(QStringLiteral("MessageForm"));
     setWindowTitle(titre.isEmpty() ? QStringLiteral("Moniplex") : titre);
 
-    // « MS Sans Serif » 8 points : 11 pixels de haut, quelle que soit la
-    // fonte que le système lui substitue.
-    QFont fonte(QStringLiteral("MS Sans Serif"));
-    fonte.setStyleHint(QFont::SansSerif);
-    fonte.setPixelSize(11);
-    setFont(fonte);
+    // « MS Sans Serif » 8 points, choisie comme pour le tableau de bord :
+    // la fonte que le système substituerait est plus large, et une alerte
+    // d'une ligne passerait sur deux.
+    setFont(FonteQt(TFonte()));
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));

@@ -46,6 +46,13 @@ void PlacerLignePleine(QFrame* cadre, TImageJauge* image, QLabel* libelle, int x
     if (image) PlacerImage(image, x + 1, y + 1, largeurImage);
 }
 
+int LirePosition(IProfils& profils, const char* cle) {
+    const std::uint32_t valeur =
+        profils.GetPrivateProfileInt("MoniplexWindow", cle, 0, FichierConfiguration);
+    if (valeur > 32767) ErreurEtendue();
+    return int(valeur);
+}
+
 }  // namespace
 
 TMoniplexForm::TMoniplexForm(TEtat& etat, QWidget* parent) : QWidget(parent), etat_(etat) {
@@ -153,10 +160,13 @@ void TMoniplexForm::CreerControles() {
     HeureTimer->setObjectName(QStringLiteral("HeureTimer"));
     // Précise : le battement doit tomber juste après le changement de minute.
     HeureTimer->setTimerType(Qt::PreciseTimer);
-    connect(HeureTimer, &QTimer::timeout, this, &TMoniplexForm::HeureTimerTimer);
+    connect(HeureTimer, &QTimer::timeout, this,
+            [this] { DemanderBattement(horlogeEnAttente_, &TMoniplexForm::HeureTimerTimer); });
     Minuterie = new QTimer(this);
     Minuterie->setObjectName(QStringLiteral("Minuterie"));
-    connect(Minuterie, &QTimer::timeout, this, &TMoniplexForm::MinuterieTimer);
+    connect(Minuterie, &QTimer::timeout, this, [this] {
+        DemanderBattement(rafraichissementEnAttente_, &TMoniplexForm::MinuterieTimer);
+    });
 
     connect(QuitterPanel, &TPanneauBouton::Appui, this,
             [this](QMouseEvent* e) { PanneauAppui(QuitterPanel, e); });
@@ -265,14 +275,16 @@ void TMoniplexForm::FormShow() {
         for (int i = 1; i <= nombre; ++i)
             if (lignes[i].Vue) lignes[i].Vue->DessinerJauge(0);
 
+    // Les battements immédiats tournent juste après la montrée : une alarme
+    // levée dès le premier rafraîchissement s'ouvre sur un tableau visible.
     HeureTimer->start(1);
-    HeureTimerTimer();
+    DemanderBattement(horlogeEnAttente_, &TMoniplexForm::HeureTimerTimer);
     // Intervalle 0 : minuterie arrêtée, même si une montrée précédente l'avait lancée.
     if (c.Rafraichissement > 0)
         Minuterie->start(c.Rafraichissement);
     else
         Minuterie->stop();
-    MinuterieTimer();
+    DemanderBattement(rafraichissementEnAttente_, &TMoniplexForm::MinuterieTimer);
 
     resize(MoniplexPanel->size());
     TenirSurEcran();
@@ -285,13 +297,15 @@ void TMoniplexForm::FormShow() {
 }
 
 void TMoniplexForm::PlacerFenetre() {
-    // Une valeur illisible de la position s'affiche comme toute erreur
-    // d'un gestionnaire, et la fenêtre reste à 0.
+    // Lecture entière de la plate-forme : un texte qui n'est pas un nombre
+    // donne 0 sans message ; une position hors de 0..32767 s'affiche comme
+    // toute erreur d'un gestionnaire, et la fenêtre reste à 0.
     int haut = 0, gauche = 0;
     try {
-        haut = LireEntier(etat_.P.Profils(), "MoniplexWindow", "Top", 0);
-        gauche = LireEntier(etat_.P.Profils(), "MoniplexWindow", "Left", 0);
+        haut = LirePosition(etat_.P.Profils(), "Top");
+        gauche = LirePosition(etat_.P.Profils(), "Left");
     } catch (const std::exception& e) {
+        haut = gauche = 0;
         etat_.IU.BoiteMessage(e.what(), TitreApplication, Boite::IconeArret);
     }
     move(gauche, haut);
@@ -497,6 +511,24 @@ void TMoniplexForm::ArmerHorloge(int intervalle) {
         HeureTimer->stop();
     else
         HeureTimer->start(intervalle);
+}
+
+// Une minuterie ne fait que demander son battement, qui tourne ensuite hors
+// de son gestionnaire : Qt ne redéclenche pas une minuterie dont le
+// gestionnaire est encore sur la pile, et une fenêtre modale ouverte par un
+// battement l'aurait arrêtée. Une seule demande en attente par minuterie.
+void TMoniplexForm::DemanderBattement(bool& enAttente, void (TMoniplexForm::*battement)()) {
+    if (enAttente) return;
+    enAttente = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, &enAttente, battement] {
+            enAttente = false;
+            // Fenêtre fermée ou cachée (dialogue des options) : minuteries arrêtées.
+            if (ferme_ || !isVisible()) return;
+            (this->*battement)();
+        },
+        Qt::QueuedConnection);
 }
 
 void TMoniplexForm::HeureTimerTimer() { TicHorloge(etat_, *this); }

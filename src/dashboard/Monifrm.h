@@ -14,6 +14,7 @@
 #include <array>
 #include <memory>
 
+#include "app/ApparenceQt.h"
 #include "config/Configuration.h"
 #include "dashboard/Cycle.h"
 
@@ -21,13 +22,6 @@ class QMenu;
 class QAction;
 class QTimer;
 struct TEtat;
-
-// Couleur Windows 0x00BBGGRR.
-QColor CouleurQt(TCouleur couleur);
-// Fonte d'affichage : « MS Sans Serif » (absente de Linux) devient une
-// sans empattement aux chasses d'Arial resserrée à 90 % ; la hauteur en
-// pixels est celle de Windows à 96 points par pouce (8 points : 11 pixels).
-QFont FonteQt(const TFonte& fonte);
 
 // Image d'une jauge : une image hors écran de la taille du contrôle, qui
 // garde ce qui y a été peint.
@@ -193,11 +187,14 @@ private:
     void PanneauMouvement(TPanneauBouton* panneau, QMouseEvent* evenement);
     bool PanneauRelache(TPanneauBouton* panneau, QMouseEvent* evenement);
     void DeplacerPanelMouseDown(QMouseEvent* evenement);
+    void DemanderBattement(bool& enAttente, void (TMoniplexForm::*battement)());
 
     TEtat& etat_;
     std::array<std::unique_ptr<TVueLigneQt>, 5> vues_;
     std::array<TControlesDisque, 28> disques_;
     bool ferme_ = false;
     bool deplacement_ = false;
+    bool horlogeEnAttente_ = false;
+    bool rafraichissementEnAttente_ = false;
     QPoint ecartDeplacement_;
 };

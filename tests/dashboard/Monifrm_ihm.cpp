@@ -51,6 +51,12 @@ protected:
         EXPECT_TRUE(iu.TextesBoites().empty());
     }
 
+    // Montrée, puis ses battements immédiats, qui suivent la montrée.
+    void Montrer() {
+        fenetre->show();
+        QCoreApplication::sendPostedEvents();
+    }
+
     template <class T = QWidget>
     T* Controle(const char* nom) {
         return fenetre->findChild<T*>(QString::fromLatin1(nom));
@@ -72,7 +78,7 @@ protected:
 };
 
 TEST_F(Tableau, ColonneAvecChaqueLigne) {
-    fenetre->show();
+    Montrer();
     EXPECT_EQ(fenetre->size(), QSize(165, 144));
     EXPECT_EQ(Geometrie("MoniplexPanel"), QRect(0, 0, 165, 144));
     EXPECT_EQ(Geometrie("DateHeureBevel"), QRect(4, 24, 157, 17));
@@ -89,7 +95,7 @@ TEST_F(Tableau, ColonneAvecChaqueLigne) {
 TEST_F(Tableau, LigneEtLigneDeLHeureSeule) {
     etat.Config.ModeMoniplex = 2;
     etat.Config.MemPhysique = false;
-    fenetre->show();
+    Montrer();
     EXPECT_EQ(fenetre->size(), QSize(845, 24));
     EXPECT_EQ(Geometrie("DateHeureBevel"), QRect(165, 4, 133, 17));
     EXPECT_EQ(Geometrie("SysBevel"), QRect(437, 4, 133, 17));
@@ -101,7 +107,7 @@ TEST_F(Tableau, LigneEtLigneDeLHeureSeule) {
     fenetre->hide();
     TConfig& c = etat.Config;
     c.Date = c.Mem = c.Sys = c.Gdi = c.User = false;
-    fenetre->show();
+    Montrer();
     EXPECT_EQ(Geometrie("DateHeureBevel"), QRect(165, 4, 77, 17));
     EXPECT_EQ(Geometrie("DateHeureLabel"), QRect(165, 6, 77, 15));
     EXPECT_EQ(fenetre->size(), QSize(245, 24));
@@ -109,7 +115,7 @@ TEST_F(Tableau, LigneEtLigneDeLHeureSeule) {
 
 TEST_F(Tableau, SansDateNiHeureLaPremiereLigneEstEn24) {
     etat.Config.Date = etat.Config.Heure = false;
-    fenetre->show();
+    Montrer();
     EXPECT_FALSE(Controle("DateHeureLabel")->isVisible());
     EXPECT_EQ(Geometrie("MemBevel"), QRect(4, 24, 157, 17));
     EXPECT_EQ(fenetre->height(), 124);
@@ -117,7 +123,7 @@ TEST_F(Tableau, SansDateNiHeureLaPremiereLigneEstEn24) {
 
 TEST_F(Tableau, DemiLignesDesDisquesEtTotal) {
     Disques({3, 4}, true);
-    fenetre->show();
+    Montrer();
     EXPECT_EQ(Geometrie("Disque1Bevel"), QRect(4, 144, 77, 17));
     EXPECT_EQ(Geometrie("Disque1Image"), QRect(5, 145, 75, 15));
     EXPECT_EQ(Geometrie("Disque1Label"), QRect(4, 146, 77, 15));
@@ -135,7 +141,7 @@ TEST_F(Tableau, DemiLignesDesDisquesEtTotal) {
     // Une unité de moins : les contrôles de la case 3 disparaissent.
     fenetre->hide();
     Disques({3}, true);
-    fenetre->show();
+    Montrer();
     EXPECT_EQ(Controle("Disque3Label"), nullptr);
     EXPECT_EQ(Controle("Disque3Bevel"), nullptr);
     EXPECT_EQ(Controle("Disque3Image"), nullptr);
@@ -146,7 +152,7 @@ TEST_F(Tableau, DemiLignesDesDisquesEtTotal) {
     // En ligne : 80 pixels par disque.
     fenetre->hide();
     etat.Config.ModeMoniplex = 2;
-    fenetre->show();
+    Montrer();
     EXPECT_EQ(Geometrie("Disque1Bevel"), QRect(981, 4, 77, 17));
     EXPECT_EQ(Geometrie("Disque2Image"), QRect(1062, 5, 75, 15));
     EXPECT_EQ(fenetre->width(), 1141);
@@ -154,7 +160,7 @@ TEST_F(Tableau, DemiLignesDesDisquesEtTotal) {
 
 // Barre de la jauge pleine : 155 pixels.
 TEST_F(Tableau, PixelsEtCouleursDeLaJauge) {
-    fenetre->show();
+    Montrer();
     auto* image = Controle<TImageJauge>("MemImage");
     auto* libelle = Controle<QLabel>("MemLabel");
     ASSERT_EQ(image->width(), 155);
@@ -204,7 +210,7 @@ TEST_F(Tableau, TextesSansChevauchementNiCoupure) {
     p.memoireSimulee.Ressources = {100, 100, 100};
     for (int mode : {1, 2}) {
         etat.Config.ModeMoniplex = static_cast<std::uint8_t>(mode);
-        fenetre->show();
+        Montrer();
         for (const char* ligne : {"Sys", "Gdi", "User"}) {
             auto* info = Controle<QLabel>((std::string(ligne) + "Info").c_str());
             auto* valeur = Controle<QLabel>((std::string(ligne) + "Label").c_str());
@@ -229,12 +235,12 @@ TEST_F(Tableau, TextesSansChevauchementNiCoupure) {
 TEST_F(Tableau, FenetreTenueSurLEcran) {
     EcrireEntier(p.Profils(), "MoniplexWindow", "Left", 1500);
     EcrireEntier(p.Profils(), "MoniplexWindow", "Top", 700);
-    fenetre->show();
+    Montrer();
     EXPECT_EQ(fenetre->pos(), QPoint(1024 - 165, 768 - 144));
 }
 
 TEST_F(Tableau, QuitterParLaToucheQGardeLaPosition) {
-    fenetre->show();
+    Montrer();
     fenetre->move(-30, 12);
     Touche(fenetre.get(), 'q');
     EXPECT_FALSE(fenetre->isVisible());
@@ -247,7 +253,7 @@ TEST_F(Tableau, QuitterParLaToucheQGardeLaPosition) {
 }
 
 TEST_F(Tableau, BoutonQuitterRelacheDehorsNeQuittePas) {
-    fenetre->show();
+    Montrer();
     auto* quitter = Controle<TPanneauBouton>("QuitterPanel");
     Appuyer(quitter, QPoint(10, 8));
     EXPECT_TRUE(quitter->Enfonce());
@@ -265,7 +271,7 @@ TEST_F(Tableau, BoutonQuitterRelacheDehorsNeQuittePas) {
 }
 
 TEST_F(Tableau, BoutonDeplacerSuitLaSouris) {
-    fenetre->show();
+    Montrer();
     fenetre->move(100, 100);
     auto* deplacer = Controle<TPanneauBouton>("DeplacerPanel");
     Appuyer(deplacer, QPoint(5, 5));
@@ -279,7 +285,7 @@ TEST_F(Tableau, BoutonDeplacerSuitLaSouris) {
 TEST_F(Tableau, MinuteriesArmeesEtLignesEcritesALaMontree) {
     p.horlogeSimulee.Regler(1997, 4, 14, 10, 41, 37);
     etat.Config.Rafraichissement = 250;
-    fenetre->show();
+    Montrer();
     auto* heure = fenetre->findChild<QTimer*>("HeureTimer");
     auto* minuterie = fenetre->findChild<QTimer*>("Minuterie");
     EXPECT_TRUE(heure->isActive());
@@ -294,13 +300,13 @@ TEST_F(Tableau, MinuteriesArmeesEtLignesEcritesALaMontree) {
     fenetre->hide();
     etat.Config.Rafraichissement = 0;
     p.memoireSimulee.Ressources = {40, 80, 75};
-    fenetre->show();
+    Montrer();
     EXPECT_FALSE(minuterie->isActive());
     EXPECT_EQ(Controle<QLabel>("SysLabel")->text().toStdString(), "40%");
 }
 
 TEST_F(Tableau, NomsBullesEtTextesAccessibles) {
-    fenetre->show();
+    Montrer();
     struct Cas {
         const char* nom;
         const char* bulle;

@@ -7,10 +7,12 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "app/Demarrage.h"
 #include "app/Etat.h"
 #include "app/InterfaceQt.h"
+#include "app/SignauxArretQt.h"
 #include "dashboard/Monifrm.h"
 #include "plateforme/linux/PlateformeLinux.h"
 #include "plateforme/simulee/Scenario.h"
@@ -46,6 +48,9 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Moniplex"));
     QApplication::setStyle(new StyleMoniplex);
+    // Dès maintenant : un arrêt demandé pendant le démarrage ferme le tableau
+    // de bord dès qu'il est montré, au lieu de tuer le programme.
+    TSignauxArret arret;
 
     // La machine : l'hôte, ou la machine Windows décrite par un scénario.
     std::unique_ptr<Plateforme> plateforme;
@@ -66,15 +71,24 @@ int main(int argc, char** argv) {
     TEtat etat(*plateforme, interface);
     // Pont 32 bits, instance unique (message et fin sans lire la
     // configuration), crédits ; crédits altérés : fin sans message.
-    if (Demarrer(etat) != IssueDemarrage::Continuer) return 0;
+    const IssueDemarrage issue = Demarrer(etat);
+    if (issue != IssueDemarrage::Continuer) return CodeSortie(issue);
 
     // Fichier d'aide « MONIPLEX.HLP » : les rubriques viendront avec l'aide.
     {
         TMoniplexForm MoniplexForm(etat);
+        // SIGTERM, SIGINT, SIGHUP et la fin de session ferment comme le
+        // bouton quitter : position gardée.
+        QObject::connect(&arret, &TSignauxArret::ArretDemande, &MoniplexForm,
+                         [&MoniplexForm] { MoniplexForm.close(); });
         MoniplexForm.show();
         application.exec();
     }
     // Fin de la boucle : le texte d'à propos est libéré, le code est toujours 0.
     etat.TexteAPropos.clear();
-    return 0;
+    // Tout ce qui compte est écrit (position, configuration, journal) : le
+    // processus s'arrête sans attendre ses fils (un son en cours, une sonde
+    // de disque) ni le démontage de Qt, et la fenêtre part aussitôt.
+    std::fflush(nullptr);
+    _exit(0);
 }

@@ -102,6 +102,9 @@ std::string TexteAnniversaire(int annee) {
 }
 
 void ExecuterAgenda(TEtat& etat) {
+    // D'abord les sauvegardes finies depuis la passe précédente : aucun
+    // enfant terminé n'attend plus d'un battement.
+    NoterSauvegardesTerminees(etat);
     // Par indice, taille relue à chaque tour : une passe imbriquée (dans une
     // fenêtre modale) parcourt la même liste.
     for (std::size_t i = 0; i < etat.Evenement.size(); ++i) {

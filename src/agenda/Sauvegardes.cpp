@@ -1,5 +1,6 @@
 #include "agenda/Sauvegardes.h"
 
+#include "agenda/Planificateur.h"
 #include "agenda/Taches.h"
 #include "app/Drapeau.h"
 #include "app/Etat.h"
@@ -17,6 +18,33 @@ std::string Argument(TEtat& etat, const std::string& texte) {
     std::string cite = "'";
     for (char c : texte) cite += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return cite + "'";
+}
+
+// Sur une machine à '/', un chemin qui ne commence pas par '/' se lirait
+// depuis le répertoire courant du programme : « A:\SAUVE\ » y deviendrait un
+// répertoire de ce nom. Sous Windows, tout chemin reste celui d'aujourd'hui.
+bool CheminAbsolu(TEtat& etat, const std::string& chemin) {
+    return etat.P.Fichiers().SeparateurChemin() != '/' || (!chemin.empty() && chemin[0] == '/');
+}
+
+// « (date heure) Sauvegarde "Backup tous les jours à 12:00" : » ; le nom
+// est celui de la liste des événements, une sauvegarde n'ayant pas de Nom.
+std::string DebutLigne(TEtat& etat, const std::string& nom) {
+    return HorodatageErreur(etat) + " Sauvegarde \"" + nom + "\" : ";
+}
+
+// Source et destination absolues ; sinon une ligne au journal par chemin refusé.
+bool CheminsAcceptes(TEtat& etat, const TEvenement& e, const std::string& nom) {
+    bool acceptes = true;
+    auto verifier = [&](const std::string& chemin, const char* genre) {
+        if (CheminAbsolu(etat, chemin)) return;
+        NoterErreurLancement(etat, DebutLigne(etat, nom) + "le chemin " + genre + " « " + chemin +
+                                       " » n'est pas un chemin absolu.");
+        acceptes = false;
+    };
+    verifier(e.Source, "source");
+    verifier(e.Destination, "de destination");
+    return acceptes;
 }
 
 }  // namespace
@@ -77,13 +105,29 @@ CommandeSauvegarde ComposerSauvegarde(TEtat& etat, const TEvenement& e, const st
 void LancerSauvegarde(TEtat& etat, TEvenement& e) {
     DrapeauLeve enCours(etat.SauvegardeEnCours);
     e.Declenche = true;
+    const std::string nom = DescriptionEvenement(e.Type, e.Jour, e.Mois, e.Nom, e.Heure);
+    if (!CheminsAcceptes(etat, e, nom)) return;
     const std::string n = NomArchive(e.Totale, etat.P.Horloge().Maintenant());
     CreerRepertoires(etat.P.Fichiers(), e.Destination);
     const CommandeSauvegarde commande = ComposerSauvegarde(etat, e, n);
     if (!commande.Valide) return;
-    const int code = etat.P.Lanceur().ShellExecute(commande.Programme, commande.Parametres,
-                                                   RepertoireExecutable(etat), ModeFenetre::Normal);
+    const int code =
+        etat.P.Lanceur().LancerSurveille(commande.Programme, commande.Parametres,
+                                         RepertoireExecutable(etat), ModeFenetre::Normal, nom);
     if (code <= 32)
         NoterErreurLancement(etat, HorodatageErreur(etat) + " Lancement du backup : \"" +
                                        TexteErreurLancement(code));
+}
+
+void NoterSauvegardesTerminees(TEtat& etat) {
+    // Sans lanceur, rien n'a pu partir.
+    if (!etat.P.ALanceur()) return;
+    for (const FinSurveillee& fin : etat.P.Lanceur().ProgrammesTermines()) {
+        if (fin.Signal == 0 && fin.Code == 0) continue;
+        const std::string issue =
+            fin.Signal != 0 ? "a été arrêté par le signal " + std::to_string(fin.Signal)
+                            : "s'est terminé en échec (code " + std::to_string(fin.Code) + ")";
+        NoterErreurLancement(etat, DebutLigne(etat, fin.Etiquette) + "le programme « " + fin.Fichier +
+                                       " » " + issue + ".");
+    }
 }

@@ -1,6 +1,7 @@
 // Sauvegardes de l'agenda : nom d'archive, création des répertoires de
 // destination, ligne de commande de l'archiveur ou du copieur, lancement
-// sans attendre la fin, refus noté au journal.
+// sans attendre la fin, refus noté au journal ; la fin en échec du
+// programme est relevée au battement suivant et notée au journal aussi.
 #pragma once
 
 #include <string>
@@ -35,3 +36,8 @@ CommandeSauvegarde ComposerSauvegarde(TEtat& etat, const TEvenement& evenement,
 std::string RepertoireExecutable(TEtat& etat);
 
 void LancerSauvegarde(TEtat& etat, TEvenement& evenement);
+
+// Note au journal chaque copieur ou archiveur de sauvegarde terminé en
+// échec (code non nul, ou arrêté par un signal) depuis l'appel précédent ;
+// appelé à chaque passe de l'agenda.
+void NoterSauvegardesTerminees(TEtat& etat);

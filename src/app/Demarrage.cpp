@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <iostream>
 
 #include "app/Aides.h"
 #include "app/Etat.h"
@@ -108,14 +109,24 @@ bool PreparerTextes(TEtat& etat) {
     return true;
 }
 
-IssueDemarrage Demarrer(TEtat& etat) {
+IssueDemarrage Demarrer(TEtat& etat) { return Demarrer(etat, std::cerr); }
+
+IssueDemarrage Demarrer(TEtat& etat, std::ostream& erreurs) {
     InitialiserPont32(etat);
     PreparerFonctions32(etat);
-    if (!etat.P.Instance().AcquerirInstanceUnique()) {
+    const ResultatInstance instance = etat.P.Instance().AcquerirInstanceUnique();
+    if (instance.Issue == IssueInstance::DejaLancee) {
         // Le programme ne joue aucun son à lui.
         BoiteMessage(etat, TexteDejaLance, TitreDejaLance, Boite::OK | Boite::IconeExclamation, 0);
         return IssueDemarrage::DejaLance;
     }
+    if (instance.Issue == IssueInstance::Impossible) {
+        // Mieux vaut ne pas démarrer que tourner deux fois sans le savoir.
+        erreurs << "Moniplex ne peut pas démarrer : " << instance.Raison << ".\n" << std::flush;
+        return IssueDemarrage::VerrouImpossible;
+    }
     if (!PreparerTextes(etat)) return IssueDemarrage::CreditsAlteres;
     return IssueDemarrage::Continuer;
 }
+
+int CodeSortie(IssueDemarrage issue) { return issue == IssueDemarrage::VerrouImpossible ? 1 : 0; }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,13 @@ std::uint32_t EmpreinteCredit(const std::string& clair);
 std::optional<std::string> DesembrouillerCredit(const std::string& octets, std::uint32_t empreinte);
 
 // Étapes du démarrage avant la fenêtre : pont 32 bits, instance unique
-// (message « déjà lancé »), crédits et textes.
-enum class IssueDemarrage { Continuer, DejaLance, CreditsAlteres };
+// (message « déjà lancé »), crédits et textes. Verrou d'instance
+// inutilisable : la raison est écrite sur `erreurs` (la sortie d'erreur
+// par défaut) et le programme refuse de démarrer.
+enum class IssueDemarrage { Continuer, DejaLance, CreditsAlteres, VerrouImpossible };
 IssueDemarrage Demarrer(TEtat& etat);
+IssueDemarrage Demarrer(TEtat& etat, std::ostream& erreurs);
+
+// Code de sortie du programme qui s'arrête sur cette issue : 0, sauf un
+// verrou inutilisable (1).
+int CodeSortie(IssueDemarrage issue);

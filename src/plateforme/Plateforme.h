@@ -191,16 +191,35 @@ public:
 // Lancement de programmes (ShellExecute).
 enum class ModeFenetre { Normal = 1, Reduit = 2, Agrandi = 3 };   // SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED
 
+// Fin d'un programme lancé par LancerSurveille.
+struct FinSurveillee {
+    std::string Etiquette;   // donnée au lancement, rendue telle quelle
+    std::string Fichier;     // le programme demandé, tel que donné
+    int Code = 0;            // code de sortie (quand Signal vaut 0)
+    int Signal = 0;          // signal qui l'a arrêté, 0 s'il s'est terminé seul
+};
+
 class ILanceur {
 public:
     virtual ~ILanceur() = default;
     // Rend un code > 32 si le programme est parti, sinon le code d'erreur
     // (2 fichier introuvable, 3 chemin introuvable, 5 accès refusé, 8 mémoire,
     // 11 format, 31 pas d'association...). Aucun shell n'est jamais invoqué.
+    // Le programme vit sa vie : sa fin n'est jamais connue.
     virtual int ShellExecute(const std::string& fichier,
                              const std::optional<std::string>& parametres,
                              const std::optional<std::string>& repertoire,
                              ModeFenetre mode) = 0;
+    // Comme ShellExecute, sans attendre non plus, mais la fin du programme
+    // parti sera rendue une fois par ProgrammesTermines, avec l'étiquette.
+    virtual int LancerSurveille(const std::string& fichier,
+                                const std::optional<std::string>& parametres,
+                                const std::optional<std::string>& repertoire,
+                                ModeFenetre mode, const std::string& etiquette) = 0;
+    // Programmes surveillés terminés depuis l'appel précédent, sans attendre
+    // ceux qui tournent ; appelé à chaque battement de l'horloge, il ne
+    // laisse pas de processus terminé en suspens au-delà d'un battement.
+    virtual std::vector<FinSurveillee> ProgrammesTermines() = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -231,11 +250,20 @@ public:
     virtual void MessageBeep(unsigned son) = 0;
 };
 
-// Instance unique : vrai si cette instance est la seule.
+// Instance unique. Impossible : le verrou ne peut être ni pris ni vérifié ;
+// le programme refuse alors de démarrer plutôt que de tourner deux fois.
+enum class IssueInstance { Seule, DejaLancee, Impossible };
+
+struct ResultatInstance {
+    IssueInstance Issue = IssueInstance::Seule;
+    std::string Raison;   // en français, quand Impossible
+};
+
 class IInstance {
 public:
     virtual ~IInstance() = default;
-    virtual bool AcquerirInstanceUnique() = 0;
+    // Une fois acquise, l'instance le reste : un nouvel appel rend Seule.
+    virtual ResultatInstance AcquerirInstanceUnique() = 0;
 };
 
 // ExitWindows : 0x42 relancer Windows (la session), 0x43 redémarrer.

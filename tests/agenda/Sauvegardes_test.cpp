@@ -1,6 +1,7 @@
 #include "agenda/Sauvegardes.h"
 
 #include "MachineAgenda.h"
+#include "agenda/Planificateur.h"
 #include "agenda/Taches.h"
 #include "plateforme/linux/LanceurLinux.h"
 
@@ -68,6 +69,64 @@ TEST_F(Sauvegardes, RefusNoteAuJournal) {
     EXPECT_FALSE(etat.SauvegardeEnCours);
 }
 
+TEST_F(Sauvegardes, CheminsDeWindowsGardesSurLaMachineWindows) {
+    // Séparateur '\\' : ni lettre de lecteur ni chemin relatif ne sont refusés.
+    struct Cas {
+        const char* source;
+        const char* destination;
+        const char* parametres;
+    } cas[] = {
+        {"C:\\DOCS\\", "A:\\SAUVE\\", "C:\\DOCS\\ A:\\SAUVE\\ 33 0"},
+        {"DOCS\\", "SAUVE\\", "DOCS\\ SAUVE\\ 33 0"},
+    };
+    for (const auto& c : cas) {
+        TEvenement e;
+        e.Type = 3;
+        e.Source = c.source;
+        e.Destination = c.destination;
+        e.Attributs = 33;
+        LancerSauvegarde(etat, e);
+        const LancementSimule& l = p.lanceurSimule.Lancements.back();
+        EXPECT_EQ(l.Fichier, "C:\\MONIPLEX\\BACKUP.EXE");
+        EXPECT_EQ(l.Parametres, std::optional<std::string>(c.parametres));
+    }
+    EXPECT_EQ(p.lanceurSimule.Lancements.size(), 2u);
+    EXPECT_EQ(p.fichiersSimules.RepertoiresCrees, std::vector<std::string>{"A:\\SAUVE"});
+    EXPECT_EQ(Journal(), "");
+}
+
+TEST_F(Sauvegardes, FinEnEchecNoteeUneFoisALaPasseSuivante) {
+    TEvenement& b = Ajouter(3, 0, 0, "12:00");
+    b.Source = "C:\\DOCS\\";
+    b.Destination = "D:\\SAUVE\\";
+    const std::string debut = "(21/11/96 12:00:01) Sauvegarde \"Backup tous les jours à 12:00\" : "
+                              "le programme « C:\\MONIPLEX\\BACKUP.EXE » ";
+    struct Cas {
+        int code;
+        int signal;
+        const char* fin;   // nullptr : rien au journal
+    } cas[] = {
+        {1, 0, "s'est terminé en échec (code 1).\r\n"},
+        {0, 9, "a été arrêté par le signal 9.\r\n"},
+        {0, 0, nullptr},
+    };
+    for (const auto& c : cas) {
+        p.fichiersSimules.SupprimerFichier("C:\\MONIPLEX\\Taches.err");
+        b.Declenche = false;
+        p.lanceurSimule.FinsPrevues.push_back({"", "", c.code, c.signal});
+        A(1996, 11, 21, 12, 0, 0);
+        ExecuterAgenda(etat);   // part ; sa fin se relève à la passe suivante
+        EXPECT_TRUE(p.lanceurSimule.Lancements.back().Surveille);
+        EXPECT_EQ(Journal(), "");
+        A(1996, 11, 21, 12, 0, 1);
+        ExecuterAgenda(etat);
+        A(1996, 11, 21, 12, 0, 2);
+        ExecuterAgenda(etat);   // une seule ligne
+        EXPECT_EQ(Journal(), c.fin ? debut + c.fin : std::string()) << c.code << " " << c.signal;
+    }
+    EXPECT_EQ(p.lanceurSimule.Lancements.size(), 3u);
+}
+
 TEST_F(Sauvegardes, CreationDesRepertoires) {
     struct Cas {
         const char* chemin;
@@ -90,10 +149,11 @@ TEST_F(Sauvegardes, CreationDesRepertoires) {
     EXPECT_EQ(p.fichiersSimules.RepertoiresCrees, std::vector<std::string>{"D:\\SAUVE\\A"});
 }
 
-// Machine à séparateur '/' : note les répertoires demandés.
+// Machine à séparateur '/' : note les répertoires demandés et le journal.
 class FichiersBarre : public IFichiers {
 public:
     std::vector<std::string> Demandes;
+    std::string Journal;
     char SeparateurChemin() override { return '/'; }
     std::string RepertoireProgramme() override { return "/etat/moniplex"; }
     std::string RepertoireDonnees() override { return "/donnees/moniplex"; }
@@ -104,7 +164,11 @@ public:
         Demandes.push_back(c);
         return false;
     }
-    bool AjouterAuFichier(const std::string&, const std::string&) override { return false; }
+    bool AjouterAuFichier(const std::string& c, const std::string& octets) override {
+        if (c != "/etat/moniplex/Taches.err") return false;
+        Journal += Cp1252VersUtf8(octets);
+        return true;
+    }
     bool EcrireFichier(const std::string&, const std::string&) override { return false; }
     std::optional<std::string> LireFichier(const std::string&) override { return std::nullopt; }
     bool SupprimerFichier(const std::string&) override { return false; }
@@ -141,6 +205,44 @@ TEST(SauvegardesBarre, CheminsCitesPourArriverEntiers) {
     LancerSauvegarde(etat, e);
     EXPECT_EQ(m.lanceurSimule.Lancements.back().Parametres,
               std::optional<std::string>("U /PRX /sauve/Moniplex /home/moi/docs/*.*"));
+}
+
+TEST(SauvegardesBarre, CheminsNonAbsolusRefuses) {
+    // Sous Linux, « A:\\SAUVE\\ » deviendrait un répertoire de ce nom dans le
+    // répertoire courant : refusé, rien n'est créé ni lancé.
+    struct Cas {
+        const char* source;
+        const char* destination;
+        std::vector<std::string> lignes;
+    } cas[] = {
+        {"/home/moi/docs/", "A:\\SAUVE\\",
+         {"le chemin de destination « A:\\SAUVE\\ » n'est pas un chemin absolu."}},
+        {"docs/", "/sauve/", {"le chemin source « docs/ » n'est pas un chemin absolu."}},
+        {"C:\\DOCS\\", "",
+         {"le chemin source « C:\\DOCS\\ » n'est pas un chemin absolu.",
+          "le chemin de destination «  » n'est pas un chemin absolu."}},
+    };
+    for (const auto& c : cas) {
+        MachineBarre m;
+        m.horlogeSimulee.Regler(1996, 11, 21, 14, 30, 5);
+        InterfaceEnregistreuse iu;
+        TEtat etat(m, iu);
+        TEvenement e;
+        e.Type = 3;
+        e.Heure = "14:30";
+        e.Source = c.source;
+        e.Destination = c.destination;
+        e.Compresseur = 1;
+        LancerSauvegarde(etat, e);
+        std::string attendu;
+        for (const auto& l : c.lignes)
+            attendu += "(21/11/96 14:30:05) Sauvegarde \"Backup tous les jours à 14:30\" : " + l + "\r\n";
+        EXPECT_EQ(m.barre.Journal, attendu) << c.source << " " << c.destination;
+        EXPECT_TRUE(m.lanceurSimule.Lancements.empty());
+        EXPECT_TRUE(m.barre.Demandes.empty());
+        EXPECT_TRUE(e.Declenche);
+        EXPECT_FALSE(etat.SauvegardeEnCours);
+    }
 }
 
 }  // namespace

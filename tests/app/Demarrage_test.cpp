@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "app/Demarrage.h"
 #include "app/Etat.h"
 #include "app/Pont32.h"
@@ -66,6 +68,21 @@ TEST(Demarrer, DeuxiemeInstanceMontreLeMessageEtSArrete) {
     EXPECT_EQ(a.Drapeaux, Boite::OK | Boite::IconeExclamation);
     EXPECT_TRUE(m.p.sonsSimules.Joues.empty());
     EXPECT_TRUE(m.etat.TexteAPropos.empty());
+}
+
+TEST(Demarrer, VerrouInutilisableRefuseDeDemarrerSansBoite) {
+    Machine m;
+    m.p.instanceSimulee.VerrouImpossible = "le répertoire « /tmp/moniplex-1000 » appartient à un autre utilisateur";
+    std::ostringstream erreurs;
+    const IssueDemarrage issue = Demarrer(m.etat, erreurs);
+    EXPECT_EQ(issue, IssueDemarrage::VerrouImpossible);
+    EXPECT_NE(CodeSortie(issue), 0);
+    EXPECT_EQ(erreurs.str(), "Moniplex ne peut pas démarrer : le répertoire « /tmp/moniplex-1000 » "
+                             "appartient à un autre utilisateur.\n");
+    EXPECT_TRUE(m.iu.Appels.empty());
+    EXPECT_TRUE(m.etat.TexteAPropos.empty());
+    EXPECT_EQ(CodeSortie(IssueDemarrage::DejaLance), 0);
+    EXPECT_EQ(CodeSortie(IssueDemarrage::CreditsAlteres), 0);
 }
 
 TEST(Demarrer, PremiereInstanceComposeLesTextes) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "plateforme/linux/PlateformeLinux.h"
+#include "plateforme/linux/RemplacementAtomique.h"
 
 namespace {
 
@@ -77,19 +78,7 @@ bool FichiersLinux::AjouterAuFichier(const std::string& chemin, const std::strin
 
 bool FichiersLinux::EcrireFichier(const std::string& chemin, const std::string& octets) {
     PreparerRepertoireDe(chemin);
-    std::string temporaire = chemin + ".XXXXXX";
-    int fd = mkostemp(temporaire.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = EcrireTout(fd, octets);
-    // mkostemp crée en 0600 : droits ordinaires d'un fichier neuf.
-    mode_t masque = umask(0);
-    umask(masque);
-    fchmod(fd, 0666 & ~masque);
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    if (ok && rename(temporaire.c_str(), chemin.c_str()) == 0) return true;
-    unlink(temporaire.c_str());
-    return false;
+    return RemplacerAtomiquement(chemin, octets);
 }
 
 std::optional<std::string> FichiersLinux::LireFichier(const std::string& chemin) {

@@ -23,7 +23,8 @@ public:
     bool EstRepertoire(const std::string& chemin) override;
     bool CreerRepertoire(const std::string& chemin) override;
     bool AjouterAuFichier(const std::string& chemin, const std::string& octets) override;
-    // Écrit un temporaire puis le renomme : jamais de fichier à moitié écrit.
+    // Remplacement atomique, aux mêmes règles que les profils : jamais de
+    // fichier à moitié écrit.
     bool EcrireFichier(const std::string& chemin, const std::string& octets) override;
     std::optional<std::string> LireFichier(const std::string& chemin) override;
     bool SupprimerFichier(const std::string& chemin) override;

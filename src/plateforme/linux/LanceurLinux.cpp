@@ -129,11 +129,22 @@ int LireRapport(int tube) {
     return CodeLancementErrno(r.Erreur);
 }
 
-// Double fork : l'intermédiaire se termine aussitôt (attendu ici), le
-// petit-enfant fait chdir et execve et ne parle que par le tube (écrit
-// seulement en cas d'échec ; fermé par l'exec sinon).
+// Fork sans les gestionnaires atfork quand la libc le permet : l'enfant
+// n'appelle ensuite que des fonctions sûres.
+pid_t Fourche() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+    return _Fork();
+#else
+    return fork();
+#endif
+}
+
+// Sans `pid` : double fork, l'intermédiaire se termine aussitôt (attendu
+// ici), le petit-enfant fait chdir et execve et ne parle que par le tube
+// (écrit seulement en cas d'échec ; fermé par l'exec sinon). Avec `pid` :
+// un seul fork, l'enfant reste le nôtre pour que sa fin soit connue.
 int Demarrer(const std::string& programme, const std::vector<std::string>& arguments,
-             const std::string& repertoire) {
+             const std::string& repertoire, int* pid) {
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 1);
     for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
@@ -148,37 +159,44 @@ int Demarrer(const std::string& programme, const std::vector<std::string>& argum
     sigset_t tous, ancien;
     sigfillset(&tous);
     pthread_sigmask(SIG_SETMASK, &tous, &ancien);
-    pid_t intermediaire = fork();
-    if (intermediaire != 0) pthread_sigmask(SIG_SETMASK, &ancien, nullptr);
-    if (intermediaire < 0) {
+    pid_t enfant = pid ? Fourche() : fork();
+    if (enfant != 0) pthread_sigmask(SIG_SETMASK, &ancien, nullptr);
+    if (enfant < 0) {
         int e = errno;
         close(tube[0]);
         close(tube[1]);
         return CodeLancementErrno(e);
     }
-    if (intermediaire == 0) {
+    if (enfant == 0) {
         close(tube[0]);
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
-        pid_t p = _Fork();   // sans les gestionnaires atfork : sûr ici
-#else
-        pid_t p = fork();
-#endif
+        if (pid) Executer(tube[1], programme.c_str(), argv.data(), dossier);
+        pid_t p = Fourche();
         if (p == 0) Executer(tube[1], programme.c_str(), argv.data(), dossier);
         if (p < 0) Rapporter(tube[1], EtapeFork, errno);
         _exit(0);
     }
     close(tube[1]);
     int statut;
-    while (waitpid(intermediaire, &statut, 0) < 0 && errno == EINTR) {
+    if (!pid) {
+        while (waitpid(enfant, &statut, 0) < 0 && errno == EINTR) {
+        }
     }
     const int code = LireRapport(tube[0]);
     close(tube[0]);
+    if (!pid) return code;
+    // Un enfant surveillé qui n'a pas pu partir se termine aussitôt.
+    if (code <= 32) {
+        while (waitpid(enfant, &statut, 0) < 0 && errno == EINTR) {
+        }
+    } else {
+        *pid = enfant;
+    }
     return code;
 }
 
 // Document : l'application associée du bureau ; sans xdg-open, pas
 // d'association.
-int Ouvrir(const std::string& document, const std::string& repertoire) {
+int Ouvrir(const std::string& document, const std::string& repertoire, int* pid) {
     auto xdg = Trouver("xdg-open", "");
     if (!xdg) return 31;
     std::string absolu = document;
@@ -190,7 +208,7 @@ int Ouvrir(const std::string& document, const std::string& repertoire) {
         }
         absolu = base + "/" + document;
     }
-    return Demarrer(*xdg, {*xdg, absolu}, repertoire);
+    return Demarrer(*xdg, {*xdg, absolu}, repertoire, pid);
 }
 
 }  // namespace
@@ -264,6 +282,43 @@ int CodeLancementErrno(int erreur) {
 int LanceurLinux::ShellExecute(const std::string& fichier,
                                const std::optional<std::string>& parametres,
                                const std::optional<std::string>& repertoire, ModeFenetre) {
+    return Lancer(fichier, parametres, repertoire, nullptr);
+}
+
+int LanceurLinux::LancerSurveille(const std::string& fichier,
+                                  const std::optional<std::string>& parametres,
+                                  const std::optional<std::string>& repertoire, ModeFenetre,
+                                  const std::string& etiquette) {
+    int pid = 0;
+    const int code = Lancer(fichier, parametres, repertoire, &pid);
+    if (code > 32) surveilles_.push_back({pid, etiquette, fichier});
+    return code;
+}
+
+std::vector<FinSurveillee> LanceurLinux::ProgrammesTermines() {
+    std::vector<FinSurveillee> fins;
+    for (auto it = surveilles_.begin(); it != surveilles_.end();) {
+        int statut = 0;
+        pid_t r;
+        do {
+            r = waitpid(it->Pid, &statut, WNOHANG);
+        } while (r < 0 && errno == EINTR);
+        if (r == 0) {   // tourne encore
+            ++it;
+            continue;
+        }
+        // r < 0 : déjà moissonné par un autre, fin inconnue : rien à rendre.
+        if (r == it->Pid && (WIFEXITED(statut) || WIFSIGNALED(statut)))
+            fins.push_back({std::move(it->Etiquette), std::move(it->Fichier),
+                            WIFEXITED(statut) ? WEXITSTATUS(statut) : 0,
+                            WIFSIGNALED(statut) ? WTERMSIG(statut) : 0});
+        it = surveilles_.erase(it);
+    }
+    return fins;
+}
+
+int LanceurLinux::Lancer(const std::string& fichier, const std::optional<std::string>& parametres,
+                         const std::optional<std::string>& repertoire, int* pid) {
     if (fichier.empty()) return 2;
     std::string dossier = repertoire.value_or("");
     if (!dossier.empty() && !EstRepertoire(dossier)) return 3;
@@ -276,15 +331,16 @@ int LanceurLinux::ShellExecute(const std::string& fichier,
     if (!chemin) {
         // Le visualiseur par défaut du journal : le lecteur de textes du bureau.
         std::string bas = Minuscules(fichier);
-        if ((bas == "notepad.exe" || bas == "notepad") && !mots.empty()) return Ouvrir(mots[0], dossier);
+        if ((bas == "notepad.exe" || bas == "notepad") && !mots.empty())
+            return Ouvrir(mots[0], dossier, pid);
         return 2;
     }
     if (EstRepertoire(*chemin)) return 5;   // execve d'un répertoire : EACCES
-    if (access(chemin->c_str(), X_OK) != 0) return Ouvrir(*chemin, dossier);
+    if (access(chemin->c_str(), X_OK) != 0) return Ouvrir(*chemin, dossier, pid);
 
     std::vector<std::string> arguments;
     arguments.reserve(mots.size() + 1);
     arguments.push_back(*chemin);
     for (auto& m : mots) arguments.push_back(std::move(m));
-    return Demarrer(*chemin, arguments, dossier);
+    return Demarrer(*chemin, arguments, dossier, pid);
 }

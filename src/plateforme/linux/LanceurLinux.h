@@ -8,7 +8,9 @@
 // Enfants : l'intermédiaire se termine aussitôt et est attendu ici ; le
 // programme, rattaché à init (ou au sous-moissonneur de la session), n'est
 // jamais un zombie chez nous, et aucun gestionnaire de SIGCHLD n'est posé
-// (celui de Qt reste intact).
+// (celui de Qt reste intact). Un programme surveillé (LancerSurveille) est
+// au contraire notre enfant direct : ProgrammesTermines le moissonne par
+// waitpid(WNOHANG) sur son seul pid, sans fil ni gestionnaire de signal.
 //
 // État de la fenêtre : ni X11 ni Wayland n'offrent de moyen commun de
 // demander à un autre programme d'ouvrir sa première fenêtre réduite ou
@@ -29,6 +31,21 @@ public:
 
     int ShellExecute(const std::string& fichier, const std::optional<std::string>& parametres,
                      const std::optional<std::string>& repertoire, ModeFenetre mode) override;
+    int LancerSurveille(const std::string& fichier, const std::optional<std::string>& parametres,
+                        const std::optional<std::string>& repertoire, ModeFenetre mode,
+                        const std::string& etiquette) override;
+    std::vector<FinSurveillee> ProgrammesTermines() override;
+
+private:
+    struct Surveille {
+        int Pid;
+        std::string Etiquette;
+        std::string Fichier;
+    };
+    // pid rendu seulement pour un programme surveillé parti.
+    int Lancer(const std::string& fichier, const std::optional<std::string>& parametres,
+               const std::optional<std::string>& repertoire, int* pid);
+    std::vector<Surveille> surveilles_;
 };
 
 // Mots des paramètres : blancs séparateurs, '...' littéral, "..." avec \ devant

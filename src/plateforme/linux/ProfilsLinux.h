@@ -1,7 +1,6 @@
 // Service IProfils de la machine Linux : vrais fichiers dans le répertoire
 // Windows (chemins.RepertoireWindows), créé au premier enregistrement.
-// Chaque écriture remplace le fichier atomiquement (fichier temporaire du
-// même répertoire, fsync, rename).
+// Chaque écriture remplace le fichier atomiquement (RemplacementAtomique).
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 // Service ILanceur de la machine simulée : note chaque lancement et répond
-// par les codes que le test a préparés.
+// par les codes que le test a préparés ; la fin des programmes surveillés
+// est celle que le test a prévue.
 #pragma once
 
 #include <deque>
@@ -18,6 +19,8 @@ struct LancementSimule {
     std::optional<std::string> Repertoire;
     ModeFenetre Mode = ModeFenetre::Normal;
     int Code = 0;   // code rendu
+    bool Surveille = false;   // par LancerSurveille
+    std::string Etiquette;
 };
 
 class LanceurSimule : public ILanceur {
@@ -32,7 +35,20 @@ public:
     // Appelé pendant le lancement (une boucle de messages imbriquée de
     // Windows) : permet de faire tourner une passe dans la passe.
     std::function<void(const LancementSimule&)> PendantLancement;
+    // Fin (Code, Signal) de chaque programme surveillé qui part ensuite, dans
+    // l'ordre, rendue au prochain ProgrammesTermines ; file vide : le
+    // programme tourne toujours. Étiquette et fichier sont ceux du lancement.
+    std::deque<FinSurveillee> FinsPrevues;
+    // Fins pas encore relevées.
+    std::vector<FinSurveillee> FinsARelever;
 
     int ShellExecute(const std::string& fichier, const std::optional<std::string>& parametres,
                      const std::optional<std::string>& repertoire, ModeFenetre mode) override;
+    int LancerSurveille(const std::string& fichier, const std::optional<std::string>& parametres,
+                        const std::optional<std::string>& repertoire, ModeFenetre mode,
+                        const std::string& etiquette) override;
+    std::vector<FinSurveillee> ProgrammesTermines() override;
+
+private:
+    int Lancer(LancementSimule lancement);
 };

@@ -11,9 +11,11 @@
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <tuple>
 #include <thread>
 #include <unistd.h>
 
+#include "agenda/Planificateur.h"
 #include "agenda/Sauvegardes.h"
 #include "agenda/Taches.h"
 #include "app/Etat.h"
@@ -22,6 +24,12 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Aucun enfant, ni en cours ni terminé (WNOWAIT : on regarde sans moissonner).
+bool AucunEnfant() {
+    siginfo_t info{};
+    return waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == -1 && errno == ECHILD;
+}
 
 class LanceurTest : public ::testing::Test {
 protected:
@@ -117,6 +125,45 @@ TEST_F(LanceurTest, ParametresIntactsRepertoireDeTravailEtPasDeZombie) {
     EXPECT_EQ(errno, ECHILD);
 }
 
+TEST_F(LanceurTest, SurveilleRendChaqueFinUneFoisSansZombie) {
+    ILanceur& l = plateforme.Lanceur();
+    const auto mode = ModeFenetre::Normal;
+    EXPECT_GT(l.LancerSurveille("/bin/sh", "-c 'exit 3'", std::nullopt, mode, "trois"), 32);
+    EXPECT_GT(l.LancerSurveille("/bin/sh", "-c 'kill -9 $$'", std::nullopt, mode, "tué"), 32);
+    EXPECT_GT(l.LancerSurveille("true", std::nullopt, std::nullopt, mode, "zéro"), 32);
+    // Tourne jusqu'à ce que le fichier « fin » paraisse (30 s au plus) : jamais attendu.
+    EXPECT_GT(l.LancerSurveille("/bin/sh",
+                                "-c 'i=0; while [ ! -e fin ] && [ $i -lt 1500 ]; do sleep 0.02; "
+                                "i=$((i+1)); done; exit 4'",
+                                racine.string(), mode, "attend"),
+              32);
+    EXPECT_EQ(l.LancerSurveille("programme-qui-n-existe-pas", std::nullopt, std::nullopt, mode, "absent"), 2);
+    EXPECT_EQ(l.LancerSurveille("/bin/true", std::nullopt, (racine / "absent").string(), mode, "rép"), 3);
+
+    using Fin = std::tuple<std::string, std::string, int, int>;
+    std::vector<Fin> fins;
+    auto relever = [&](std::size_t nombre) {
+        for (int i = 0; i < 1000 && fins.size() < nombre; ++i) {
+            for (const FinSurveillee& f : l.ProgrammesTermines())
+                fins.emplace_back(f.Etiquette, f.Fichier, f.Code, f.Signal);
+            if (fins.size() < nombre) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::sort(fins.begin(), fins.end());
+    };
+    relever(3);
+    EXPECT_EQ(fins, (std::vector<Fin>{{"trois", "/bin/sh", 3, 0},
+                                      {"tué", "/bin/sh", 0, 9},
+                                      {"zéro", "true", 0, 0}}));
+    EXPECT_FALSE(AucunEnfant());   // « attend » tourne encore
+
+    fins.clear();
+    std::ofstream(racine / "fin") << "\n";
+    relever(1);
+    EXPECT_EQ(fins, (std::vector<Fin>{{"attend", "/bin/sh", 4, 0}}));
+    EXPECT_TRUE(l.ProgrammesTermines().empty());
+    EXPECT_TRUE(AucunEnfant());
+}
+
 TEST_F(LanceurTest, NomsWindowsDocumentsEtVisualiseur) {
     FauxProgramme("lha");
     FauxProgramme("xdg-open");
@@ -208,11 +255,66 @@ TEST_F(AgendaLinuxTest, SauvegardeParLeCopieur) {
     e.Destination = (racine / "sauve/niveau 2").string() + "/";
     e.Attributs = 33;
     LancerSauvegarde(etat, e);
-    EXPECT_FALSE(fs::exists(racine / "etat/moniplex/Taches.err"));
-    const fs::path copie = racine / "sauve/niveau 2/sous/l'été.txt";
-    for (int i = 0; i < 500 && !fs::exists(copie); ++i)
+    // Les passes de l'agenda moissonnent le copieur ; un succès ne note rien.
+    for (int i = 0; i < 1000 && !AucunEnfant(); ++i) {
+        ExecuterAgenda(etat);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(fs::exists(copie));
+    }
+    EXPECT_TRUE(AucunEnfant());
+    EXPECT_FALSE(fs::exists(racine / "etat/moniplex/Taches.err"));
+    EXPECT_TRUE(fs::exists(racine / "sauve/niveau 2/sous/l'été.txt"));
+}
+
+TEST_F(AgendaLinuxTest, CopieurEnEchecNoteApresUnePasse) {
+    if (!fs::exists(fs::path(chemins.RepertoireExecutable) / "moniplex-copie"))
+        GTEST_SKIP() << "moniplex-copie n'est pas construit";
+    PlateformeLinux p(chemins);
+    InterfaceEnregistreuse iu;
+    TEtat etat(p, iu);
+    TEvenement e;
+    e.Type = 3;
+    e.Source = (racine / "absente").string() + "/";
+    e.Destination = (racine / "sauve").string() + "/";
+    LancerSauvegarde(etat, e);
+    const fs::path journal = racine / "etat/moniplex/Taches.err";
+    EXPECT_FALSE(fs::exists(journal));   // le lancement a réussi
+    for (int i = 0; i < 1000 && !fs::exists(journal); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ExecuterAgenda(etat);
+    }
+    std::ifstream f(journal, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    EXPECT_NE(s.str().find(") Sauvegarde \"Backup tous les jours\" : le programme \xAB " +
+                           chemins.RepertoireExecutable +
+                           "/moniplex-copie \xBB s'est termin\xE9 en \xE9" "chec (code 1).\r\n"),
+              std::string::npos)
+        << s.str();
+    EXPECT_TRUE(AucunEnfant());
+}
+
+TEST_F(AgendaLinuxTest, CheminWindowsRefuseSansRienCreer) {
+    PlateformeLinux p(chemins);
+    InterfaceEnregistreuse iu;
+    TEtat etat(p, iu);
+    const fs::path courant = fs::current_path();
+    fs::create_directories(racine / "courant");
+    fs::current_path(racine / "courant");
+    TEvenement e;
+    e.Type = 3;
+    e.Source = (racine / "docs").string() + "/";
+    e.Destination = "A:\\SAUVE\\";
+    LancerSauvegarde(etat, e);
+    fs::current_path(courant);
+    EXPECT_TRUE(fs::is_empty(racine / "courant"));
+    std::ifstream f(racine / "etat/moniplex/Taches.err", std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    EXPECT_NE(s.str().find(") Sauvegarde \"Backup tous les jours\" : le chemin de destination "
+                           "\xAB A:\\SAUVE\\ \xBB n'est pas un chemin absolu.\r\n"),
+              std::string::npos)
+        << s.str();
+    EXPECT_TRUE(AucunEnfant());
 }
 
 }  // namespace

@@ -88,7 +88,11 @@ std::size_t LongueurSuite(const std::string& f, std::size_t i) {
     return n;
 }
 
-bool EstLettre(char majuscule) { return majuscule >= 'A' && majuscule <= 'Z'; }
+// Lettres qui forment un spécificateur (le « a » à part) ; les autres
+// sont recopiées et ne comptent pas pour la règle des minutes.
+bool EstSpecificateurLettre(char majuscule) {
+    return majuscule != 0 && std::strchr("DMYHNSTC", majuscule) != nullptr;
+}
 
 struct Formateur {
     const DateHeure& m;
@@ -100,7 +104,7 @@ struct Formateur {
     // ne boucle pas.
     void Appliquer(const std::string& f, int profondeur) {
         if (profondeur > 2) return;
-        char derniere = 0;  // dernière lettre vue (en majuscule)
+        char derniere = 0;  // dernier spécificateur lettre vu (en majuscule)
         std::size_t i = 0;
         while (i < f.size()) {
             const char c = f[i];
@@ -114,16 +118,22 @@ struct Formateur {
             char lettre = Majuscule(c);
             if (lettre == 'A') {
                 // Jamais une suite : dans « aampm », le second « a » ouvre « ampm ».
-                derniere = 'A';
                 std::size_t l = LongueurAmPm(f, i);
-                if (l == 0) sortie += c;
-                else AmPm(f, i, l);
-                i += l == 0 ? 1 : l;
+                if (l == 0) {
+                    sortie += c;  // lettre recopiée : ne compte pas
+                    ++i;
+                } else {
+                    derniere = 'A';
+                    AmPm(f, i, l);
+                    i += l;
+                }
                 continue;
             }
             const std::size_t n = LongueurSuite(f, i);
-            if (EstLettre(lettre)) {
-                if (lettre == 'M' && derniere == 'H') lettre = 'N';
+            if (EstSpecificateurLettre(lettre)) {
+                // m et mm juste après une heure : les minutes ; mmm et mmmm
+                // restent des noms de mois.
+                if (lettre == 'M' && n <= 2 && derniere == 'H') lettre = 'N';
                 derniere = lettre;
             }
             Specificateur(lettre, f, i, n, profondeur);

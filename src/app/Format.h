@@ -27,6 +27,8 @@ std::string FormaterReel(double v, int decimales, const ParametresRegionaux& reg
 // Spécificateurs d .. dddddd, m .. mmmm, yy/yyyy, h/hh, n/nn, s/ss, t/tt, c,
 // am/pm, a/p, ampm, / et :, texte entre guillemets ; une suite de la même
 // lettre, quelle qu'en soit la casse, est un seul spécificateur ; tout
-// autre caractère est recopié. Noms des jours et des mois en français fixe.
+// autre caractère est recopié. m et mm donnent les minutes quand le dernier
+// spécificateur lettre avant eux est une heure (ni le texte entre guillemets
+// ni une lettre recopiée ne comptent). Noms des jours et des mois en français fixe.
 std::string FormaterDateHeure(const std::string& format, const DateHeure& moment,
                               const ParametresRegionaux& regional);

@@ -70,6 +70,31 @@ TEST(FormaterDateHeure, MoisOuMinutesSelonLaLettrePrecedente) {
              ParametresRegionaux{});
 }
 
+// Seuls m et mm deviennent des minutes, et seulement quand le dernier
+// spécificateur lettre est une heure : lettres recopiées, texte entre
+// guillemets et séparateurs ne comptent pas.
+TEST(FormaterDateHeure, MinutesSeulementPourMEtMmApresUneHeure) {
+    Verifier({
+                 {"hh:mmm", Matin, "09:Fév"},
+                 {"hh:MMM", Matin, "09:Fév"},
+                 {"hh:mmmm", Matin, "09:Février"},
+                 {"h:mmmmm", Matin, "9:Février"},
+                 {"h mmm mm", Matin, "9 Fév 02"},   // après un nom de mois : le mois
+                 {"hh:mm:mm", Matin, "09:05:02"},   // après des minutes : le mois
+                 {"H:M", Matin, "9:5"},
+                 {"h/m", Matin, "9/5"},
+                 {"hhxmm", Matin, "09x05"},         // lettre recopiée
+                 {"h b m", Matin, "9 b 5"},
+                 {"h a m", Matin, "9 a 5"},         // « a » seul : recopié
+                 {"h\"x\"m", Matin, "9x5"},
+                 {"h am/pm m", Matin, "9 am 2"},    // am/pm est un spécificateur
+                 {"h d m", Matin, "9 5 2"},
+                 {"h t m", Matin, "9 09:05 2"},
+                 {"m h", Matin, "2 9"},
+             },
+             ParametresRegionaux{});
+}
+
 TEST(FormaterDateHeure, DouzeHeures) {
     ParametresRegionaux r;
     r.TexteMatin = "mat";

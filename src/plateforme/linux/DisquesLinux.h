@@ -1,65 +1,25 @@
 // Service IDisques de l'hôte Linux : les lettres A à Z attribuées aux
-// points de montage (C est « / », A et B les premiers supports amovibles,
-// les autres systèmes de fichiers réels à partir de D, section [Unités] de
-// Moniplex.ini en surcharge), leurs sortes et leurs tailles par statvfs.
-// Un système de fichiers distant est sondé sur un fil à lui : s'il ne
-// répond pas dans le délai, l'unité se lit « pas prête » sans bloquer.
+// points de montage (LettresUnites), leurs sortes et leurs tailles par
+// statvfs. Un système de fichiers distant est mesuré par un processus à
+// part (SondeDistante) : s'il ne répond pas dans le délai, l'unité se lit
+// « pas prête » sans bloquer, et rien ne retient la fin du programme.
 #pragma once
 
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "plateforme/Plateforme.h"
-#include "plateforme/linux/MemoireLinux.h"
+#include "plateforme/linux/LecturePartagee.h"
+#include "plateforme/linux/LettresUnites.h"
+#include "plateforme/linux/SondeDistante.h"
+#include "plateforme/linux/TableMontages.h"
 
 class PlateformeLinux;
-
-// Une ligne de /proc/self/mountinfo.
-struct Montage {
-    unsigned Majeur = 0;
-    unsigned Mineur = 0;
-    std::string Racine;   // partie du système de fichiers montée (« / » : tout)
-    std::string Point;    // point de montage, échappements \ooo défaits
-    std::string Type;
-    std::string Source;
-};
-std::vector<Montage> parseMountinfo(std::string_view texte);
-
-bool EstTypeDistant(std::string_view type);   // nfs, cifs, smb3, sshfs, 9p…
-bool EstTypeCederom(std::string_view type);   // iso9660, udf
-bool EstTypeMemoire(std::string_view type);   // tmpfs, ramfs
-// Système de fichiers réel : adossé à un périphérique bloc ou à un partage réseau.
-bool EstSystemeReel(const Montage& m);
-
-struct UniteLinux {
-    std::string Point;        // chemin sondé (sans la racine de test)
-    std::string Type;         // vide : point de [Unités] non monté
-    bool Amovible = false;
-    bool Monte = false;
-};
-using TableUnites = std::array<std::optional<UniteLinux>, 27>;   // 1 A .. 26 Z
-
-// Attribution des lettres. surcharges[l] : point de montage de [Unités]
-// pour la lettre l (vide : aucun).
-TableUnites AttribuerLettres(const std::vector<Montage>& montages,
-                             const std::array<std::string, 27>& surcharges,
-                             const std::function<bool(const Montage&)>& estAmovible);
-
-// Résultat de statvfs.
-struct MesureVfs {
-    std::uint64_t TailleBloc = 0;   // f_frsize
-    std::uint64_t Blocs = 0;        // f_blocks
-    std::uint64_t BlocsLibres = 0;  // f_bavail
-};
-using FonctionStatvfs = std::function<std::optional<MesureVfs>(const std::string& chemin)>;
 
 class DisquesLinux : public IDisques {
 public:
@@ -82,37 +42,43 @@ public:
     // relue seulement quand le noyau signale un changement).
     void Recharger() { aRelire_ = true; }
 
-    // Pour les tests : statvfs remplacé, délai des unités distantes.
-    void DefinirStatvfs(FonctionStatvfs f) {
-        statvfs_ = std::move(f);
-        for (auto& m : mesures_) m.Oublier();
-    }
+    // Pour les tests : statvfs remplacé (les unités distantes l'appellent
+    // alors sur un fil, dans ce processus), délai des unités distantes.
+    void DefinirStatvfs(FonctionStatvfs f);
     void DefinirDelai(std::chrono::milliseconds delai) { delai_ = delai; }
 
-    struct Sondeur;   // fil de sonde d'un point de montage distant
-
 private:
+    // Le sondeur d'un point distant vaut pour un montage : un nouveau
+    // montage au même point en a un neuf.
+    struct SondeMontage {
+        unsigned Identifiant = 0, Majeur = 0, Mineur = 0;
+        std::unique_ptr<SondeDistante> Sonde;
+        bool Pour(const UniteLinux& u) const {
+            return Identifiant == u.IdentifiantMontage && Majeur == u.Majeur && Mineur == u.Mineur;
+        }
+    };
+
     void Actualiser();
-    void Surveiller();
     void Relire();
     bool LireAmovibleSysfs(const Montage& m);
     const UniteLinux* Trouver(int lecteur);
     std::optional<MesureVfs> Mesurer(int lecteur);
-    std::optional<MesureVfs> MesurerDistant(const std::string& chemin);
+    std::optional<MesureVfs> MesurerDistant(const UniteLinux& u, const std::string& chemin);
 
     PlateformeLinux& plateforme_;
     std::string racine_;
-    int fd_ = -1;                 // /proc/self/mountinfo, gardé ouvert pour poll()
+    TableMontages table_;
     bool aRelire_ = true;
     // Une surveillance de la table et une mesure par unité servent à tout
     // un rafraîchissement (taille, espace libre, classement de la bulle).
     LecturePartagee<bool> surveillance_;
     std::array<LecturePartagee<std::optional<MesureVfs>>, 27> mesures_{};
-    std::string tampon_;
     TableUnites unites_{};
     std::array<std::string, 27> chemins_{};   // racine de test + point
     unsigned modeErreur_ = 0;
     FonctionStatvfs statvfs_;
+    bool statvfsRemplace_ = false;
     std::chrono::milliseconds delai_{200};
-    std::map<std::string, std::shared_ptr<Sondeur>> sondeurs_;
+    Fossoyeur fossoyeur_;   // avant les sondes : elles lui confient leurs processus
+    std::map<std::string, SondeMontage> sondes_;   // par chemin complet
 };

@@ -4,8 +4,6 @@
 // sont relus par pread, sans allocation ; un fichier absent se lit 0.
 #pragma once
 
-#include <chrono>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +11,8 @@
 #include <vector>
 
 #include "plateforme/Plateforme.h"
+#include "plateforme/linux/FichierGarde.h"
+#include "plateforme/linux/LecturePartagee.h"
 
 class PlateformeLinux;
 
@@ -42,57 +42,6 @@ CheminsCgroup parseCgroup(std::string_view texte);
 
 // Part libre en pour cent, tronquée : (limite - utilisé) / limite.
 int PartLibre(std::uint64_t utilise, std::uint64_t limite);
-
-// Fichier de /proc ou /sys gardé ouvert, relu depuis le début par pread.
-// S'il manque, on retente l'ouverture à la lecture suivante.
-class FichierGarde {
-public:
-    explicit FichierGarde(std::string chemin = {});
-    ~FichierGarde();
-    FichierGarde(FichierGarde&& autre) noexcept;
-    FichierGarde& operator=(FichierGarde&& autre) noexcept;
-    FichierGarde(const FichierGarde&) = delete;
-    FichierGarde& operator=(const FichierGarde&) = delete;
-
-    // Contenu (au plus taille octets) dans le tampon ; vide si absent.
-    std::string_view Lire(char* tampon, std::size_t taille);
-    bool Ouvert();
-    int Descripteur() const { return fd_; }
-
-private:
-    std::string chemin_;
-    int fd_ = -1;
-};
-
-// Un rafraîchissement demande plusieurs fois la même quantité à quelques
-// microsecondes d'écart (mémoire libre puis MEMMANINFO, taille puis espace
-// libre d'une unité) : la première lecture sert aux suivantes. La fenêtre
-// est bien plus courte que le plus court rafraîchissement (1 ms) : une
-// lecture ne passe jamais au rafraîchissement suivant.
-inline constexpr std::chrono::microseconds FenetrePartage{250};
-
-template <class T>
-class LecturePartagee {
-public:
-    template <class Lire>
-    const T& Obtenir(Lire&& lire) {
-        auto maintenant = std::chrono::steady_clock::now();
-        if (!lue_ || maintenant - lueA_ >= FenetrePartage) {
-            // Compté depuis le début de la lecture : une lecture lente ne
-            // prolonge pas la fenêtre jusqu'au rafraîchissement suivant.
-            valeur_ = lire();
-            lue_ = true;
-            lueA_ = maintenant;
-        }
-        return valeur_;
-    }
-    void Oublier() { lue_ = false; }
-
-private:
-    T valeur_{};
-    bool lue_ = false;
-    std::chrono::steady_clock::time_point lueA_{};
-};
 
 class MemoireLinux : public IMemoire {
 public:

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "plateforme/linux/PlateformeLinux.h"
+#include "plateforme/linux/RacineTemporaire.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -23,11 +24,6 @@ std::string Lire(const std::string& chemin) {
     return s.str();
 }
 
-void Ecrire(const fs::path& chemin, const std::string& octets) {
-    fs::create_directories(chemin.parent_path());
-    std::ofstream(chemin, std::ios::binary) << octets;
-}
-
 bool SousMedia(const Montage& m) { return m.Point.starts_with("/media/"); }
 
 // Lettre -> point de montage de la table (vide : pas d'unité).
@@ -37,29 +33,6 @@ std::string Point(const TableUnites& t, char lettre) {
 }
 
 int L(char lettre) { return lettre - 'A' + 1; }
-
-// Arborescence de test : /proc/self/mountinfo, /sys et Moniplex.ini.
-class RacineTemporaire {
-public:
-    RacineTemporaire() {
-        racine_ = fs::temp_directory_path() /
-                  ("sondes-disques-" + std::to_string(::getpid()) + "-" + std::to_string(compteur_++));
-        fs::remove_all(racine_);
-        fs::create_directories(racine_ / "config");
-    }
-    ~RacineTemporaire() { fs::remove_all(racine_); }
-    CheminsLinux Chemins() const {
-        CheminsLinux c;
-        c.Racine = racine_.string();
-        c.RepertoireWindows = (racine_ / "config").string();
-        return c;
-    }
-    fs::path operator/(const std::string& s) const { return racine_ / s; }
-
-private:
-    fs::path racine_;
-    static inline int compteur_ = 0;
-};
 
 constexpr const char* MontagesMachine =
     "26 1 259:2 / / rw,relatime shared:1 - ext4 /dev/nvme0n1p2 rw\n"
@@ -75,6 +48,7 @@ TEST(parseMountinfo, ChampsEchappementsEtLignesAbimees) {
     std::vector<Montage> m = parseMountinfo(Lire(MPX_FIXTURES "/mountinfo/bureau.txt"));
     ASSERT_EQ(m.size(), 21u);
     const Montage& cle = m[15];
+    EXPECT_EQ(cle.Identifiant, 37u);
     EXPECT_EQ(cle.Majeur, 8u);
     EXPECT_EQ(cle.Mineur, 17u);
     EXPECT_EQ(cle.Point, "/media/jean/CLE USB");
@@ -275,6 +249,76 @@ TEST(DisquesLinux, DistantMuetLuPasPretSansBloquer) {
         if (total < 0) std::this_thread::sleep_for(5ms);
     }
     EXPECT_EQ(total, 1000 * 4096);
+}
+
+// Un nouveau montage au même point (numéro de montage ou périphérique neuf)
+// a son propre sondeur : l'appel resté bloqué sur l'ancien ne le fait pas
+// lire « pas prête ». La même table relue garde son sondeur, sans le relancer.
+TEST(DisquesLinux, NouveauMontageAuMemePointSondeANeuf) {
+    struct Cas {
+        const char* quoi;
+        const char* ligne;   // /mnt/nfs après le remontage
+        std::int64_t attendu;
+    };
+    const Cas cas[] = {
+        {"numéro de montage", "35 26 0:55 / /mnt/nfs rw - nfs4 serveur:/export rw\n", 1000 * 4096},
+        {"périphérique", "33 26 0:56 / /mnt/nfs rw - nfs4 serveur:/export rw\n", 1000 * 4096},
+        {"même montage", "33 26 0:55 / /mnt/nfs rw - nfs4 serveur:/export rw\n", -1},
+    };
+    for (const Cas& c : cas) {
+        RacineTemporaire r;
+        Ecrire(r / "proc/self/mountinfo", MontagesMachine);
+        PlateformeLinux p(r.Chemins());
+        DisquesLinux& d = p.disquesLinux;
+
+        // Le serveur se tait tant que « muet » ; les appels pris sont
+        // relâchés en fin de cas (le fil peut survivre au service).
+        struct Serveur {
+            std::mutex m;
+            std::condition_variable cv;
+            bool muet = true, fin = false;
+            std::atomic<int> appels{0};
+        };
+        auto s = std::make_shared<Serveur>();
+        struct Relache {
+            std::shared_ptr<Serveur> s;
+            ~Relache() {
+                std::lock_guard v(s->m);
+                s->fin = true;
+                s->cv.notify_all();
+            }
+        } relache{s};
+        d.DefinirStatvfs([s](const std::string& chemin) -> std::optional<MesureVfs> {
+            if (chemin.ends_with("/mnt/nfs")) {
+                ++s->appels;
+                std::unique_lock v(s->m);
+                if (s->muet) s->cv.wait(v, [&] { return s->fin; });
+            }
+            return MesureVfs{4096, 1000, 250};
+        });
+        d.DefinirDelai(500ms);
+        const int nfs = L('G');   // sans sysfs, /mnt/carte n'est pas amovible
+        ASSERT_EQ(d.Unite(nfs)->Point, "/mnt/nfs");
+        EXPECT_EQ(d.EspaceDos(nfs).Total, -1) << c.quoi;
+
+        {
+            std::lock_guard v(s->m);
+            s->muet = false;
+        }
+        std::string table = MontagesMachine;
+        const std::string avant = "33 26 0:55 / /mnt/nfs rw - nfs4 serveur:/export rw\n";
+        table.replace(table.find(avant), avant.size(), c.ligne);
+        Ecrire(r / "proc/self/mountinfo", table);
+        d.Recharger();
+        ASSERT_EQ(d.Unite(nfs)->Point, "/mnt/nfs");
+        auto debut = std::chrono::steady_clock::now();
+        EXPECT_EQ(d.EspaceDos(nfs).Total, c.attendu) << c.quoi;
+        if (c.attendu < 0) {
+            // Même montage : ni seconde attente, ni second appel.
+            EXPECT_LT(std::chrono::steady_clock::now() - debut, 250ms);
+            EXPECT_EQ(s->appels.load(), 1);
+        }
+    }
 }
 
 // Taille puis espace libre d'une même unité dans un rafraîchissement : un

@@ -239,6 +239,36 @@ TEST_F(Tableau, FenetreTenueSurLEcran) {
     EXPECT_EQ(fenetre->pos(), QPoint(1024 - 165, 768 - 144));
 }
 
+// La position se lit par la lecture entière de la plate-forme : un texte
+// qui n'est pas un nombre donne 0 sans message, l'hexadécimal n'est pas lu,
+// une valeur au-delà de 32767 est une erreur d'étendue.
+TEST_F(Tableau, PositionLueParLaLectureEntiereDeLaPlateForme) {
+    struct Cas {
+        const char* haut;
+        const char* gauche;
+        QPoint position;
+        bool erreur;
+    };
+    for (const Cas& c : {Cas{"abc", "30", {30, 0}, false}, Cas{"0x10", "12abc", {12, 0}, false},
+                         Cas{"40", " 25", {25, 40}, false}, Cas{"32768", "30", {0, 0}, true},
+                         Cas{"40", "99999", {0, 0}, true}}) {
+        p.Profils().WritePrivateProfileString("MoniplexWindow", "Top", c.haut, "Moniplex.ini");
+        p.Profils().WritePrivateProfileString("MoniplexWindow", "Left", c.gauche, "Moniplex.ini");
+        iu.Effacer();
+        Montrer();
+        EXPECT_EQ(fenetre->pos(), c.position) << c.haut << " " << c.gauche;
+        const auto boites = iu.TextesBoites();
+        if (c.erreur) {
+            ASSERT_EQ(boites.size(), 1u) << c.haut << " " << c.gauche;
+            EXPECT_EQ(boites[0], "Erreur de vérification d'étendue");
+        } else {
+            EXPECT_TRUE(boites.empty()) << c.haut << " " << c.gauche;
+        }
+        fenetre->hide();
+        iu.Effacer();
+    }
+}
+
 TEST_F(Tableau, QuitterParLaToucheQGardeLaPosition) {
     Montrer();
     fenetre->move(-30, 12);

@@ -9,7 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/Etat.h"
+#include "config/Etat.h"
 #include "config/Chargement.h"
 #include "config/Sauvegarde.h"
 #include "plateforme/linux/PlateformeLinux.h"

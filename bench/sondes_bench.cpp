@@ -4,8 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/Vues.h"
-#include "config/Configuration.h"
+#include "socle/Vues.h"
 #include "plateforme/linux/PlateformeLinux.h"
 #include "plateforme/simulee/PlateformeSimulee.h"
 #include "probes/Disques.h"
@@ -86,8 +85,7 @@ void LinuxActualiserLigneDisque(benchmark::State& s) {
     VueMuette vue;
     InitialiserLigneDisque(lignes, 1, 3);
     lignes[1].Vue = &vue;
-    TConfig config;
-    ParRafraichissement(s, [&] { ActualiserLigneDisque(lignes, 1, Hote(), config, true); });
+    ParRafraichissement(s, [&] { ActualiserLigneDisque(lignes, 1, Hote(), true, true); });
 }
 BENCHMARK(LinuxActualiserLigneDisque)->UseManualTime()->Iterations(500);
 
@@ -121,10 +119,9 @@ BENCHMARK(SimuleeMemoire);
 
 void SimuleeTexteMemoireLibre(benchmark::State& s) {
     PlateformeSimulee p;
-    TConfig config;
-    config.ModeAffichageMemoire = static_cast<std::uint8_t>(s.range(0));
+    const int mode = static_cast<int>(s.range(0));
     TDernieresMesures mesures;
-    for (auto _ : s) benchmark::DoNotOptimize(TexteMemoireLibre(p, config, mesures));
+    for (auto _ : s) benchmark::DoNotOptimize(TexteMemoireLibre(p, mode, mesures));
 }
 BENCHMARK(SimuleeTexteMemoireLibre)->Arg(1)->Arg(2)->ArgNames({"mode"});
 
@@ -135,9 +132,8 @@ void SimuleeActualiserLigneDisque(benchmark::State& s) {
     VueMuette vue;
     InitialiserLigneDisque(lignes, 1, 3);
     lignes[1].Vue = &vue;
-    TConfig config;
     for (auto _ : s) {
-        ActualiserLigneDisque(lignes, 1, p, config, true);
+        ActualiserLigneDisque(lignes, 1, p, true, true);
         p.disquesSimules.LecteursSondes.clear();
         p.disquesSimules.ModesPendantSondes.clear();
         p.disquesSimules.ModesDemandes.clear();

@@ -8,7 +8,7 @@
 #include <new>
 #include <type_traits>
 
-#include "app/Etat.h"
+#include "config/Etat.h"
 #include "dashboard/Cycle.h"
 #include "plateforme/linux/PlateformeLinux.h"
 #include "plateforme/simulee/PlateformeSimulee.h"

@@ -1,18 +1,52 @@
 # Fonctions communes de construction.
 
 add_library(mpx_options INTERFACE)
-target_include_directories(mpx_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_options(mpx_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 
 set_property(GLOBAL PROPERTY MPX_COEUR "")
 
-# Bibliothèque du cœur : aucune dépendance à Qt (vérifiée en fin de configuration,
-# et les en-têtes Qt n'y sont pas visibles).
+# Les couches. Une bibliothèque ne voit pas src/ entier : seulement la racine
+# d'inclusion de son dossier (build/inclusions/<dossier>/<dossier>, un lien
+# vers src/<dossier>) et celles des bibliothèques dont elle dépend. Inclure
+# un dossier du dessus ne trouve donc pas le fichier, et la construction
+# échoue. Une dépendance doit être déclarée avant : pas de cercle possible.
+function(mpx_racine_inclusion CIBLE DOSSIER)
+  set(racine ${PROJECT_BINARY_DIR}/inclusions/${DOSSIER})
+  if(NOT IS_SYMLINK ${racine}/${DOSSIER})
+    file(MAKE_DIRECTORY ${racine})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${DOSSIER} ${racine}/${DOSSIER} SYMBOLIC)
+  endif()
+  target_include_directories(${CIBLE} PUBLIC ${racine})
+endfunction()
+
+function(mpx_verifier_dessous NOM)
+  foreach(dependance IN LISTS ARGN)
+    if(NOT TARGET ${dependance})
+      message(FATAL_ERROR "${NOM} dépend de ${dependance}, qui n'est pas une couche du dessous.")
+    endif()
+  endforeach()
+endfunction()
+
+# Bibliothèque du cœur d'un dossier : aucune dépendance à Qt (vérifiée en fin
+# de configuration, et les en-têtes Qt n'y sont pas visibles).
 function(mpx_coeur NOM)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPENDANCES" ${ARGN})
+  cmake_parse_arguments(A "" "DOSSIER" "SOURCES;DEPENDANCES" ${ARGN})
+  mpx_verifier_dessous(${NOM} ${A_DEPENDANCES})
   add_library(${NOM} STATIC ${A_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/Vide.cpp)
+  if(A_DOSSIER)
+    mpx_racine_inclusion(${NOM} ${A_DOSSIER})
+  endif()
   target_link_libraries(${NOM} PUBLIC mpx_options ${A_DEPENDANCES})
   set_property(GLOBAL APPEND PROPERTY MPX_COEUR ${NOM})
+endfunction()
+
+# Fenêtres Qt d'un dossier, au-dessus du cœur du même dossier.
+function(mpx_fenetres NOM)
+  cmake_parse_arguments(A "" "DOSSIER" "SOURCES;DEPENDANCES" ${ARGN})
+  mpx_verifier_dessous(${NOM} ${A_DEPENDANCES})
+  add_library(${NOM} STATIC ${A_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/Vide.cpp)
+  mpx_racine_inclusion(${NOM} ${A_DOSSIER})
+  target_link_libraries(${NOM} PUBLIC mpx_options ${A_DEPENDANCES} Qt6::Widgets)
 endfunction()
 
 function(mpx_verifier_coeur_sans_qt)

@@ -3,12 +3,12 @@
 #include "agenda/Sauvegardes.h"
 #include "agenda/Taches.h"
 #include "alerts/AfficherMessage.h"
-#include "app/Aides.h"
-#include "app/Drapeau.h"
-#include "app/Etat.h"
-#include "app/Format.h"
-#include "app/InterfaceUtilisateur.h"
-#include "app/Textes.h"
+#include "socle/BoiteMessage.h"
+#include "socle/Drapeau.h"
+#include "config/Etat.h"
+#include "socle/Format.h"
+#include "socle/InterfaceUtilisateur.h"
+#include "socle/Textes.h"
 #include "config/Profil.h"
 
 namespace {

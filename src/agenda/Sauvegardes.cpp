@@ -2,9 +2,9 @@
 
 #include "agenda/Planificateur.h"
 #include "agenda/Taches.h"
-#include "app/Drapeau.h"
-#include "app/Etat.h"
-#include "app/Format.h"
+#include "socle/Drapeau.h"
+#include "config/Etat.h"
+#include "socle/Format.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "agenda/Taches.h"
 
-#include "app/Aides.h"
-#include "app/Etat.h"
-#include "app/Format.h"
+#include "socle/BoiteMessage.h"
+#include "config/Etat.h"
+#include "socle/Format.h"
 #include "config/Profil.h"
 #include "plateforme/commun/Cp1252.h"
 

@@ -1,6 +1,6 @@
 #include "alerts/AfficherMessage.h"
 
-#include "app/Etat.h"
+#include "config/Etat.h"
 
 void AfficherMessage(TEtat& etat, const std::string& texte, const std::string& titre,
                      unsigned son) {

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "alerts/AfficherMessage.h"
-#include "app/Drapeau.h"
-#include "app/Etat.h"
-#include "app/InterfaceUtilisateur.h"
+#include "socle/Drapeau.h"
+#include "config/Etat.h"
+#include "socle/InterfaceUtilisateur.h"
 #include "probes/Disques.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/ApparenceQt.h"
+#include "config/ApparenceQt.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <iostream>
 
-#include "app/Aides.h"
-#include "app/Etat.h"
-#include "app/Pont32.h"
-#include "app/Textes.h"
+#include "socle/BoiteMessage.h"
+#include "config/Etat.h"
+#include "pont/Pont32.h"
+#include "socle/Textes.h"
 
 namespace {
 constexpr unsigned char Cle(std::size_t i) {

@@ -5,7 +5,7 @@
 #include <QString>
 #include <string>
 
-#include "app/InterfaceUtilisateur.h"
+#include "socle/InterfaceUtilisateur.h"
 
 // Texte d'une boîte : un retour chariot seul (ou suivi d'un saut de ligne)
 // devient un saut de ligne.

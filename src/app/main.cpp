@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "app/Demarrage.h"
-#include "app/Etat.h"
+#include "config/Etat.h"
 #include "app/InterfaceQt.h"
 #include "app/SignauxArretQt.h"
 #include "dashboard/Monifrm.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/Aides.h"
-#include "app/Etat.h"
-#include "app/Pont32.h"
-#include "app/Textes.h"
+#include "socle/BoiteMessage.h"
+#include "config/Etat.h"
+#include "pont/Pont32.h"
+#include "socle/Textes.h"
 #include "config/ClesConfig.h"
 #include "config/Profil.h"
 

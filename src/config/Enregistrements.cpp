@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/Textes.h"
+#include "socle/Textes.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Format.h"
+#include "socle/Format.h"
 
 class IProfils;
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/Etat.h"
-#include "app/Pont32.h"
+#include "config/Etat.h"
+#include "pont/Pont32.h"
 #include "config/ClesConfig.h"
 #include "config/Profil.h"
 

@@ -6,11 +6,11 @@
 
 #include "agenda/Planificateur.h"
 #include "alerts/Avertissements.h"
-#include "app/Drapeau.h"
-#include "app/Erreurs.h"
-#include "app/Etat.h"
-#include "app/Format.h"
-#include "app/Jauge.h"
+#include "socle/Drapeau.h"
+#include "socle/Erreurs.h"
+#include "config/Etat.h"
+#include "socle/Format.h"
+#include "dashboard/Jauge.h"
 #include "probes/Disques.h"
 #include "probes/Mesures.h"
 
@@ -135,7 +135,8 @@ void BattementRafraichissement(TEtat& etat, IVueTableau& vue) {
     if (c.AfficherDisques) {
         const int n = std::min<int>(c.NombreDisques, NombreCasesDisques);
         for (int i = 1; i <= n; ++i)
-            ActualiserLigneDisque(etat.LignesDisques, i, etat.P, c, !etat.Pont32Indisponible);
+            ActualiserLigneDisque(etat.LignesDisques, i, etat.P, c.JaugeDisque,
+                                  !etat.Pont32Indisponible);
     }
     if (c.TotalDisque) LigneTotal(etat);
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/Vues.h"
+#include "socle/Vues.h"
 
 struct TEtat;
 

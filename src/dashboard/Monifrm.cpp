@@ -15,8 +15,8 @@
 #include <exception>
 #include <initializer_list>
 
-#include "app/Etat.h"
-#include "app/Pont32.h"
+#include "config/Etat.h"
+#include "pont/Pont32.h"
 #include "config/Chargement.h"
 #include "config/Profil.h"
 

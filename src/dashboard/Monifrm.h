@@ -14,7 +14,7 @@
 #include <array>
 #include <memory>
 
-#include "app/ApparenceQt.h"
+#include "config/ApparenceQt.h"
 #include "config/Configuration.h"
 #include "dashboard/Cycle.h"
 

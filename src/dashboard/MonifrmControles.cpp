@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/Jauge.h"
+#include "dashboard/Jauge.h"
 #include "dashboard/Monifrm.h"
 
 // ---------------------------------------------------------------------------

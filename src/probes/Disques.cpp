@@ -1,10 +1,9 @@
 #include "probes/Disques.h"
 
-#include "app/Erreurs.h"
-#include "app/Format.h"
-#include "app/Jauge.h"
-#include "app/Vues.h"
-#include "config/Configuration.h"
+#include "socle/Erreurs.h"
+#include "socle/Format.h"
+#include "socle/Pourcentage.h"
+#include "socle/Vues.h"
 
 namespace {
 constexpr std::uint16_t BitDistant = 0x1000;
@@ -117,7 +116,7 @@ std::string BulleLigneDisque(const TLignesDisques& lignes, int casier, IDisques&
 }
 
 void ActualiserLigneDisque(TLignesDisques& lignes, int casier, Plateforme& p,
-                           const TConfig& config, bool pont32) {
+                           bool jauge, bool pont32) {
     TLigneDisque& l = lignes.at(static_cast<std::size_t>(casier));
     if (l.Lecteur <= 0) return;
     if (l.Attente != 0) {
@@ -161,6 +160,6 @@ void ActualiserLigneDisque(TLignesDisques& lignes, int casier, Plateforme& p,
 
     const ParametresRegionaux& regional = p.Regional().Parametres();
     if (l.Vue) l.Vue->EcrireTexte(TexteLigneDisque(lignes, casier, regional));
-    if (config.JaugeDisque && l.Vue) l.Vue->DessinerJauge(CalculerPourcentage(l.LibreKo, l.TotalKo));
+    if (jauge && l.Vue) l.Vue->DessinerJauge(CalculerPourcentage(l.LibreKo, l.TotalKo));
     if (l.Vue) l.Vue->EcrireBulle(BulleLigneDisque(lignes, casier, d, regional));
 }

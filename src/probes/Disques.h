@@ -9,7 +9,6 @@
 #include "plateforme/Plateforme.h"
 
 class IVueLigne;
-struct TConfig;
 
 struct TLigneDisque {
     IVueLigne* Vue = nullptr;      // libellé, jauge et cadre de la ligne (fenêtre)
@@ -53,6 +52,6 @@ std::string BulleLigneDisque(const TLignesDisques& lignes, int casier, IDisques&
                              const ParametresRegionaux& regional);
 
 // Mise à jour d'une case à chaque rafraîchissement (repos de 60 après une
-// unité indisponible).
-void ActualiserLigneDisque(TLignesDisques& lignes, int casier, Plateforme& p,
-                           const TConfig& config, bool pont32);
+// unité indisponible). jauge : JaugeDisque des réglages.
+void ActualiserLigneDisque(TLignesDisques& lignes, int casier, Plateforme& p, bool jauge,
+                           bool pont32);

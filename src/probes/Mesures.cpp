@@ -2,10 +2,9 @@
 
 #include <limits>
 
-#include "app/Erreurs.h"
-#include "app/Format.h"
-#include "app/Jauge.h"
-#include "config/Configuration.h"
+#include "socle/Erreurs.h"
+#include "socle/Format.h"
+#include "socle/Pourcentage.h"
 
 namespace {
 // Les compteurs de pages sont non signés : au-delà de l'étendue signée,
@@ -56,16 +55,16 @@ std::string TexteMemoirePhysiqueLue(std::int64_t n, int mode, const ParametresRe
     return TexteMemoire(n, mode, regional);
 }
 
-std::string TexteMemoireLibre(Plateforme& p, const TConfig& config, TDernieresMesures& mesures) {
+std::string TexteMemoireLibre(Plateforme& p, int mode, TDernieresMesures& mesures) {
     std::int64_t n = LireMemoireLibre(p.Memoire());
     mesures.MemoireLibre = n;
-    return TexteMemoire(n, config.ModeAffichageMemoire, p.Regional().Parametres());
+    return TexteMemoire(n, mode, p.Regional().Parametres());
 }
 
-std::string TexteMemoirePhysique(Plateforme& p, const TConfig& config, TDernieresMesures& mesures) {
+std::string TexteMemoirePhysique(Plateforme& p, int mode, TDernieresMesures& mesures) {
     std::int64_t n = LireMemoirePhysiqueLibre(p.Memoire());
     mesures.MemoirePhysiqueLibre = n;
-    return TexteMemoirePhysiqueLue(n, config.ModeAffichageMemoire, p.Regional().Parametres());
+    return TexteMemoirePhysiqueLue(n, mode, p.Regional().Parametres());
 }
 
 // La valeur libre est celle rangée par l'opération de texte ; le total est

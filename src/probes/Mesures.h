@@ -8,7 +8,6 @@
 
 #include "plateforme/Plateforme.h"
 
-struct TConfig;
 
 struct TDernieresMesures {
     std::int64_t MemoireLibre = -1;          // octets
@@ -32,8 +31,9 @@ std::string TexteMemoire(std::int64_t n, int mode, const ParametresRegionaux& re
 std::string TexteMemoirePhysiqueLue(std::int64_t n, int mode, const ParametresRegionaux& regional);
 
 // Lisent, rangent la lecture dans DernieresMesures et rendent le texte de la ligne.
-std::string TexteMemoireLibre(Plateforme& p, const TConfig& config, TDernieresMesures& mesures);
-std::string TexteMemoirePhysique(Plateforme& p, const TConfig& config, TDernieresMesures& mesures);
+// mode : ModeAffichageMemoire (1 octets, 2 Ko, 3 Mo).
+std::string TexteMemoireLibre(Plateforme& p, int mode, TDernieresMesures& mesures);
+std::string TexteMemoirePhysique(Plateforme& p, int mode, TDernieresMesures& mesures);
 
 // Pourcentage de la dernière lecture rangée dans le total lu à l'instant.
 std::uint8_t PourcentageMemoire(Plateforme& p, const TDernieresMesures& mesures);

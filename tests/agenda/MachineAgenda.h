@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/Etat.h"
+#include "config/Etat.h"
 #include "plateforme/commun/Cp1252.h"
 #include "plateforme/simulee/PlateformeSimulee.h"
 #include "support/InterfaceEnregistreuse.h"

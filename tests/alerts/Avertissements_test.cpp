@@ -8,7 +8,7 @@
 
 #include "alerts/AfficherMessage.h"
 #include "alerts/Avertissements.h"
-#include "app/Etat.h"
+#include "config/Etat.h"
 #include "plateforme/simulee/PlateformeSimulee.h"
 #include "support/InterfaceEnregistreuse.h"
 

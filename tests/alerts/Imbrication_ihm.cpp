@@ -10,7 +10,7 @@
 #include <set>
 
 #include "alerts/Message.h"
-#include "app/Etat.h"
+#include "config/Etat.h"
 #include "app/InterfaceQt.h"
 #include "dashboard/Monifrm.h"
 #include "plateforme/simulee/PlateformeSimulee.h"

@@ -3,9 +3,9 @@
 #include <sstream>
 
 #include "app/Demarrage.h"
-#include "app/Etat.h"
-#include "app/Pont32.h"
-#include "app/Textes.h"
+#include "config/Etat.h"
+#include "pont/Pont32.h"
+#include "socle/Textes.h"
 #include "plateforme/simulee/PlateformeSimulee.h"
 #include "support/InterfaceEnregistreuse.h"
 

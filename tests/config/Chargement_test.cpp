@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Etat.h"
+#include "config/Etat.h"
 #include "config/Chargement.h"
 #include "config/Profil.h"
 #include "plateforme/simulee/PlateformeSimulee.h"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/Textes.h"
+#include "socle/Textes.h"
 #include "config/Enregistrements.h"
 
 namespace {

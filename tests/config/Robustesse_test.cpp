@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Etat.h"
-#include "app/Textes.h"
+#include "config/Etat.h"
+#include "socle/Textes.h"
 #include "config/Chargement.h"
 #include "config/Profil.h"
 #include "config/Sauvegarde.h"

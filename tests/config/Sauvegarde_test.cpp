@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Etat.h"
+#include "config/Etat.h"
 #include "config/Chargement.h"
 #include "config/Profil.h"
 #include "config/Sauvegarde.h"

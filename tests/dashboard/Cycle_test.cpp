@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Etat.h"
+#include "config/Etat.h"
 #include "dashboard/Cycle.h"
 #include "plateforme/simulee/PlateformeSimulee.h"
 #include "support/InterfaceEnregistreuse.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Etat.h"
+#include "config/Etat.h"
 #include "config/Profil.h"
 #include "dashboard/Monifrm.h"
 #include "plateforme/simulee/PlateformeSimulee.h"

@@ -2,9 +2,8 @@
 
 #include <vector>
 
-#include "app/Erreurs.h"
-#include "app/Vues.h"
-#include "config/Configuration.h"
+#include "socle/Erreurs.h"
+#include "socle/Vues.h"
 #include "plateforme/simulee/PlateformeSimulee.h"
 #include "probes/Disques.h"
 
@@ -33,13 +32,13 @@ protected:
     }
     int Lecteur(char c) { return c - 'A' + 1; }
     void Actualiser(int casier, bool pont32 = true) {
-        ActualiserLigneDisque(lignes, casier, p, config, pont32);
+        ActualiserLigneDisque(lignes, casier, p, jaugeDisque, pont32);
     }
 
     PlateformeSimulee p;
     DisquesSimules& d = p.disquesSimules;
     const ParametresRegionaux regional{};
-    TConfig config;
+    bool jaugeDisque = true;   // JaugeDisque des réglages
     TLignesDisques lignes{};
     std::array<VueEnregistreuse, NombreCasesDisques + 1> vues{};
 };
@@ -145,7 +144,7 @@ TEST_F(Disques, BulleDeLaLigne) {
 
 TEST_F(Disques, LecteurVideIndisponibleSoixanteRafraichissements) {
     d.Disquette('A');
-    config.JaugeDisque = false;   // la jauge à 0 % est dessinée quand même
+    jaugeDisque = false;   // la jauge à 0 % est dessinée quand même
     InitialiserLigneDisque(lignes, 1, 0);   // ligne du total
     InitialiserLigneDisque(lignes, 2, 1);
     Actualiser(2);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Erreurs.h"
-#include "config/Configuration.h"
+#include "socle/Erreurs.h"
 #include "plateforme/simulee/PlateformeSimulee.h"
 #include "probes/Mesures.h"
 
@@ -10,7 +9,7 @@ class Mesures : public ::testing::Test {
 protected:
     PlateformeSimulee p;
     MemoireSimulee& m = p.memoireSimulee;
-    TConfig config;
+    int mode = 1;
     TDernieresMesures mesures;
 };
 }  // namespace
@@ -30,9 +29,9 @@ TEST_F(Mesures, TexteDeLaMemoireLibreSelonLeMode) {
         {3, 8LL * 1024 * 1024 * 1024, "8 192,00 Mo libres"},   // plus de 2 Gio
     };
     for (const Cas& c : cas) {
-        config.ModeAffichageMemoire = static_cast<std::uint8_t>(c.mode);
+        mode = c.mode;
         m.MemoireLibre = c.n;
-        EXPECT_EQ(TexteMemoireLibre(p, config, mesures), c.attendu) << c.mode << " " << c.n;
+        EXPECT_EQ(TexteMemoireLibre(p, mode, mesures), c.attendu) << c.mode << " " << c.n;
         EXPECT_EQ(mesures.MemoireLibre, c.n);
     }
 }
@@ -40,14 +39,14 @@ TEST_F(Mesures, TexteDeLaMemoireLibreSelonLeMode) {
 TEST_F(Mesures, MemoirePhysiqueRempliePourToutMode) {
     m.Info.PagesLibres = 0;
     for (int mode : {1, 2, 3}) {
-        config.ModeAffichageMemoire = static_cast<std::uint8_t>(mode);
-        EXPECT_EQ(TexteMemoirePhysique(p, config, mesures), "Mémoire physique remplie");
+        mode = mode;
+        EXPECT_EQ(TexteMemoirePhysique(p, mode, mesures), "Mémoire physique remplie");
         EXPECT_EQ(mesures.MemoirePhysiqueLibre, 0);
     }
     m.Info.PagesLibres = 1;
     m.Info.TaillePage = 4096;
-    config.ModeAffichageMemoire = 2;
-    EXPECT_EQ(TexteMemoirePhysique(p, config, mesures), "4,00 Ko libres");
+    mode = 2;
+    EXPECT_EQ(TexteMemoirePhysique(p, mode, mesures), "4,00 Ko libres");
 }
 
 TEST_F(Mesures, TotauxEnPagesFoisTaille) {
@@ -75,7 +74,7 @@ TEST_F(Mesures, PourcentageDeLaLectureRangee) {
     struct Cas { std::int64_t libre; int attendu; };
     for (Cas c : {Cas{5, 0}, Cas{6, 1}, Cas{505, 51}, Cas{1000, 100}, Cas{1001, 0}}) {
         m.Info.PagesLibres = static_cast<std::uint64_t>(c.libre);
-        TexteMemoirePhysique(p, config, mesures);
+        TexteMemoirePhysique(p, mode, mesures);
         EXPECT_EQ(PourcentageMemoirePhysique(p, mesures), c.attendu) << c.libre;
     }
     // La lecture de la plate-forme a changé depuis : on garde la valeur rangée.
@@ -89,7 +88,7 @@ TEST_F(Mesures, PourcentageDeLaLectureRangee) {
 TEST_F(Mesures, PourcentageMemoireSurPhysiqueEtEchange) {
     m.Info = InfoMemoire{600, 0, 400, 1};
     m.MemoireLibre = 250;
-    TexteMemoireLibre(p, config, mesures);
+    TexteMemoireLibre(p, mode, mesures);
     m.MemoireLibre = 999;
     EXPECT_EQ(PourcentageMemoire(p, mesures), 25);
     // Un total nul (lecture ratée) : jauge vide, pas d'erreur.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/InterfaceUtilisateur.h"
+#include "socle/InterfaceUtilisateur.h"
 
 enum class GenreAppel {
     BoiteMessage,

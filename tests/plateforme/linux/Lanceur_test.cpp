@@ -18,7 +18,7 @@
 #include "agenda/Planificateur.h"
 #include "agenda/Sauvegardes.h"
 #include "agenda/Taches.h"
-#include "app/Etat.h"
+#include "config/Etat.h"
 #include "support/InterfaceEnregistreuse.h"
 
 namespace fs = std::filesystem;

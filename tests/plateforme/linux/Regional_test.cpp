@@ -6,7 +6,7 @@
 #include <fstream>
 #include <optional>
 
-#include "app/Format.h"
+#include "socle/Format.h"
 #include "plateforme/linux/PlateformeLinux.h"
 
 namespace fs = std::filesystem;

@@ -1,11 +1,11 @@
-#include "app/Pont32.h"
+#include "pont/Pont32.h"
 
 #include <algorithm>
 
-#include "app/Etat.h"
-#include "app/Textes.h"
+#include "socle/Contexte.h"
+#include "socle/Textes.h"
 
-void InitialiserPont32(TEtat& etat) {
+void InitialiserPont32(TContexte& etat) {
     // Rien n'est chargé avant la première déclaration : il n'y a rien à
     // libérer à la sortie hors de la table, qui vit le temps de la préparation.
     etat.Pont32Indisponible = false;
@@ -29,7 +29,7 @@ std::string Chercher(ISysteme& s, const std::string& module, const std::string& 
 }
 }  // namespace
 
-std::int32_t DeclarerFonction32(TEtat& etat, TablePont32& table, const std::string& nom32,
+std::int32_t DeclarerFonction32(TContexte& etat, TablePont32& table, const std::string& nom32,
                                 const std::string& module, const std::string& arguments) {
     const bool avant = etat.Pont32Indisponible;
     etat.Pont32Indisponible = true;
@@ -58,7 +58,7 @@ std::int32_t DeclarerFonction32(TEtat& etat, TablePont32& table, const std::stri
     return static_cast<std::int32_t>(table.Fonctions.size() - 1);
 }
 
-void PreparerFonctions32(TEtat& etat) {
+void PreparerFonctions32(TContexte& etat) {
     TablePont32 table;
     DeclarerFonction32(etat, table, "GetVersionEx", "kernel32", "p");
     DeclarerFonction32(etat, table, "GlobalMemoryStatus", "kernel32", "p");
@@ -66,7 +66,7 @@ void PreparerFonctions32(TEtat& etat) {
     DeclarerFonction32(etat, table, "GetDiskFreeSpace", "kernel32", "ppppp");
 }
 
-std::string TexteVersionWindows(TEtat& etat) {
+std::string TexteVersionWindows(TContexte& etat) {
     ISysteme& s = etat.P.Systeme();
     if (auto hote = s.NomSystemeHote()) return TexteCourt(*hote);
 
@@ -88,7 +88,7 @@ std::string TexteVersionWindows(TEtat& etat) {
     return TexteCourt(texte);
 }
 
-bool NouveauShell(TEtat& etat) {
+bool NouveauShell(TContexte& etat) {
     ISysteme& s = etat.P.Systeme();
     if (auto icones = s.IconesDeLancement()) return !*icones;
     if (!etat.Pont32Indisponible) {

@@ -1,23 +1,17 @@
-// Le propriétaire de tout l'état du processus : réglages, fonte, listes,
-// cases des disques, dernières mesures et drapeaux. Le démarrage le crée et
-// le passe à qui en a besoin ; pas de globales cachées.
+// Tout l'état du processus : le contexte, les réglages et les listes que
+// charge Moniplex.ini, les cases des disques, les dernières mesures et les
+// drapeaux. Le démarrage (app) le crée et le passe aux couches du dessus de
+// la configuration ; pas de globales cachées.
 #pragma once
 
-#include <string>
-
-#include "app/InterfaceUtilisateur.h"
 #include "config/Configuration.h"
 #include "config/Enregistrements.h"
-#include "plateforme/Plateforme.h"
 #include "probes/Disques.h"
 #include "probes/Mesures.h"
+#include "socle/Contexte.h"
 
-struct TEtat {
-    TEtat(Plateforme& plateforme, IInterfaceUtilisateur& interface)
-        : P(plateforme), IU(interface) {}
-
-    Plateforme& P;
-    IInterfaceUtilisateur& IU;
+struct TEtat : TContexte {
+    using TContexte::TContexte;
 
     TConfig Config;
     TFonte Fonte;
@@ -31,10 +25,6 @@ struct TEtat {
     bool IconesModifiees = false;
     bool SauvegardeEnCours = false;
     bool AnniversaireAFaire = false;
-    bool Pont32Indisponible = false;
-
-    std::string TitreProgramme = "Moniplex";
-    std::string TexteAPropos;
 
 private:
     // Avant tout chargement : une ligne, l'unité C.

@@ -1,13 +1,9 @@
-// Pourcentages et jauges : le calcul est ici, le dessin dans la fenêtre.
+// Jauges : ce que le dessin peint (longueur, bande, couleurs) est calculé
+// ici ; le dessin lui-même est dans la fenêtre.
 #pragma once
 
-#include <cstdint>
-
 #include "config/Configuration.h"
-
-// Partie / Tout x 100, arrondi ; 0 pour 0,5 % ou moins, au-delà de 100 %,
-// ou quand Tout vaut 0.
-std::uint8_t CalculerPourcentage(std::int64_t partie, std::int64_t tout);
+#include "socle/Pourcentage.h"
 
 struct TraceJauge {
     int Longueur = 0;            // pixels de barre depuis x 0

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Textes.h"
+#include "socle/Textes.h"
 
 TEST(Textes, CoupeEnCaracteresEtNonEnOctets) {
     EXPECT_EQ(CouperTexte("Février", 3), "Fév");

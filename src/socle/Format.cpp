@@ -1,4 +1,4 @@
-#include "app/Format.h"
+#include "socle/Format.h"
 
 #include <algorithm>
 #include <cmath>

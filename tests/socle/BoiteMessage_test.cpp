@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "app/Aides.h"
-#include "app/Etat.h"
+#include "socle/BoiteMessage.h"
+#include "socle/Contexte.h"
 #include "plateforme/simulee/PlateformeSimulee.h"
 #include "support/InterfaceEnregistreuse.h"
 
 TEST(BoiteMessage, LeSonPrecedeLaBoiteEtLeTexteEstCoupe) {
     PlateformeSimulee p;
     InterfaceEnregistreuse iu;
-    TEtat etat{p, iu};
+    TContexte etat{p, iu};
     std::vector<unsigned> sonsPendant;
     iu.PendantOuverture = [&](const AppelIU&) { sonsPendant = p.sonsSimules.Joues; };
     iu.Reponses.push_back(Bouton::Annuler);
@@ -39,19 +39,4 @@ TEST(InterfaceEnregistreuse, RappelNonRelanceParUneBoiteImbriquee) {
     EXPECT_EQ(rappels, 1);
     EXPECT_EQ(iu.Ouvertes, 0);
     EXPECT_EQ(iu.Nombre(GenreAppel::FenetreMessage), 1);
-}
-
-TEST(FiltrerTouche, SeulesLesTouchesAutoriseesPassent) {
-    const std::string heures = std::string(ChiffresAutorises) + ":";
-    struct {
-        const std::string& autorises;
-        char touche;
-        char attendu;
-    } cas[] = {
-        {ChiffresAutorises, '5', '5'}, {ChiffresAutorises, 'a', 0},  {ChiffresAutorises, 8, 8},
-        {ChiffresAutorises, ':', 0},   {heures, ':', ':'},           {ChiffresAutorises, 0, 0},
-        {ChiffresAutorises, '-', 0},
-    };
-    for (const auto& c : cas)
-        EXPECT_EQ(FiltrerTouche(c.autorises, c.touche), c.attendu) << int(c.touche);
 }

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-struct TEtat;
+struct TContexte;
 
-void InitialiserPont32(TEtat& etat);
+void InitialiserPont32(TContexte& etat);
 // Décide Pont32Indisponible pour toute la durée du programme.
-void PreparerFonctions32(TEtat& etat);
-std::string TexteVersionWindows(TEtat& etat);
+void PreparerFonctions32(TContexte& etat);
+std::string TexteVersionWindows(TContexte& etat);
 // Vrai sous le nouveau shell (Windows 95, NT 4) : pas d'icônes de lancement.
-bool NouveauShell(TEtat& etat);
+bool NouveauShell(TContexte& etat);
 
 // Déclarations faites par le pont : le nom trouvé et les masques de
 // traduction des arguments (bit 0 : dernier argument).
@@ -33,5 +33,5 @@ struct TablePont32 {
 // Rend l'indice de la fonction dans la table, ou -1 - (nombre d'arguments)
 // en cas d'échec ; un échec laisse Pont32Indisponible vrai. `arguments` :
 // une lettre par argument, « p » pointeur, « i » valeur, « w » fenêtre.
-std::int32_t DeclarerFonction32(TEtat& etat, TablePont32& table, const std::string& nom32,
+std::int32_t DeclarerFonction32(TContexte& etat, TablePont32& table, const std::string& nom32,
                                 const std::string& module, const std::string& arguments);

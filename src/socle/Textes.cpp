@@ -1,4 +1,4 @@
-#include "app/Textes.h"
+#include "socle/Textes.h"
 
 namespace {
 // Octet de suite UTF-8 (10xxxxxx).

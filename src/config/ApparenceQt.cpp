@@ -1,4 +1,4 @@
-#include "app/ApparenceQt.h"
+#include "config/ApparenceQt.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "app/Format.h"
+#include "socle/Format.h"
 
 namespace {
 DateHeure Moment(int a, int mo, int j, int h, int mi, int s, int js) {

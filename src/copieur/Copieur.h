@@ -7,6 +7,12 @@
 // liens sont ignorés), écrit chaque fichier sans nom (ou, à défaut, sous un
 // nom temporaire) puis le renomme : une copie interrompue, même tuée, ne
 // laisse jamais de fichier partiel.
+//
+// Ce qui est copié est jugé sur l'objet ouvert (sans attente : un tube mis
+// à la place d'un fichier n'est jamais attendu), la source et la destination
+// sont comparées par identité (une destination qui est la source est
+// refusée), et la descente garde quelques descripteurs quelle que soit la
+// profondeur, sans jamais former de chemin complet.
 #pragma once
 
 #include <functional>
@@ -29,6 +35,9 @@ struct OptionsCopie {
     // Essais : appelé après chaque bloc écrit (chemin relatif) ; vrai
     // interrompt la copie de ce fichier.
     std::function<bool(const std::string& relatif)> Interrompre;
+    // Essais : appelé entre l'examen d'une entrée et son ouverture, pour y
+    // glisser un changement au pire moment.
+    std::function<void(const std::string& relatif)> AvantOuverture;
 };
 
 struct BilanCopie {

@@ -1,65 +1,8 @@
-#include "copieur/Copieur.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <set>
-#include <sstream>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
+#include "copieur/ArbreCopie.h"
 
 namespace {
 
-class CopieurTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char modele[] = "/tmp/copieur-XXXXXX";
-        ASSERT_NE(mkdtemp(modele), nullptr);
-        racine = modele;
-        source = racine / "source";
-        destination = racine / "destination";
-        fs::create_directories(source);
-    }
-    void TearDown() override {
-        // Rendre tout inscriptible avant d'effacer.
-        for (auto& e : fs::recursive_directory_iterator(racine))
-            if (!e.is_symlink()) chmod(e.path().c_str(), 0755);
-        fs::remove_all(racine);
-    }
-    void Ecrire(const fs::path& chemin, const std::string& contenu) {
-        fs::create_directories(chemin.parent_path());
-        std::ofstream(chemin, std::ios::binary) << contenu;
-    }
-    static std::string Lire(const fs::path& chemin) {
-        std::ifstream f(chemin, std::ios::binary);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
-    // Chemins relatifs de tout ce qui est sous la destination.
-    std::set<std::string> Copies() const {
-        std::set<std::string> r;
-        if (!fs::exists(destination)) return r;
-        for (auto& e : fs::recursive_directory_iterator(destination))
-            if (!e.is_directory()) r.insert(fs::relative(e.path(), destination).string());
-        return r;
-    }
-    BilanCopie Copier(unsigned attributs, bool totale) {
-        OptionsCopie o;
-        o.Source = source.string() + "/";
-        o.Destination = destination.string() + "/";
-        o.Attributs = attributs;
-        o.Totale = totale;
-        o.Interrompre = interrompre;
-        return CopierArbre(o);
-    }
-    fs::path racine, source, destination;
-    std::function<bool(const std::string&)> interrompre;
-};
+using namespace copieur_essais;
 
 TEST_F(CopieurTest, SelectionParAttributs) {
     Ecrire(source / "normal.txt", "n");
@@ -191,6 +134,47 @@ TEST_F(CopieurTest, DestinationDansLaSourceNestPasRecopiee) {
     destination = source / "sauve";
     ASSERT_TRUE(Copier(33, true).Echecs.empty());
     EXPECT_EQ(Copies(), (std::set<std::string>{"f.txt"}));
+}
+
+// La même source nommée autrement : chaque fichier serait réécrit sur
+// lui-même (nouvel inode, liens physiques rompus).
+TEST_F(CopieurTest, DestinationQuiEstLaSourceEstRefusee) {
+    Ecrire(source / "f.txt", "f");
+    Ecrire(source / "sous/g.txt", "g");
+    ASSERT_EQ(link((source / "f.txt").c_str(), (source / "sous/lien-f.txt").c_str()), 0);
+    fs::create_directory_symlink(source, racine / "raccourci");
+    struct stat avant;
+    ASSERT_EQ(stat((source / "f.txt").c_str(), &avant), 0);
+    const std::set<std::string> contenu = Contenu(source);
+    const std::string s = source.string();
+    const std::string cas[] = {
+        s, s + "/", s + "//", s + "/.", s + "/sous/..", s + "/../source",
+        (racine / "raccourci").string(), (racine / "raccourci").string() + "/",
+    };
+    for (const auto& d : cas) {
+        std::ostringstream err;
+        EXPECT_EQ(ExecuterCopieur({s + "/", d, "39", "1"}, err), 1) << d;
+        EXPECT_NE(err.str().find("destination identique à la source"), std::string::npos) << err.str();
+        struct stat apres;
+        ASSERT_EQ(stat((source / "f.txt").c_str(), &apres), 0);
+        EXPECT_EQ(apres.st_ino, avant.st_ino) << d;
+        EXPECT_EQ(apres.st_nlink, 2u) << d;
+        EXPECT_EQ(Contenu(source), contenu) << d;   // aucun temporaire laissé
+    }
+}
+
+// Une source placée dans la destination, qui contient un répertoire du
+// même nom qu'elle : sa copie retomberait dans la source.
+TEST_F(CopieurTest, CopieQuiRetomberaitDansLaSourceEstRefusee) {
+    destination = racine;
+    Ecrire(source / "f.txt", "f");
+    Ecrire(source / "source/g.txt", "g");
+    const std::set<std::string> avant = Contenu(source);
+    BilanCopie b = Copier(39, true);
+    ASSERT_EQ(b.Echecs.size(), 1u);
+    EXPECT_NE(b.Echecs[0].find("« source »"), std::string::npos) << b.Echecs[0];
+    EXPECT_EQ(Contenu(source), avant);
+    EXPECT_EQ(Lire(racine / "f.txt"), "f");
 }
 
 TEST_F(CopieurTest, ProgrammeArgumentsEtCodeDeSortie) {

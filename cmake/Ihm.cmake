@@ -1,9 +1,14 @@
 # Les fenêtres (Qt 6 Widgets), une bibliothèque par dossier au-dessus du cœur
 # du même dossier, et le programme moniplex.
-find_package(Qt6 REQUIRED COMPONENTS Widgets)
+find_package(Qt6 REQUIRED COMPONENTS Widgets DBus)
 set(CMAKE_AUTOMOC ON)
 
 set(racine ${PROJECT_SOURCE_DIR}/src)
+# La session de l'hôte Linux (logind) passe par le module D-Bus de Qt.
+mpx_fenetres(mpx_ihm_plateforme DOSSIER plateforme
+  SOURCES ${racine}/plateforme/linux/SessionLinuxQt.cpp ${racine}/plateforme/linux/SessionLinuxQt.h
+  DEPENDANCES mpx_plateforme)
+target_link_libraries(mpx_ihm_plateforme PUBLIC Qt6::DBus)
 # Couleurs et fonte des réglages en Qt, partagées par les fenêtres.
 mpx_fenetres(mpx_ihm_config DOSSIER config
   SOURCES ${racine}/config/ApparenceQt.cpp ${racine}/config/ApparenceQt.h
@@ -16,7 +21,7 @@ mpx_fenetres(mpx_ihm_tableau DOSSIER dashboard SOURCES ${sources_tableau}
   DEPENDANCES mpx_tableau mpx_ihm_config)
 file(GLOB sources_app CONFIGURE_DEPENDS ${racine}/app/*Qt.cpp ${racine}/app/*Qt.h)
 mpx_fenetres(mpx_ihm DOSSIER app SOURCES ${sources_app}
-  DEPENDANCES mpx_app mpx_ihm_alerts mpx_ihm_tableau)
+  DEPENDANCES mpx_app mpx_ihm_plateforme mpx_ihm_alerts mpx_ihm_tableau)
 
 file(GLOB ressources_ihm CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/aide/*.qrc ${racine}/*/*.qrc)
 if(ressources_ihm)

@@ -103,17 +103,23 @@ TMessageForm::TMessageForm(const QString& texte, const QString& titre, QWidget* 
     setSizeGripEnabled(false);
 }
 
-void TMessageForm::Centrer() {
-    QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen();
+void TMessageForm::Centrer(QScreen* ecran) {
+    if (!ecran) ecran = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!ecran) return;
     const QRect r = ecran->geometry();
     move(r.x() + (r.width() - geometrie_.LargeurFenetre) / 2,
          r.y() + (r.height() - geometrie_.HauteurFenetre) / 2);
 }
 
-void TMessageForm::Montrer(const std::string& texte, const std::string& titre) {
+void TMessageForm::Montrer(const std::string& texte, const std::string& titre,
+                           const QWidget* principale) {
     TMessageForm fenetre(QString::fromStdString(texte), QString::fromStdString(titre));
-    fenetre.Centrer();
+    // Un tableau de bord toujours au-dessus cacherait sinon sa propre alarme.
+    if (principale && principale->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        fenetre.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    QScreen* ecran = principale ? principale->screen() : nullptr;
+    if (ecran) fenetre.setScreen(ecran);
+    fenetre.Centrer(ecran);
     FlecheNormale fleche;
     fenetre.exec();
 }

@@ -8,6 +8,7 @@
 
 class QLabel;
 class QPushButton;
+class QScreen;
 
 // Géométrie en pixels logiques, calculée de la largeur w0 du texte écrit sur
 // une ligne dans la fonte du libellé ; lignesRequises : lignes qu'il occupe
@@ -40,14 +41,17 @@ public:
 
     // Crée la fenêtre, la centre, la montre modale avec la flèche normale,
     // et rend la main à sa fermeture. Aucun son ici : l'appelant l'a joué.
-    static void Montrer(const std::string& texte, const std::string& titre);
+    // principale : le tableau de bord ; la fenêtre reste au-dessus de lui
+    // quand il est toujours au-dessus, et s'ouvre au centre de son écran.
+    static void Montrer(const std::string& texte, const std::string& titre,
+                        const QWidget* principale = nullptr);
 
     // Largeur mesurée du texte sur une ligne (w0) et géométrie appliquée.
     int LargeurTexte() const { return largeurTexte_; }
     const TGeometrieMessage& Geometrie() const { return geometrie_; }
 
-    // Place la fenêtre au centre de l'écran qui la porte.
-    void Centrer();
+    // Place la fenêtre au centre de cet écran (absent : celui qui la porte).
+    void Centrer(QScreen* ecran = nullptr);
 
     QLabel* Image1 = nullptr;
     QLabel* MessageLabel = nullptr;

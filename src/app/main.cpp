@@ -15,6 +15,7 @@
 #include "app/SignauxArretQt.h"
 #include "dashboard/Monifrm.h"
 #include "plateforme/linux/PlateformeLinux.h"
+#include "plateforme/linux/SessionLinuxQt.h"
 #include "plateforme/simulee/Scenario.h"
 
 namespace {
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     TSignauxArret arret;
 
     // La machine : l'hôte, ou la machine Windows décrite par un scénario.
+    SessionLinuxQt session;
     std::unique_ptr<Plateforme> plateforme;
     const char* scenario = std::getenv("MONIPLEX_SIMULATION");
     if (scenario && *scenario) {
@@ -64,7 +66,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     } else {
-        plateforme = std::make_unique<PlateformeLinux>();
+        auto hote = std::make_unique<PlateformeLinux>();
+        hote->BrancherSession(session);
+        plateforme = std::move(hote);
     }
 
     TInterfaceQt interface;

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <exception>
 #include <initializer_list>
@@ -19,6 +20,8 @@
 #include "pont/Pont32.h"
 #include "config/Chargement.h"
 #include "config/Profil.h"
+#include "agenda/Taches.h"
+#include "dashboard/Outils.h"
 
 namespace {
 
@@ -63,7 +66,9 @@ TMoniplexForm::TMoniplexForm(TEtat& etat, QWidget* parent) : QWidget(parent), et
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     setPalette(palette);
+    InstallerAccessibiliteTableau();
     CreerControles();
+    BrancherAides();
     FormCreate();
 }
 
@@ -120,6 +125,7 @@ void TMoniplexForm::CreerControles() {
                                        QStringLiteral("Bouton déplacer"), MoniplexPanel);
     DeplacerPanel->setGeometry(48, 4, 29, 17);
     DeplacerPanel->MontrerSymboleSouris(true);
+    DeplacerPanel->setAccessibleName(QStringLiteral("Déplacer"));
     {
         QFont symbole = font();
         symbole.setPixelSize(16);
@@ -148,6 +154,12 @@ void TMoniplexForm::CreerControles() {
     CreerLigne(QStringLiteral("User"), QStringLiteral("Ressources utilisateur"), UserBevel,
                UserImage, UserLabel);
     UserInfo = CreerInfo(QStringLiteral("UserInfo"), QStringLiteral("Utilisateur"));
+
+    MemImage->Decrire(MemLabel, MemLabel->toolTip());
+    RealMemImage->Decrire(RealMemLabel, RealMemLabel->toolTip());
+    SysImage->Decrire(SysLabel, SysInfo->text());
+    GdiImage->Decrire(GdiLabel, GdiInfo->text());
+    UserImage->Decrire(UserLabel, UserInfo->text());
 
     const TConfig& c = etat_.Config;
     vues_[int(LigneFixe::Mem)] = std::make_unique<TVueLigneQt>(c, MemLabel, MemImage);
@@ -189,9 +201,20 @@ void TMoniplexForm::CreerControles() {
                 [this, panneau](QMouseEvent* e) { PanneauAppui(panneau, e); });
         connect(panneau, &TPanneauBouton::Mouvement, this,
                 [this, panneau](QMouseEvent* e) { PanneauMouvement(panneau, e); });
-        connect(panneau, &TPanneauBouton::Relache, this,
-                [this, panneau](QMouseEvent* e) { PanneauRelache(panneau, e); });
     }
+    connect(OptionsPanel, &TPanneauBouton::Relache, this,
+            [this](QMouseEvent* e) { PanneauRelache(OptionsPanel, e); });
+    connect(OutilsPanel, &TPanneauBouton::Relache, this, &TMoniplexForm::OutilsPanelMouseUp);
+
+    // Du clavier ou d'un lecteur d'écran, comme un clic.
+    connect(QuitterPanel, &TPanneauBouton::Presse, this, &TMoniplexForm::QuitterPanelClick);
+    connect(OutilsPanel, &TPanneauBouton::Presse, this, [this] {
+        MontrerOutils(OutilsPanel->mapToGlobal(QPoint(0, OutilsPanel->height())));
+    });
+    connect(DeplacerPanel, &TPanneauBouton::Presse, this, [this] {
+        // Le gestionnaire de fenêtres déplace la fenêtre au clavier, s'il le sait.
+        if (QWindow* w = windowHandle()) w->startSystemMove();
+    });
 
     CreerMenu();
 }
@@ -222,6 +245,16 @@ void TMoniplexForm::CreerMenu() {
         article("EffacerErreurMenu", QStringLiteral("Effacer fichier des erreurs"));
     N2 = separateur("N2");
     AProposMenu = article("AProposMenu", QStringLiteral("A &propos"));
+
+    // Les commandes des icônes de lancement arrivent avec les icônes : d'ici
+    // là, elles sont grisées plutôt que sans effet.
+    for (QAction* a : {PositionnerMenu, AlignerMenu, EnregistrerMenu}) a->setEnabled(false);
+    connect(RelancerWindowsMenu, &QAction::triggered, this, [this] { RelancerWindowsMenuClick(etat_); });
+    connect(QuitterWindowsMenu, &QAction::triggered, this, [this] { QuitterWindowsMenuClick(etat_); });
+    connect(ErreursLancementMenu, &QAction::triggered, this,
+            [this] { ErreursLancementMenuClick(etat_); });
+    connect(EffacerErreurMenu, &QAction::triggered, this, [this] { EffacerErreurMenuClick(etat_); });
+    connect(AProposMenu, &QAction::triggered, this, [this] { AProposMenuClick(etat_); });
 }
 
 // ---------------------------------------------------------------------------
@@ -309,6 +342,9 @@ void TMoniplexForm::PlacerFenetre() {
         etat_.IU.BoiteMessage(e.what(), TitreApplication, Boite::IconeArret);
     }
     move(gauche, haut);
+    // Position demandée, même (0, 0) : sans cela le gestionnaire de
+    // fenêtres place le tableau de bord où il veut (au centre, souvent).
+    if (QWindow* fenetre = windowHandle()) fenetre->setPosition(gauche, haut);
 }
 
 void TMoniplexForm::RemettreLignesAuDepart() {
@@ -368,6 +404,8 @@ void TMoniplexForm::ControlesDisques(const QFont& fonte) {
             d.Jauge = new TImageJauge(nom + QStringLiteral("Image"), MoniplexPanel);
             d.Libelle = new TDisqueLabel(nom + QStringLiteral("Label"), MoniplexPanel);
             d.Libelle->setTextFormat(Qt::PlainText);
+            d.Libelle->installEventFilter(this);
+            d.Jauge->Decrire(d.Libelle, QString());
             d.Vue = std::make_unique<TVueLigneQt>(c, d.Libelle, d.Jauge);
             for (QWidget* w : {static_cast<QWidget*>(d.Cadre), static_cast<QWidget*>(d.Jauge),
                                static_cast<QWidget*>(d.Libelle)})
@@ -572,5 +610,64 @@ void TMoniplexForm::keyPressEvent(QKeyEvent* evenement) {
         QuitterPanelClick();
         return;
     }
+    if (t == QStringLiteral("o") || t == QStringLiteral("O")) {
+        MontrerOutils(pos());
+        return;
+    }
     QWidget::keyPressEvent(evenement);
+}
+
+// ---------------------------------------------------------------------------
+// Menu d'outils et aide par numéro de contexte.
+
+void TMoniplexForm::MontrerOutils(const QPoint& point) { OutilsMenu->popup(point); }
+
+void TMoniplexForm::OutilsPanelMouseUp(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    OutilsPanel->Enfoncer(false);
+    const QPoint p = e->position().toPoint();
+    // Strictement dans le panneau ; le menu s'ouvre au coin de la fenêtre
+    // décalé du point de relâchement dans le panneau.
+    if (p.x() > 0 && p.x() < OutilsPanel->width() && p.y() > 0 && p.y() < OutilsPanel->height())
+        MontrerOutils(QPoint(x() + p.x(), y() + p.y()));
+}
+
+TMoniplexForm::AideControle TMoniplexForm::AideDe(const QObject* c, Qt::MouseButton bouton) const {
+    const bool droit = bouton == Qt::RightButton;
+    const bool milieu = bouton == Qt::MiddleButton;
+    if (c == QuitterPanel && (droit || milieu)) return {101, true};
+    if (c == DeplacerPanel && (droit || milieu)) return {102, true};
+    if (c == OptionsPanel && (droit || milieu)) return {6, false};
+    if (c == OutilsPanel && droit) return {9, false};
+    if (!droit) return {};
+    if (c == DateHeureLabel) return {201, true};
+    if (c == GdiLabel || c == GdiInfo) return {202, true};
+    if (c == UserLabel || c == UserInfo) return {203, true};
+    if (c == MemLabel) return {204, true};
+    if (c == SysLabel || c == SysInfo) return {206, true};
+    if (c == RealMemLabel) return {207, true};
+    if (dynamic_cast<const TDisqueLabel*>(c)) return {205, true};
+    return {};
+}
+
+void TMoniplexForm::BrancherAides() {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             QuitterPanel, DeplacerPanel, OptionsPanel, OutilsPanel, DateHeureLabel, MemLabel,
+             RealMemLabel, SysLabel, SysInfo, GdiLabel, GdiInfo, UserLabel, UserInfo})
+        w->installEventFilter(this);
+}
+
+bool TMoniplexForm::eventFilter(QObject* objet, QEvent* evenement) {
+    if (evenement->type() == QEvent::MouseButtonPress) {
+        const auto* e = static_cast<QMouseEvent*>(evenement);
+        const AideControle aide = AideDe(objet, e->button());
+        if (aide.Contexte != 0) {
+            if (aide.Surgissante)
+                etat_.IU.AideSurgissante(aide.Contexte);
+            else
+                etat_.IU.Aide(aide.Contexte);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objet, evenement);
 }

@@ -31,11 +31,24 @@ public:
     QImage& Image() { return image_; }
     const QImage& Image() const { return image_; }
 
+    // Ce qu'en lit un lecteur d'écran : le nom de la ligne (vide : le texte
+    // du libellé) et le pourcentage de la jauge.
+    void Decrire(QLabel* libelle, const QString& nom) {
+        libelle_ = libelle;
+        nom_ = nom;
+    }
+    QString NomLu() const;
+    int Pourcentage() const { return pourcentage_; }
+    void DefinirPourcentage(int pourcentage);
+
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
     QImage image_;
+    QLabel* libelle_ = nullptr;
+    QString nom_;
+    int pourcentage_ = 0;
 };
 
 // DessinerJauge(Image, Libelle, Pourcentage) : barre colorée selon la
@@ -53,14 +66,18 @@ public:
     bool Enfonce() const { return enfonce_; }
     // Le symbole « souris » que « 8 » donne en Wingdings, dessiné ici.
     void MontrerSymboleSouris(bool oui) { symboleSouris_ = oui; update(); }
+    // Pressé du clavier (Espace, Entrée) ou par un lecteur d'écran.
+    void Presser() { emit Presse(); }
 
 signals:
     void Appui(QMouseEvent* evenement);
     void Mouvement(QMouseEvent* evenement);
     void Relache(QMouseEvent* evenement);
+    void Presse();
 
 protected:
     void paintEvent(QPaintEvent* evenement) override;
+    void keyPressEvent(QKeyEvent* evenement) override;
     void mousePressEvent(QMouseEvent* evenement) override;
     void mouseMoveEvent(QMouseEvent* evenement) override;
     void mouseReleaseEvent(QMouseEvent* evenement) override;
@@ -71,7 +88,7 @@ private:
     bool symboleSouris_ = false;
 };
 
-// Libellé d'une ligne de disque (son appui souris viendra avec l'aide).
+// Libellé d'une ligne de disque.
 class TDisqueLabel : public QLabel {
 public:
     TDisqueLabel(const QString& nom, QWidget* parent);
@@ -91,6 +108,9 @@ private:
     QLabel* libelle_;
     TImageJauge* image_;
 };
+
+// Les panneaux et les jauges vus des lecteurs d'écran (une fois par programme).
+void InstallerAccessibiliteTableau();
 
 class TMoniplexForm : public QWidget, public IVueTableau {
     Q_OBJECT
@@ -148,8 +168,19 @@ public:
     void HeureTimerTimer();
     void MinuterieTimer();
     void QuitterPanelClick();
+    // Menu d'outils à ce point de l'écran.
+    void MontrerOutils(const QPoint& point);
+
+    // Numéro d'aide d'un contrôle pour ce bouton de la souris (0 : aucune) ;
+    // surgissante : rubrique dans une petite fenêtre, sinon l'aide ouverte.
+    struct AideControle {
+        int Contexte = 0;
+        bool Surgissante = true;
+    };
+    AideControle AideDe(const QObject* controle, Qt::MouseButton bouton) const;
 
 protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
     void showEvent(QShowEvent* evenement) override;
     void hideEvent(QHideEvent* evenement) override;
     void closeEvent(QCloseEvent* evenement) override;
@@ -168,6 +199,8 @@ private:
                     TImageJauge*& image, QLabel*& libelle);
     QLabel* CreerInfo(const QString& nom, const QString& texte);
     void CreerMenu();
+    void BrancherAides();
+    void OutilsPanelMouseUp(QMouseEvent* evenement);
 
     void FormCreate();
     void FormShow();

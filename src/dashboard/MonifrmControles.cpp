@@ -1,6 +1,10 @@
 // Contrôles du tableau de bord : images de jauge, panneaux-boutons,
 // libellés de disques, et le dessin des jauges.
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -13,6 +17,20 @@
 TImageJauge::TImageJauge(const QString& nom, QWidget* parent) : QWidget(parent) {
     setObjectName(nom);
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QString TImageJauge::NomLu() const {
+    if (!nom_.isEmpty() || !libelle_) return nom_;
+    return libelle_->text();
+}
+
+void TImageJauge::DefinirPourcentage(int pourcentage) {
+    if (pourcentage == pourcentage_) return;
+    pourcentage_ = pourcentage;
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent changement(this, pourcentage);
+        QAccessible::updateAccessibility(&changement);
+    }
 }
 
 void TImageJauge::paintEvent(QPaintEvent*) {
@@ -40,6 +58,7 @@ void DessinerJauge(const TConfig& config, TImageJauge& image, QLabel& libelle, i
         std::fill(ligne + longueur, ligne + img.width(), face);
     }
     image.update();
+    image.DefinirPourcentage(pourcentage);
 
     const QColor texte = CouleurQt(trace.CouleurTexte);
     if (libelle.palette().color(QPalette::WindowText) != texte) {
@@ -61,6 +80,21 @@ TPanneauBouton::TPanneauBouton(const QString& nom, const QString& legende, const
     QString lu = legende;
     lu.remove(QLatin1Char('&'));
     setAccessibleName(lu);
+    // Dans la chaîne du clavier, comme un bouton.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void TPanneauBouton::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!e->isAutoRepeat()) emit Presse();
+            return;
+        default:
+            // Les autres touches vont à la fenêtre (Q, C, O).
+            e->ignore();
+    }
 }
 
 void TPanneauBouton::Enfoncer(bool enfonce) {
@@ -100,11 +134,23 @@ void TPanneauBouton::paintEvent(QPaintEvent* evenement) {
     const QColor encre = palette().color(QPalette::WindowText);
     if (symboleSouris_) {
         DessinerSouris(p, contentsRect(), encre);
+        if (hasFocus()) {
+            QStyleOptionFocusRect cadre;
+            cadre.initFrom(this);
+            cadre.rect = contentsRect().adjusted(1, 1, -1, -1);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &cadre, &p, this);
+        }
         return;
     }
     p.setPen(encre);
     p.setFont(font());
     p.drawText(contentsRect(), Qt::AlignCenter | Qt::TextShowMnemonic, legende_);
+    if (hasFocus()) {
+        QStyleOptionFocusRect cadre;
+        cadre.initFrom(this);
+        cadre.rect = contentsRect().adjusted(1, 1, -1, -1);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &cadre, &p, this);
+    }
 }
 
 void TPanneauBouton::mousePressEvent(QMouseEvent* e) { emit Appui(e); }

@@ -354,7 +354,7 @@ TEST_F(Tableau, NomsBullesEtTextesAccessibles) {
         EXPECT_EQ(w->toolTip(), QString::fromUtf8(c.bulle)) << c.nom;
     }
     EXPECT_EQ(Controle("QuitterPanel")->accessibleName(), "Quitter");
-    EXPECT_EQ(Controle("DeplacerPanel")->accessibleName(), "8");
+    EXPECT_EQ(Controle("DeplacerPanel")->accessibleName(), QStringLiteral("Déplacer"));
     EXPECT_EQ(Controle<QLabel>("SysInfo")->text(), QString::fromUtf8("Système"));
     QLabel* sys = Controle<QLabel>("SysLabel");
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(sys);

@@ -28,7 +28,6 @@ struct CheminsLinux {
 #include "plateforme/linux/FichiersLinux.h"
 #include "plateforme/linux/SonsLinux.h"
 #include "plateforme/linux/InstanceLinux.h"
-#include "plateforme/linux/SessionLinux.h"
 #include "plateforme/linux/EcranLinux.h"
 
 class PlateformeLinux : public Plateforme {
@@ -45,11 +44,14 @@ public:
         Brancher(fichiers_, fichiersLinux);
         Brancher(sons_, sonsLinux);
         Brancher(instance_, instanceLinux);
-        Brancher(session_, sessionLinux);
         Brancher(ecran_, ecranLinux);
     }
     PlateformeLinux(const PlateformeLinux&) = delete;
     PlateformeLinux& operator=(const PlateformeLinux&) = delete;
+
+    // La session (logind par D-Bus) passe par le module D-Bus de Qt : elle
+    // est réalisée au-dessus du cœur (SessionLinuxQt) et branchée par main.
+    void BrancherSession(ISession& session) { session_ = &session; }
 
     const CheminsLinux chemins;
 
@@ -63,6 +65,5 @@ public:
     FichiersLinux fichiersLinux{*this};
     SonsLinux sonsLinux{*this};
     InstanceLinux instanceLinux{*this};
-    SessionLinux sessionLinux{*this};
     EcranLinux ecranLinux{*this};
 };

@@ -1,13 +1,22 @@
-// Service ISession de la machine simulée : pas encore écrit.
+// Service ISession de la machine simulée : note chaque demande d'ExitWindows
+// et répond comme le test l'a réglé (un programme qui s'y oppose : refus).
 #pragma once
+
+#include <vector>
 
 #include "plateforme/Plateforme.h"
 
 class PlateformeSimulee;
 
-// Tant qu'elle ne dérive pas de ISession, la classe n'est pas branchée
-// et le service reste absent.
-class SessionSimulee {
+class SessionSimulee : public ISession {
 public:
     explicit SessionSimulee(PlateformeSimulee&) {}
+
+    bool ExitWindows(unsigned code) override {
+        Demandes.push_back(code);
+        return !Refuser;
+    }
+
+    std::vector<unsigned> Demandes;
+    bool Refuser = false;
 };

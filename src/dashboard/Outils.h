@@ -1,0 +1,16 @@
+// Commandes du menu d'outils qui ne dépendent pas de la fenêtre : relancer
+// la session ou l'ordinateur après confirmation, le texte « à propos ».
+#pragma once
+
+struct TEtat;
+
+inline constexpr const char* QuestionRelancerWindows = "Voulez-vous réellement relancer Windows?";
+inline constexpr const char* QuestionReamorcer = "Voulez-vous réellement relancer votre ordinateur?";
+
+// Codes d'ExitWindows.
+inline constexpr unsigned RelancerSession = 0x42;
+inline constexpr unsigned Redemarrer = 0x43;
+
+void RelancerWindowsMenuClick(TEtat& etat);
+void QuitterWindowsMenuClick(TEtat& etat);
+void AProposMenuClick(TEtat& etat);

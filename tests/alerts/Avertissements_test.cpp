@@ -8,27 +8,21 @@
 
 #include "alerts/AfficherMessage.h"
 #include "alerts/Avertissements.h"
-#include "config/Etat.h"
-#include "plateforme/simulee/PlateformeSimulee.h"
-#include "support/InterfaceEnregistreuse.h"
+#include "support/MachineSimulee.h"
 
 namespace {
 
 constexpr std::int64_t Mo = 1048576;
 
-class Avertissements : public ::testing::Test {
+class Avertissements : public SurMachineSimulee {
 protected:
-    PlateformeSimulee machine;
-    InterfaceEnregistreuse iu;
-    TEtat etat{machine, iu};
-
     void SetUp() override {
         etat.DernieresMesures.RessourcesSysteme = 80;
         etat.DernieresMesures.RessourcesGDI = 80;
         etat.DernieresMesures.RessourcesUSER = 80;
         etat.DernieresMesures.MemoireLibre = 64 * Mo;
         etat.DernieresMesures.MemoirePhysiqueLibre = 16 * Mo;
-        for (char l : std::string("CDE")) machine.disquesSimules.DisqueDur(l, 500 * Mo, 1000 * Mo);
+        for (char l : std::string("CDE")) p.disquesSimules.DisqueDur(l, 500 * Mo, 1000 * Mo);
     }
 
     TAvertissement& Alerte(std::uint8_t ressource, std::int16_t seuil, std::uint8_t unite = 1,
@@ -106,13 +100,13 @@ TEST_F(Avertissements, PhrasesEtAccords) {
 }
 
 TEST_F(Avertissements, TitreSonEtDrapeauPendantLaFenetre) {
-    machine.horlogeSimulee.Regler(1996, 11, 23, 9, 5);
+    p.horlogeSimulee.Regler(1996, 11, 23, 9, 5);
     AlerteBasse(1);
     bool ouvertPendant = false;
     std::size_t sonsAvant = 0;
     iu.PendantOuverture = [&](const AppelIU&) {
         ouvertPendant = etat.MessageOuvert;
-        sonsAvant = machine.sonsSimules.Joues.size();
+        sonsAvant = p.sonsSimules.Joues.size();
     };
     EvaluerAvertissements(etat);
     ASSERT_EQ(Fenetres(), 1);
@@ -120,7 +114,7 @@ TEST_F(Avertissements, TitreSonEtDrapeauPendantLaFenetre) {
     EXPECT_TRUE(ouvertPendant);
     EXPECT_FALSE(etat.MessageOuvert);
     EXPECT_EQ(sonsAvant, 1u);   // le son précède la fenêtre
-    EXPECT_EQ(machine.sonsSimules.Joues, std::vector<unsigned>{0x30});
+    EXPECT_EQ(p.sonsSimules.Joues, std::vector<unsigned>{0x30});
 
     // Sons coupés : la fenêtre, sans son.
     etat.Config.Sons = false;
@@ -128,11 +122,11 @@ TEST_F(Avertissements, TitreSonEtDrapeauPendantLaFenetre) {
     etat.Avertissement[0]->Compteur = 0;
     EvaluerAvertissements(etat);
     EXPECT_EQ(Fenetres(), 2);
-    EXPECT_EQ(machine.sonsSimules.Joues.size(), 1u);
+    EXPECT_EQ(p.sonsSimules.Joues.size(), 1u);
 
     // Le séparateur d'heure du système, minuit à deux chiffres.
-    machine.regionalSimule.Valeurs.SeparateurHeure = "h";
-    machine.horlogeSimulee.Regler(1996, 11, 24, 0, 0);
+    p.regionalSimule.Valeurs.SeparateurHeure = "h";
+    p.horlogeSimulee.Regler(1996, 11, 24, 0, 0);
     EvaluerAvertissements(etat);
     ASSERT_EQ(Fenetres(), 3);
     EXPECT_EQ(iu.DuGenre(GenreAppel::FenetreMessage)[2].Titre, "Alarme Moniplex (00h00)");
@@ -143,7 +137,7 @@ TEST_F(Avertissements, RienDeBasRienDAffiche) {
     Alerte(4, 64, 4);
     EvaluerAvertissements(etat);
     EXPECT_EQ(Fenetres(), 0);
-    EXPECT_TRUE(machine.sonsSimules.Joues.empty());
+    EXPECT_TRUE(p.sonsSimules.Joues.empty());
 }
 
 // Rafraîchissements (depuis 0) où une condition qui dure est annoncée.
@@ -249,8 +243,8 @@ struct CasDisque {
 };
 
 TEST_F(Avertissements, DisqueIllisibleEtLettresInattendues) {
-    machine.disquesSimules.Disquette('A');   // lecteur vide : -1 octet
-    machine.disquesSimules.Retirer('Q');
+    p.disquesSimules.Disquette('A');   // lecteur vide : -1 octet
+    p.disquesSimules.Retirer('Q');
     const std::vector<CasDisque> cas = {
         {"A", 2, 0, true, "Le disque A est pratiquement remplit."},   // -1 < 0
         {"A", 2, -1, false, ""},
@@ -283,9 +277,9 @@ TEST_F(Avertissements, DisqueSondeAChaqueRafraichissement) {
         iu.Effacer();
         etat.Avertissement[0]->Compteur = 0;
         etat.Pont32Indisponible = sansPont;
-        machine.disquesSimules.Unite('D').Libre = 500 * Mo;
+        p.disquesSimules.Unite('D').Libre = 500 * Mo;
         EvaluerAvertissements(etat);
-        machine.disquesSimules.Unite('D').Libre = 5 * Mo;
+        p.disquesSimules.Unite('D').Libre = 5 * Mo;
         EvaluerAvertissements(etat);
         EXPECT_EQ(Phrases(), std::vector<std::string>{"Le disque D est pratiquement remplit."});
     }
@@ -300,7 +294,7 @@ TEST_F(Avertissements, GenreInconnuNeFaitQueDecompter) {
     EXPECT_EQ(zero.Compteur, 2);
     EXPECT_EQ(sept.Compteur, -1);
     EXPECT_EQ(Fenetres(), 0);
-    EXPECT_TRUE(machine.disquesSimules.LecteursSondes.empty());
+    EXPECT_TRUE(p.disquesSimules.LecteursSondes.empty());
 }
 
 // Rafraîchissements imbriqués pendant que la fenêtre est ouverte : les
@@ -337,7 +331,7 @@ TEST_F(Avertissements, MessageDejaOuvertLaPhraseEstPerdue) {
     etat.MessageOuvert = true;
     EvaluerAvertissements(etat);
     EXPECT_EQ(Fenetres(), 0);
-    EXPECT_TRUE(machine.sonsSimules.Joues.empty());
+    EXPECT_TRUE(p.sonsSimules.Joues.empty());
     EXPECT_TRUE(etat.MessageOuvert);
     EXPECT_EQ(etat.Avertissement[0]->Compteur, 60);
 }
@@ -352,7 +346,7 @@ TEST_F(Avertissements, UneErreurDansLaFenetreRelacheLeDrapeau) {
 TEST_F(Avertissements, AfficherMessageSonSeulementSiDemande) {
     AfficherMessage(etat, "Bonjour", "", 0);
     AfficherMessage(etat, "Rappel", "Message tous les jours", 0x40);
-    EXPECT_EQ(machine.sonsSimules.Joues, std::vector<unsigned>{0x40});
+    EXPECT_EQ(p.sonsSimules.Joues, std::vector<unsigned>{0x40});
     const auto f = iu.DuGenre(GenreAppel::FenetreMessage);
     ASSERT_EQ(f.size(), 2u);
     EXPECT_EQ(f[0].Texte, "Bonjour");

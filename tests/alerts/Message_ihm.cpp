@@ -6,21 +6,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QKeyEvent>
+#include <QTest>
 #include <QTimer>
 #include <cmath>
 
 #include "alerts/Message.h"
 
 namespace {
-
-// Appui et relâchement d'une touche, comme au clavier.
-void Touche(QWidget* w, Qt::Key touche) {
-    QKeyEvent appui(QEvent::KeyPress, touche, Qt::NoModifier);
-    QKeyEvent relache(QEvent::KeyRelease, touche, Qt::NoModifier);
-    QApplication::sendEvent(w, &appui);
-    QApplication::sendEvent(w, &relache);
-}
 
 TEST(GeometrieMessage, SelonLaLargeurDuTexte) {
     struct Cas {
@@ -100,7 +92,7 @@ TEST(MessageForm, EntreeEtEchapFerment) {
         f.show();
         QApplication::processEvents();
         ASSERT_TRUE(f.isVisible());
-        Touche(&f, static_cast<Qt::Key>(touche));
+        QTest::keyClick(&f, static_cast<Qt::Key>(touche));
         EXPECT_FALSE(f.isVisible());
         EXPECT_EQ(f.result(), touche == Qt::Key_Escape ? QDialog::Rejected : QDialog::Accepted);
     }
@@ -128,7 +120,7 @@ TEST(MessageForm, MontrerModaleAvecLaFlecheNormale) {
         modale = true;
         titrePendant = w->windowTitle();
         if (QApplication::overrideCursor()) formePendant = QApplication::overrideCursor()->shape();
-        Touche(w, Qt::Key_Return);
+        QTest::keyClick(w, Qt::Key_Return);
     });
     attente.start(10);
     TMessageForm::Montrer("Le disque C est pratiquement remplit.", "");

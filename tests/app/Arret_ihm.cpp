@@ -11,39 +11,28 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <thread>
+
+#include "support/Fichiers.h"
+#include "support/RepertoireTemporaire.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Lire(const fs::path& chemin) {
-    std::ifstream f(chemin, std::ios::binary);
-    std::ostringstream o;
-    o << f.rdbuf();
-    return o.str();
-}
-
 class Arret : public ::testing::TestWithParam<int> {
 protected:
-    fs::path racine;
+    RepertoireTemporaire racine{"moniplex-arret"};
 
     void SetUp() override {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string modele = std::string(tmp && *tmp ? tmp : "/tmp") + "/moniplex-arret-XXXXXX";
-        ASSERT_NE(mkdtemp(modele.data()), nullptr);
-        racine = modele;
         for (const char* d : {"config/moniplex", "etat", "donnees", "execution"})
             fs::create_directories(racine / d);
         chmod((racine / "execution").c_str(), 0700);
-        std::ofstream(racine / "config/moniplex/Moniplex.ini", std::ios::binary)
-            << "[MoniplexWindow]\r\nTop=40\r\nLeft=30\r\n";
+        EcrireOctets(racine / "config/moniplex/Moniplex.ini",
+                     "[MoniplexWindow]\r\nTop=40\r\nLeft=30\r\n");
     }
-    void TearDown() override { fs::remove_all(racine); }
 
     pid_t Lancer() {
         const pid_t pid = fork();
@@ -89,7 +78,7 @@ TEST_P(Arret, FermeCommeLeBoutonQuitter) {
     ASSERT_TRUE(WIFEXITED(statut)) << "tué par le signal " << WTERMSIG(statut);
     EXPECT_EQ(WEXITSTATUS(statut), 0);
     // La fermeture a caché la fenêtre : la position et la version sont écrites.
-    const std::string ini = Lire(racine / "config/moniplex/Moniplex.ini");
+    const std::string ini = LireOctets(racine / "config/moniplex/Moniplex.ini");
     EXPECT_NE(ini.find("Top=40"), std::string::npos) << ini;
     EXPECT_NE(ini.find("Left=30"), std::string::npos) << ini;
     EXPECT_NE(ini.find("Version=43101"), std::string::npos) << ini;

@@ -9,10 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "config/Etat.h"
 #include "dashboard/Cycle.h"
-#include "plateforme/simulee/PlateformeSimulee.h"
-#include "support/InterfaceEnregistreuse.h"
+#include "support/MachineSimulee.h"
 
 namespace {
 
@@ -52,11 +50,8 @@ struct VueTableauEnregistreuse : IVueTableau {
     }
 };
 
-class Cycle : public ::testing::Test {
+class Cycle : public SurMachineSimulee {
 protected:
-    PlateformeSimulee p;
-    InterfaceEnregistreuse iu;
-    TEtat etat{p, iu};
     VueTableauEnregistreuse vue;
     MemoireSimulee& memoire = p.memoireSimulee;
 

@@ -4,39 +4,19 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 #include <memory>
 #include <string>
 
-#include "config/Etat.h"
 #include "config/Profil.h"
 #include "dashboard/Monifrm.h"
-#include "plateforme/simulee/PlateformeSimulee.h"
-#include "support/InterfaceEnregistreuse.h"
+#include "support/MachineSimulee.h"
 
 namespace {
 
-// Événements envoyés directement au contrôle, comme les enverrait le système.
-void Souris(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButtons boutons) {
-    const Qt::MouseButton bouton = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), bouton, boutons, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-void Appuyer(QWidget* w, QPoint p) { Souris(w, QEvent::MouseButtonPress, p, Qt::LeftButton); }
-void Glisser(QWidget* w, QPoint p) { Souris(w, QEvent::MouseMove, p, Qt::LeftButton); }
-void Relacher(QWidget* w, QPoint p) { Souris(w, QEvent::MouseButtonRelease, p, Qt::NoButton); }
-void Touche(QWidget* w, char c) {
-    QKeyEvent e(QEvent::KeyPress, Qt::Key_A + (c | 0x20) - 'a', Qt::NoModifier, QString(QChar(c)));
-    QApplication::sendEvent(w, &e);
-}
-
-class Tableau : public ::testing::Test {
+class Tableau : public SurMachineSimulee {
 protected:
-    PlateformeSimulee p;
-    InterfaceEnregistreuse iu;
-    TEtat etat{p, iu};
     std::unique_ptr<TMoniplexForm> fenetre;
 
     void SetUp() override {
@@ -272,7 +252,7 @@ TEST_F(Tableau, PositionLueParLaLectureEntiereDeLaPlateForme) {
 TEST_F(Tableau, QuitterParLaToucheQGardeLaPosition) {
     Montrer();
     fenetre->move(-30, 12);
-    Touche(fenetre.get(), 'q');
+    QTest::keyClick(fenetre.get(), 'q');
     EXPECT_FALSE(fenetre->isVisible());
     EXPECT_EQ(iu.Terminaisons, 1);
     EXPECT_EQ(LireEntier(p.Profils(), "MoniplexWindow", "Left", -1), 0);
@@ -285,18 +265,17 @@ TEST_F(Tableau, QuitterParLaToucheQGardeLaPosition) {
 TEST_F(Tableau, BoutonQuitterRelacheDehorsNeQuittePas) {
     Montrer();
     auto* quitter = Controle<TPanneauBouton>("QuitterPanel");
-    Appuyer(quitter, QPoint(10, 8));
+    QTest::mousePress(quitter, Qt::LeftButton, Qt::NoModifier, QPoint(10, 8));
     EXPECT_TRUE(quitter->Enfonce());
-    Glisser(quitter, QPoint(60, 8));
+    QTest::mouseMove(quitter, QPoint(60, 8));
     EXPECT_FALSE(quitter->Enfonce());
-    Glisser(quitter, QPoint(12, 8));
+    QTest::mouseMove(quitter, QPoint(12, 8));
     EXPECT_TRUE(quitter->Enfonce());
-    Relacher(quitter, QPoint(60, 8));
+    QTest::mouseRelease(quitter, Qt::LeftButton, Qt::NoModifier, QPoint(60, 8));
     EXPECT_FALSE(quitter->Enfonce());
     EXPECT_EQ(iu.Terminaisons, 0);
 
-    Appuyer(quitter, QPoint(10, 8));
-    Relacher(quitter, QPoint(10, 8));
+    QTest::mouseClick(quitter, Qt::LeftButton, Qt::NoModifier, QPoint(10, 8));
     EXPECT_EQ(iu.Terminaisons, 1);
 }
 
@@ -304,11 +283,11 @@ TEST_F(Tableau, BoutonDeplacerSuitLaSouris) {
     Montrer();
     fenetre->move(100, 100);
     auto* deplacer = Controle<TPanneauBouton>("DeplacerPanel");
-    Appuyer(deplacer, QPoint(5, 5));
+    QTest::mousePress(deplacer, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_TRUE(deplacer->Enfonce());
-    Glisser(deplacer, QPoint(15, 10));
+    QTest::mouseMove(deplacer, QPoint(15, 10));
     EXPECT_EQ(fenetre->pos(), QPoint(110, 105));
-    Relacher(deplacer, QPoint(15, 10));
+    QTest::mouseRelease(deplacer, Qt::LeftButton, Qt::NoModifier, QPoint(15, 10));
     EXPECT_FALSE(deplacer->Enfonce());
 }
 

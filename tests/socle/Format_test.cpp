@@ -3,23 +3,12 @@
 #include <climits>
 
 #include "socle/Format.h"
+#include "support/Dates.h"
 
 namespace {
-DateHeure Moment(int a, int mo, int j, int h, int mi, int s, int js) {
-    DateHeure d;
-    d.Annee = a;
-    d.Mois = mo;
-    d.Jour = j;
-    d.Heure = h;
-    d.Minute = mi;
-    d.Seconde = s;
-    d.JourSemaine = js;
-    return d;
-}
-
 // Samedi 23 novembre 1996, 22:41:07 ; lundi 5 février 1996, 09:05:03.
-const DateHeure Soir = Moment(1996, 11, 23, 22, 41, 7, 7);
-const DateHeure Matin = Moment(1996, 2, 5, 9, 5, 3, 2);
+const DateHeure Soir = Le(1996, 11, 23, 22, 41, 7);
+const DateHeure Matin = Le(1996, 2, 5, 9, 5, 3);
 
 struct Cas {
     const char* format;
@@ -42,8 +31,8 @@ TEST(FormaterDateHeure, Specificateurs) {
                  {"ddd dddd", Matin, "Lun Lundi"},
                  {"ddd dddd", Soir, "Sam Samedi"},
                  {"mmm mmmm", Matin, "Fév Février"},
-                 {"mmm", Moment(1996, 8, 1, 0, 0, 0, 5), "Aoû"},
-                 {"mmm mmmm", Moment(1996, 12, 1, 0, 0, 0, 1), "Déc Décembre"},
+                 {"mmm", Le(1996, 8, 1, 0, 0, 0), "Aoû"},
+                 {"mmm mmmm", Le(1996, 12, 1, 0, 0, 0), "Déc Décembre"},
                  {"ddddd", Matin, "05/02/96"},
                  {"dddddd", Matin, "Lundi 5 Février 1996"},
                  {"h:n:s", Matin, "9:5:3"},
@@ -51,7 +40,7 @@ TEST(FormaterDateHeure, Specificateurs) {
                  {"t", Matin, "09:05"},
                  {"tt", Matin, "09:05:03"},
                  {"c", Matin, "05/02/96 09:05:03"},
-                 {"c", Moment(1996, 2, 5, 0, 0, 0, 2), "05/02/96"},
+                 {"c", Le(1996, 2, 5, 0, 0, 0), "05/02/96"},
                  // Le format par défaut de l'horloge, plus long que 20 caractères.
                  {"dddd d mmmm yyyy - hh:mm:ss", Soir, "Samedi 23 Novembre 1996 - 22:41:07"},
              },
@@ -107,8 +96,8 @@ TEST(FormaterDateHeure, DouzeHeures) {
                  {"h A/P", Matin, "9 A"},
                  {"h:nn ampm", Soir, "10:41 soir"},
                  {"h:nn AMPM", Matin, "9:05 mat"},
-                 {"h:nn am/pm", Moment(1996, 1, 1, 0, 15, 0, 2), "12:15 am"},
-                 {"h:nn am/pm", Moment(1996, 1, 1, 12, 0, 0, 2), "12:00 pm"},
+                 {"h:nn am/pm", Le(1996, 1, 1, 0, 15, 0), "12:15 am"},
+                 {"h:nn am/pm", Le(1996, 1, 1, 12, 0, 0), "12:00 pm"},
                  {"hh:nn", Soir, "22:41"},
                  // Une autre heure avant le am/pm : la première reste sur 24 heures.
                  {"h h am/pm", Soir, "22 10 pm"},
@@ -171,11 +160,11 @@ TEST(FormaterDateHeure, FormatsSaisisParLUtilisateur) {
 }
 
 TEST(FormaterDateHeure, MinuitALaSecondePres) {
-    DateHeure minuit = Moment(1996, 2, 5, 0, 0, 0, 2);
+    DateHeure minuit = Le(1996, 2, 5, 0, 0, 0);
     minuit.Milliseconde = 500;   // battement juste après la minute
     Verifier({
                  {"c", minuit, "05/02/96"},
-                 {"c", Moment(1996, 2, 5, 0, 0, 1, 2), "05/02/96 00:00:01"},
+                 {"c", Le(1996, 2, 5, 0, 0, 1), "05/02/96 00:00:01"},
              },
              ParametresRegionaux{});
 }

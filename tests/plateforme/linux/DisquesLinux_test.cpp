@@ -4,26 +4,18 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <thread>
 #include <unistd.h>
 
 #include "plateforme/linux/PlateformeLinux.h"
 #include "plateforme/linux/RacineTemporaire.h"
+#include "support/Fichiers.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-std::string Lire(const std::string& chemin) {
-    std::ifstream f(chemin);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 bool SousMedia(const Montage& m) { return m.Point.starts_with("/media/"); }
 
 // Lettre -> point de montage de la table (vide : pas d'unité).
@@ -45,7 +37,7 @@ constexpr const char* MontagesMachine =
 }  // namespace
 
 TEST(parseMountinfo, ChampsEchappementsEtLignesAbimees) {
-    std::vector<Montage> m = parseMountinfo(Lire(MPX_FIXTURES "/mountinfo/bureau.txt"));
+    std::vector<Montage> m = parseMountinfo(LireOctets(MPX_FIXTURES "/mountinfo/bureau.txt"));
     ASSERT_EQ(m.size(), 21u);
     const Montage& cle = m[15];
     EXPECT_EQ(cle.Identifiant, 37u);
@@ -88,20 +80,20 @@ TEST(AttribuerLettres, PostesTypes) {
         {"btrfs", {{'C', "/"}, {'D', "/boot/efi"}, {'E', "/mnt/donnees"}, {'F', ""}}},
     };
     for (const Cas& c : cas) {
-        auto montages = parseMountinfo(Lire(std::string(MPX_FIXTURES "/mountinfo/") + c.fichier + ".txt"));
+        auto montages = parseMountinfo(LireOctets(std::string(MPX_FIXTURES "/mountinfo/") + c.fichier + ".txt"));
         TableUnites t = AttribuerLettres(montages, {}, SousMedia);
         for (const auto& [lettre, point] : c.attendu)
             EXPECT_EQ(Point(t, lettre), point) << c.fichier << " " << lettre;
     }
     // Le point monté deux fois montre le dernier montage.
-    auto montages = parseMountinfo(Lire(MPX_FIXTURES "/mountinfo/bureau.txt"));
+    auto montages = parseMountinfo(LireOctets(MPX_FIXTURES "/mountinfo/bureau.txt"));
     TableUnites t = AttribuerLettres(montages, {}, SousMedia);
     EXPECT_EQ(t[static_cast<std::size_t>(L('F'))]->Type, "xfs");
     EXPECT_TRUE(t[static_cast<std::size_t>(L('A'))]->Amovible);
 }
 
 TEST(AttribuerLettres, SurchargesDeLaSectionUnites) {
-    auto montages = parseMountinfo(Lire(MPX_FIXTURES "/mountinfo/bureau.txt"));
+    auto montages = parseMountinfo(LireOctets(MPX_FIXTURES "/mountinfo/bureau.txt"));
     std::array<std::string, 27> surcharges{};
     surcharges[static_cast<std::size_t>(L('D'))] = "/home/";
     surcharges[static_cast<std::size_t>(L('E'))] = "/media/jean/ABSENTE";
@@ -123,14 +115,14 @@ TEST(AttribuerLettres, SurchargesDeLaSectionUnites) {
 
 TEST(DisquesLinux, SortesEtTaillesSurUneArborescenceDeTest) {
     RacineTemporaire r;
-    Ecrire(r / "proc/self/mountinfo", MontagesMachine);
+    EcrireOctets(r / "proc/self/mountinfo", MontagesMachine);
     // Partition d'une carte amovible : « removable » est porté par le disque.
-    Ecrire(r / "sys/devices/sdc/removable", "1\n");
+    EcrireOctets(r / "sys/devices/sdc/removable", "1\n");
     fs::create_directories(r / "sys/devices/sdc/sdc1");
     fs::create_directories(r / "sys/dev/block");
     fs::create_directory_symlink("../../devices/sdc/sdc1", r / "sys/dev/block/8:33");
-    Ecrire(r / "sys/dev/block/8:48/removable", "0\n");
-    Ecrire(r / "config/Moniplex.ini", "[Unit\xe9s]\r\nR=/dev/shm\r\nS=/mnt/ailleurs\r\n");
+    EcrireOctets(r / "sys/dev/block/8:48/removable", "0\n");
+    EcrireOctets(r / "config/Moniplex.ini", "[Unit\xe9s]\r\nR=/dev/shm\r\nS=/mnt/ailleurs\r\n");
 
     PlateformeLinux p(r.Chemins());
     DisquesLinux& d = p.disquesLinux;
@@ -180,7 +172,7 @@ TEST(DisquesLinux, SortesEtTaillesSurUneArborescenceDeTest) {
     EXPECT_EQ(d.EspaceDos(27).Total, -1);
 
     // La table n'est relue que sur demande (ou quand le noyau la signale).
-    Ecrire(r / "proc/self/mountinfo", "26 1 259:2 / / rw - ext4 /dev/nvme0n1p2 rw\n");
+    EcrireOctets(r / "proc/self/mountinfo", "26 1 259:2 / / rw - ext4 /dev/nvme0n1p2 rw\n");
     EXPECT_EQ(d.EstAmovible(L('E')), 1);
     d.Recharger();
     EXPECT_EQ(d.EstAmovible(L('E')), 0x0F);
@@ -189,7 +181,7 @@ TEST(DisquesLinux, SortesEtTaillesSurUneArborescenceDeTest) {
 
 TEST(DisquesLinux, DistantMuetLuPasPretSansBloquer) {
     RacineTemporaire r;
-    Ecrire(r / "proc/self/mountinfo", MontagesMachine);
+    EcrireOctets(r / "proc/self/mountinfo", MontagesMachine);
     PlateformeLinux p(r.Chemins());
     DisquesLinux& d = p.disquesLinux;
 
@@ -267,7 +259,7 @@ TEST(DisquesLinux, NouveauMontageAuMemePointSondeANeuf) {
     };
     for (const Cas& c : cas) {
         RacineTemporaire r;
-        Ecrire(r / "proc/self/mountinfo", MontagesMachine);
+        EcrireOctets(r / "proc/self/mountinfo", MontagesMachine);
         PlateformeLinux p(r.Chemins());
         DisquesLinux& d = p.disquesLinux;
 
@@ -308,7 +300,7 @@ TEST(DisquesLinux, NouveauMontageAuMemePointSondeANeuf) {
         std::string table = MontagesMachine;
         const std::string avant = "33 26 0:55 / /mnt/nfs rw - nfs4 serveur:/export rw\n";
         table.replace(table.find(avant), avant.size(), c.ligne);
-        Ecrire(r / "proc/self/mountinfo", table);
+        EcrireOctets(r / "proc/self/mountinfo", table);
         d.Recharger();
         ASSERT_EQ(d.Unite(nfs)->Point, "/mnt/nfs");
         auto debut = std::chrono::steady_clock::now();
@@ -325,7 +317,7 @@ TEST(DisquesLinux, NouveauMontageAuMemePointSondeANeuf) {
 // seul statvfs ; au rafraîchissement suivant, une mesure neuve.
 TEST(DisquesLinux, UneMesureParUniteEtParRafraichissement) {
     RacineTemporaire r;
-    Ecrire(r / "proc/self/mountinfo", MontagesMachine);
+    EcrireOctets(r / "proc/self/mountinfo", MontagesMachine);
     PlateformeLinux p(r.Chemins());
     DisquesLinux& d = p.disquesLinux;
     std::atomic<int> appels{0};

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "plateforme/linux/PlateformeLinux.h"
+#include "support/RepertoireTemporaire.h"
 
 namespace fs = std::filesystem;
 
@@ -21,18 +22,18 @@ constexpr uid_t Personne = 65534;   // nobody : « un autre utilisateur »
 
 class InstanceLinuxTest : public ::testing::Test {
 protected:
+    // Un répertoire neuf à chaque SetUp : un test en enchaîne plusieurs.
     void SetUp() override {
-        char modele[] = "/tmp/instance-XXXXXX";
-        ASSERT_NE(mkdtemp(modele), nullptr);  // 0700, comme XDG_RUNTIME_DIR
-        racine = modele;
+        temporaire = std::make_unique<RepertoireTemporaire>("instance");  // 0700, comme XDG_RUNTIME_DIR
+        racine = temporaire->Chemin();
         chemins.RepertoireExecution = racine.string();
         chemins.RepertoireWindows = (racine / "config").string();
         chemins.RepertoireEtat = (racine / "etat").string();
         chemins.RepertoireDonnees = (racine / "donnees").string();
     }
     void TearDown() override {
-        ::chown(racine.c_str(), ::geteuid(), ::getegid());
-        fs::remove_all(racine);
+        ::chown(racine.c_str(), ::geteuid(), ::getegid());   // rendu à soi pour être effacé
+        temporaire.reset();
     }
     void Partager() { ASSERT_EQ(::chmod(racine.c_str(), 01777), 0); }
     fs::path SousRepertoire() const {
@@ -52,6 +53,7 @@ protected:
         return static_cast<IssueInstance>(WEXITSTATUS(statut));
     }
 
+    std::unique_ptr<RepertoireTemporaire> temporaire;
     fs::path racine;
     CheminsLinux chemins;
 };

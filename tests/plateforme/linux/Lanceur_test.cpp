@@ -241,6 +241,25 @@ TEST_F(AgendaLinuxTest, JournalCreeAvecSonRepertoire) {
     EXPECT_NE(journal.find(") " + ligne + "("), std::string::npos) << journal;
 }
 
+// La ligne arrive en UTF-8 ; le disque reçoit du Windows-1252 terminé par
+// CR LF, à la suite de ce qui s'y trouve déjà.
+TEST_F(AgendaLinuxTest, LigneAjouteeEnWindows1252) {
+    PlateformeLinux p(chemins);
+    const fs::path journal = racine / "etat/moniplex/Taches.err";
+    fs::create_directories(journal.parent_path());
+    std::ofstream(journal, std::ios::binary) << "ancienne\r\n";
+    ASSERT_TRUE(p.Fichiers().AjouterLigne(journal.string(), "« 5 € » l'été"));
+    std::ifstream f(journal, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    EXPECT_EQ(s.str(), "ancienne\r\n\xAB 5 \x80 \xBB l'\xE9t\xE9\r\n");
+
+    // Hors des répertoires du programme rien n'est créé : l'échec est rendu.
+    EXPECT_FALSE(p.Fichiers().AjouterLigne((racine / "absent/Taches.err").string(), "x"));
+    EXPECT_FALSE(fs::exists(racine / "absent"));
+    EXPECT_FALSE(p.Fichiers().AjouterLigne(journal.parent_path().string(), "x"));   // un répertoire
+}
+
 TEST_F(AgendaLinuxTest, SauvegardeParLeCopieur) {
     if (!fs::exists(fs::path(chemins.RepertoireExecutable) / "moniplex-copie"))
         GTEST_SKIP() << "moniplex-copie n'est pas construit";

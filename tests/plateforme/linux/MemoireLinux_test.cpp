@@ -2,27 +2,14 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "plateforme/linux/PlateformeLinux.h"
+#include "support/Fichiers.h"
+#include "support/RepertoireTemporaire.h"
 
 namespace {
-std::string Lire(const std::string& chemin) {
-    std::ifstream f(chemin);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void Ecrire(const std::filesystem::path& chemin, const std::string& octets) {
-    std::filesystem::create_directories(chemin.parent_path());
-    std::ofstream(chemin, std::ios::binary) << octets;
-}
-
 CheminsLinux Racine(const std::string& racine) {
     CheminsLinux c;
     c.Racine = racine;
@@ -32,7 +19,7 @@ CheminsLinux Racine(const std::string& racine) {
 }  // namespace
 
 TEST(parseMeminfo, ChampsEnOctets) {
-    ChiffresMeminfo c = parseMeminfo(Lire(MPX_FIXTURES "/meminfo/debian12.txt"));
+    ChiffresMeminfo c = parseMeminfo(LireOctets(MPX_FIXTURES "/meminfo/debian12.txt"));
     EXPECT_EQ(c.MemTotal, 16235712ULL * 1024);
     EXPECT_EQ(c.MemAvailable, 10938044ULL * 1024);
     EXPECT_EQ(c.SwapTotal, 2097148ULL * 1024);
@@ -41,7 +28,7 @@ TEST(parseMeminfo, ChampsEnOctets) {
 
 TEST(parseMeminfo, NoyauSansMemAvailableEtTexteAbime) {
     // Avant 3.14 : libre + tampons + cache.
-    ChiffresMeminfo c = parseMeminfo(Lire(MPX_FIXTURES "/meminfo/noyau-2.6.txt"));
+    ChiffresMeminfo c = parseMeminfo(LireOctets(MPX_FIXTURES "/meminfo/noyau-2.6.txt"));
     EXPECT_EQ(c.MemAvailable, (123456ULL + 65536 + 300000) * 1024);
     EXPECT_EQ(c.SwapTotal, 0u);
     // Lecture vide, tronquée ou sans unité : rien ne casse.
@@ -123,31 +110,28 @@ TEST(MemoireLinux, CetteMachine) {
 // Une lecture sert à tout un rafraîchissement, jamais au suivant : ce qui
 // change entre deux rafraîchissements (1 ms au plus court) se voit.
 TEST(MemoireLinux, UnChangementSeVoitAuRafraichissementSuivant) {
-    namespace fs = std::filesystem;
-    const fs::path r = fs::temp_directory_path() / ("sondes-memoire-" + std::to_string(::getpid()));
-    fs::remove_all(r);
+    const RepertoireTemporaire r("sondes-memoire");
     auto meminfo = [](int disponible) {
         return "MemTotal: 1000 kB\nMemAvailable: " + std::to_string(disponible) +
                " kB\nSwapTotal: 0 kB\nSwapFree: 0 kB\n";
     };
-    Ecrire(r / "proc/meminfo", meminfo(500));
-    Ecrire(r / "proc/loadavg", "0.00 0.00 0.00 1/100 42\n");
-    Ecrire(r / "proc/sys/kernel/threads-max", "1000\n");
-    Ecrire(r / "proc/sys/kernel/pid_max", "4194304\n");
+    EcrireOctets(r / "proc/meminfo", meminfo(500));
+    EcrireOctets(r / "proc/loadavg", "0.00 0.00 0.00 1/100 42\n");
+    EcrireOctets(r / "proc/sys/kernel/threads-max", "1000\n");
+    EcrireOctets(r / "proc/sys/kernel/pid_max", "4194304\n");
     {
-        PlateformeLinux p(Racine(r.string()));
+        PlateformeLinux p(Racine(r.Chemin().string()));
         IMemoire& m = p.Memoire();
         EXPECT_EQ(m.GetFreeSpace(), 500 * 1024);
         EXPECT_EQ(m.GetFreeSystemResources(TasRessources::Systeme), 90);
 
-        Ecrire(r / "proc/meminfo", meminfo(250));
-        Ecrire(r / "proc/loadavg", "0.00 0.00 0.00 1/500 42\n");
-        Ecrire(r / "proc/sys/kernel/threads-max", "10000\n");   // sysctl
+        EcrireOctets(r / "proc/meminfo", meminfo(250));
+        EcrireOctets(r / "proc/loadavg", "0.00 0.00 0.00 1/500 42\n");
+        EcrireOctets(r / "proc/sys/kernel/threads-max", "10000\n");   // sysctl
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         EXPECT_EQ(m.GetFreeSpace(), 250 * 1024);
         InfoMemoire i = m.MemManInfo();
         EXPECT_EQ(i.PagesLibres, 250u * 1024 / i.TaillePage);
         EXPECT_EQ(m.GetFreeSystemResources(TasRessources::Systeme), 95);
     }
-    fs::remove_all(r);
 }

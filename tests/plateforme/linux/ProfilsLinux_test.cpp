@@ -12,35 +12,17 @@
 #include <unistd.h>
 
 #include "plateforme/linux/PlateformeLinux.h"
+#include "support/Fichiers.h"
+#include "support/RepertoireTemporaire.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 const std::string Ini = "Moniplex.ini";
 
-std::string LireOctets(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void EcrireOctets(const fs::path& p, const std::string& octets) {
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << octets;
-}
-
 class ProfilsLinuxTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char modele[] = "/tmp/profils-XXXXXX";
-        ASSERT_NE(mkdtemp(modele), nullptr);
-        racine = modele;
-        Construire(racine / "config" / "moniplex");
-    }
-    void TearDown() override {
-        fs::permissions(racine, fs::perms::owner_all);
-        fs::remove_all(racine);
-    }
+    void SetUp() override { Construire(racine / "config" / "moniplex"); }
     void Construire(const fs::path& repertoire) {
         repertoireWindows = repertoire;
         CheminsLinux c;
@@ -67,7 +49,9 @@ protected:
         return n;
     }
 
-    fs::path racine, repertoireWindows;
+    RepertoireTemporaire temporaire{"profils"};
+    const fs::path racine = temporaire.Chemin();
+    fs::path repertoireWindows;
     std::unique_ptr<PlateformeLinux> machine;
 };
 }  // namespace

@@ -3,11 +3,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "socle/Format.h"
 #include "plateforme/linux/PlateformeLinux.h"
+#include "support/Dates.h"
+#include "support/Fichiers.h"
+#include "support/RepertoireTemporaire.h"
 
 namespace fs = std::filesystem;
 
@@ -43,18 +45,14 @@ bool LocaleInstallee(const char* nom) {
 class RegionalLinuxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char modele[] = "/tmp/regional-XXXXXX";
-        ASSERT_NE(mkdtemp(modele), nullptr);
-        racine = modele;
         chemins.RepertoireWindows = (racine / "moniplex").string();
         fs::create_directories(chemins.RepertoireWindows);
     }
-    void TearDown() override { fs::remove_all(racine); }
     void WinIni(const std::string& texte) {
-        std::ofstream(fs::path(chemins.RepertoireWindows) / "win.ini", std::ios::binary) << texte;
+        EcrireOctets(fs::path(chemins.RepertoireWindows) / "win.ini", texte);
     }
 
-    fs::path racine;
+    RepertoireTemporaire racine{"regional"};
     CheminsLinux chemins;
 };
 }  // namespace
@@ -85,11 +83,7 @@ TEST_F(RegionalLinuxTest, WinIniGagneEtResteEnCache) {
     EXPECT_EQ(r.SeparateurHeure, "h");
     EXPECT_EQ(r.FormatDateCourt, "dd.MM.yyyy");
     EXPECT_EQ(r.FormatHeureCourt, "h:mm ampm");
-    DateHeure d;
-    d.Jour = 23;
-    d.Mois = 11;
-    d.Heure = 22;
-    d.Minute = 41;
+    const DateHeure d = Le(1996, 11, 23, 22, 41);
     EXPECT_EQ(FormaterDateHeure("ddddd t", d, r), "23.11.1996 10h41 soir");
 
     // Lu une fois : un changement du fichier n'est vu qu'après Relire().
@@ -105,12 +99,7 @@ TEST_F(RegionalLinuxTest, WinIniGagneEtResteEnCache) {
 TEST_F(RegionalLinuxTest, LocalesReellesParCategorie) {
     for (const char* nom : {"en_US.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"})
         if (!LocaleInstallee(nom)) GTEST_SKIP() << "locale " << nom << " non installée";
-    DateHeure d;
-    d.Jour = 23;
-    d.Mois = 11;
-    d.Heure = 22;
-    d.Minute = 41;
-    d.Seconde = 7;
+    const DateHeure d = Le(1996, 11, 23, 22, 41, 7);
     struct {
         std::initializer_list<std::pair<const char*, const char*>> env;
         const char* entier;  // nul : séparateur propre à la version de glibc
@@ -180,12 +169,7 @@ TEST(RegionalLinux, FormatsDUneLocaleDouzeHeures) {
     ParametresRegionaux us;
     RegionalLinux::AppliquerFormats({"%m/%d/%Y", "%r", "AM", "PM"}, us);
     EXPECT_EQ(us.FormatHeureCourt, "hh:nn ampm");
-    DateHeure d;
-    d.Mois = 11;
-    d.Jour = 23;
-    d.Heure = 22;
-    d.Minute = 41;
-    d.Seconde = 7;
+    const DateHeure d = Le(1996, 11, 23, 22, 41, 7);
     EXPECT_EQ(FormaterDateHeure("c", d, us), "11/23/1996 10:41:07 PM");
 
     ParametresRegionaux de;

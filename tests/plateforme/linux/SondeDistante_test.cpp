@@ -230,7 +230,7 @@ struct SousMoissonneur {
 // celui-ci se termine et est ramassé (ni processus ni zombie).
 TEST(SondeDistante, MontageMuetPuisRemonteAuMemePoint) {
     RacineTemporaire r;
-    Ecrire(r / "proc/self/mountinfo", Table("40 26 0:90"));
+    EcrireOctets(r / "proc/self/mountinfo", Table("40 26 0:90"));
     SystemeFuse muet(r / "mnt/distant", true);
     if (!muet.Monter()) GTEST_SKIP() << "FUSE indisponible ici";
 
@@ -259,7 +259,7 @@ TEST(SondeDistante, MontageMuetPuisRemonteAuMemePoint) {
     muet.Detacher();
     SystemeFuse sain(r / "mnt/distant", false, 1234, 321);
     ASSERT_TRUE(sain.Monter());
-    Ecrire(r / "proc/self/mountinfo", Table("41 26 0:91"));
+    EcrireOctets(r / "proc/self/mountinfo", Table("41 26 0:91"));
     d.Recharger();
     EspaceDisque e = d.EspaceDos(D);
     EXPECT_EQ(e.Total, 1234 * 4096);
@@ -278,7 +278,7 @@ TEST(SondeDistante, MontageMuetPuisRemonteAuMemePoint) {
 // disparaît dès que le montage le relâche.
 TEST(SondeDistante, LeProgrammeSeTermineMalgreUnMontageMuet) {
     RacineTemporaire r;
-    Ecrire(r / "proc/self/mountinfo", Table("40 26 0:90"));
+    EcrireOctets(r / "proc/self/mountinfo", Table("40 26 0:90"));
     SousMoissonneur moissonneur;
     int depart[2], rapport[2];
     ASSERT_EQ(::pipe2(depart, O_CLOEXEC), 0);

@@ -3,7 +3,6 @@
 // une ligne.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -11,17 +10,13 @@
 #include <vector>
 
 #include "plateforme/simulee/Scenario.h"
+#include "support/Fichiers.h"
 
 namespace {
 
 const std::string Dossier = std::string(MPX_FIXTURES) + "/../scenarios";
 
-std::string Base() {
-    std::ifstream f(Dossier + "/windows31.ini", std::ios::binary);
-    std::ostringstream o;
-    o << f.rdbuf();
-    return o.str();
-}
+std::string Base() { return LireOctets(Dossier + "/windows31.ini"); }
 
 const std::vector<std::string> Valeurs = {
     "", "0", "-1", "1", "255", "256", "65535", "65536", "9223372036854775807",

@@ -4,7 +4,6 @@
 #include "config/Etat.h"
 #include "socle/Format.h"
 #include "config/Profil.h"
-#include "plateforme/commun/Cp1252.h"
 
 namespace {
 
@@ -76,7 +75,7 @@ std::string CheminJournal(TEtat& etat) {
 void NoterErreurLancement(TEtat& etat, const std::string& ligne) {
     // Un journal impossible à écrire ne gêne ni le lancement ni l'écran :
     // l'échec rendu est ignoré.
-    (void)etat.P.Fichiers().AjouterAuFichier(CheminJournal(etat), Utf8VersCp1252(ligne) + "\r\n");
+    (void)etat.P.Fichiers().AjouterLigne(CheminJournal(etat), ligne);
 }
 
 void ErreursLancementMenuClick(TEtat& etat) {

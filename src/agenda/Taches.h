@@ -28,7 +28,8 @@ std::string TexteErreurLancement(int code);
 std::string HorodatageErreur(TEtat& etat);
 // Chemin du journal : répertoire du programme + « Taches.err ».
 std::string CheminJournal(TEtat& etat);
-// Ajoute une ligne (et CR LF) ; tout échec est ignoré.
+// Ajoute une ligne, donnée en UTF-8 : la plate-forme l'écrit en
+// Windows-1252 avec CR LF. Tout échec est ignoré.
 void NoterErreurLancement(TEtat& etat, const std::string& ligne);
 
 // Commandes du menu d'outils.

@@ -234,8 +234,9 @@ public:
     virtual bool Existe(const std::string& chemin) = 0;
     virtual bool EstRepertoire(const std::string& chemin) = 0;
     virtual bool CreerRepertoire(const std::string& chemin) = 0;   // un niveau
-    // Ajoute des octets bruts en fin de fichier (créé au besoin).
-    virtual bool AjouterAuFichier(const std::string& chemin, const std::string& octets) = 0;
+    // Ajoute une ligne de texte en fin de fichier (créé au besoin) : écrite
+    // en Windows-1252 et terminée par CR LF, comme un journal de Windows.
+    virtual bool AjouterLigne(const std::string& chemin, const std::string& ligneUtf8) = 0;
     virtual bool EcrireFichier(const std::string& chemin, const std::string& octets) = 0;
     virtual std::optional<std::string> LireFichier(const std::string& chemin) = 0;
     virtual bool SupprimerFichier(const std::string& chemin) = 0;

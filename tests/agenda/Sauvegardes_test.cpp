@@ -164,9 +164,9 @@ public:
         Demandes.push_back(c);
         return false;
     }
-    bool AjouterAuFichier(const std::string& c, const std::string& octets) override {
+    bool AjouterLigne(const std::string& c, const std::string& ligne) override {
         if (c != "/etat/moniplex/Taches.err") return false;
-        Journal += Cp1252VersUtf8(octets);
+        Journal += ligne + "\r\n";
         return true;
     }
     bool EcrireFichier(const std::string&, const std::string&) override { return false; }

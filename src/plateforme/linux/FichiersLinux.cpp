@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "plateforme/commun/Cp1252.h"
 #include "plateforme/linux/PlateformeLinux.h"
 #include "plateforme/linux/RemplacementAtomique.h"
 
@@ -68,11 +69,11 @@ void FichiersLinux::PreparerRepertoireDe(const std::string& chemin) {
         if (Dans(chemin, *rep) && !EstRepertoire(*rep)) CreerArbre(*rep);
 }
 
-bool FichiersLinux::AjouterAuFichier(const std::string& chemin, const std::string& octets) {
+bool FichiersLinux::AjouterLigne(const std::string& chemin, const std::string& ligneUtf8) {
     PreparerRepertoireDe(chemin);
     int fd = open(chemin.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    bool ok = EcrireTout(fd, octets);
+    bool ok = EcrireTout(fd, Utf8VersCp1252(ligneUtf8) + "\r\n");
     return close(fd) == 0 && ok;
 }
 

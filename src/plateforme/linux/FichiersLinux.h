@@ -22,7 +22,9 @@ public:
     bool Existe(const std::string& chemin) override;
     bool EstRepertoire(const std::string& chemin) override;
     bool CreerRepertoire(const std::string& chemin) override;
-    bool AjouterAuFichier(const std::string& chemin, const std::string& octets) override;
+    // La ligne part en une seule écriture O_APPEND : deux écrivains ne
+    // mêlent pas leurs lignes.
+    bool AjouterLigne(const std::string& chemin, const std::string& ligneUtf8) override;
     // Remplacement atomique, aux mêmes règles que les profils : jamais de
     // fichier à moitié écrit.
     bool EcrireFichier(const std::string& chemin, const std::string& octets) override;

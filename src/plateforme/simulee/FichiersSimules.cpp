@@ -1,5 +1,7 @@
 #include "plateforme/simulee/FichiersSimules.h"
 
+#include "plateforme/commun/Cp1252.h"
+
 FichiersSimules::FichiersSimules(PlateformeSimulee&) { PoserRepertoire(Programme); }
 
 // Majuscules ASCII, sans séparateur final : "c:\moniplex\" == "C:\MONIPLEX".
@@ -50,10 +52,10 @@ bool FichiersSimules::CreerRepertoire(const std::string& chemin) {
     return true;
 }
 
-bool FichiersSimules::AjouterAuFichier(const std::string& chemin, const std::string& octets) {
+bool FichiersSimules::AjouterLigne(const std::string& chemin, const std::string& ligneUtf8) {
     std::string cle = Cle(chemin);
     if (EcrituresRefusees || repertoires_.count(cle) || !ParentExiste(cle)) return false;
-    fichiers_[cle] += octets;
+    fichiers_[cle] += Utf8VersCp1252(ligneUtf8) + "\r\n";
     return true;
 }
 

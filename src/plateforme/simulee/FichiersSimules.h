@@ -35,7 +35,7 @@ public:
     bool Existe(const std::string& chemin) override;
     bool EstRepertoire(const std::string& chemin) override;
     bool CreerRepertoire(const std::string& chemin) override;
-    bool AjouterAuFichier(const std::string& chemin, const std::string& octets) override;
+    bool AjouterLigne(const std::string& chemin, const std::string& ligneUtf8) override;
     bool EcrireFichier(const std::string& chemin, const std::string& octets) override;
     std::optional<std::string> LireFichier(const std::string& chemin) override;
     bool SupprimerFichier(const std::string& chemin) override;

@@ -149,7 +149,6 @@ private:
     Image& ImageAJour(const std::string& fichier);
     std::optional<std::string> LireValeur(const std::string& section, const std::string& cle,
                                           const std::string& fichier);
-    bool Enregistrer(const std::string& cleImage, Image& image);
 
     std::map<std::string, Image> images_;
     int lot_ = 0;

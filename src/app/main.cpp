@@ -17,6 +17,7 @@
 #include "plateforme/linux/PlateformeLinux.h"
 #include "plateforme/linux/SessionLinuxQt.h"
 #include "plateforme/simulee/Scenario.h"
+#include "pont/Pont32.h"
 
 namespace {
 
@@ -76,7 +77,10 @@ int main(int argc, char** argv) {
     // Pont 32 bits, instance unique (message et fin sans lire la
     // configuration), crédits ; crédits altérés : fin sans message.
     const IssueDemarrage issue = Demarrer(etat);
-    if (issue != IssueDemarrage::Continuer) return CodeSortie(issue);
+    if (issue != IssueDemarrage::Continuer) {
+        LibererPont32(etat);
+        return CodeSortie(issue);
+    }
 
     // Fichier d'aide « MONIPLEX.HLP » : les rubriques viendront avec l'aide.
     {
@@ -90,6 +94,8 @@ int main(int argc, char** argv) {
     }
     // Fin de la boucle : le texte d'à propos est libéré, le code est toujours 0.
     etat.TexteAPropos.clear();
+    // Puis la libération du pont préparée au démarrage, avant la fin sans retour.
+    LibererPont32(etat);
     // Tout ce qui compte est écrit (position, configuration, journal) : le
     // processus s'arrête sans attendre ses fils (un son en cours, une sonde
     // de disque) ni le démontage de Qt, et la fenêtre part aussitôt.

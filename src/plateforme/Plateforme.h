@@ -160,25 +160,72 @@ public:
 };
 
 // ---------------------------------------------------------------------------
-// Version du système et pont 32 bits.
-struct InfoVersion {            // OSVERSIONINFO
-    std::uint32_t MajorVersion = 0;
-    std::uint32_t MinorVersion = 0;
-    std::uint32_t BuildNumber = 0;
-    std::uint32_t PlatformId = 0;   // 0 Win32s, 1 Windows 95, 2 Windows NT
+// Version du système, modules et pont vers les fonctions 32 bits.
+
+// Fiche remplie par la fonction 32 bits GetVersionEx (148 octets) :
+// dwOSVersionInfoSize doit valoir 148 avant l'appel.
+struct OSVERSIONINFO {
+    std::uint32_t dwOSVersionInfoSize = 0;
+    std::uint32_t dwMajorVersion = 0;
+    std::uint32_t dwMinorVersion = 0;
+    std::uint32_t dwBuildNumber = 0;
+    std::uint32_t dwPlatformId = 0;   // 0 Win32s, 1 Windows 95, 2 Windows NT
+    char szCSDVersion[128] = {};
 };
+static_assert(sizeof(OSVERSIONINFO) == 148);
+
+// Un argument d'un appel 32 bits : une valeur de 32 bits, ou, pour un
+// pointeur, l'adresse de l'hôte (le pointeur segmenté et l'adresse plate
+// ne font qu'un ici : la traduction demandée par le masque est l'identité).
+using Argument32 = std::uintptr_t;
 
 class ISysteme {
 public:
     virtual ~ISysteme() = default;
     // GetVersion 16 bits : octet bas majeur, octet haut mineur (3.10 -> 0x0A03).
     virtual std::uint16_t GetVersion() = 0;
-    // Les services du pont 32 bits existent-ils ?
+
+    // Modules 16 bits : LoadLibrary rend un code d'erreur sous 32 ;
+    // GetProcAddress rend 0 pour un nom absent.
+    virtual std::uint16_t LoadLibrary(const std::string& module) = 0;
+    virtual std::uint32_t GetProcAddress(std::uint16_t module, const std::string& nom) = 0;
+    virtual void FreeLibrary(std::uint16_t module) = 0;
+
+    // Services du pont, exportés par le KERNEL 16 bits de Windows 95 et NT
+    // ("LOADLIBRARYEX32W", "GETPROCADDRESS32W", "FREELIBRARY32W",
+    // "CALLPROC32W") : n'être appelés qu'une fois trouvés par GetProcAddress.
+    // Un module 32 bits se nomme par son fichier ("kernel32") ; 0 : échec.
+    virtual std::uint32_t LoadLibraryEx32W(const std::string& module, std::uint32_t fichier,
+                                           std::uint32_t drapeaux) = 0;
+    virtual std::uint32_t GetProcAddress32W(std::uint32_t module, const std::string& nom) = 0;
+    virtual bool FreeLibrary32W(std::uint32_t module) = 0;
+    // Appelle la fonction 32 bits à cette adresse ; arguments dans l'ordre
+    // d'appel, le bit 0 du masque désignant le dernier. Rend son résultat.
+    virtual std::uint32_t CallProc32W(std::uint32_t adresse,
+                                      const std::vector<Argument32>& arguments,
+                                      std::uint32_t masquePointeurs, std::uint32_t nombre) = 0;
+
+    // Fenêtres 16 bits et capture de la souris (SetCapture rend la fenêtre
+    // qui l'avait, 0 s'il n'y en avait pas).
+    virtual bool IsWindow(std::uint16_t fenetre) = 0;
+    virtual std::uint16_t SetCapture(std::uint16_t fenetre) = 0;
+    virtual void ReleaseCapture() = 0;
+
+    // Mémoire globale déplaçable : 0 quand elle ne peut être obtenue (un
+    // GlobalReAlloc refusé laisse le bloc tel qu'il était).
+    virtual std::uint16_t GlobalAlloc(std::uint32_t octets) = 0;
+    virtual std::uint16_t GlobalReAlloc(std::uint16_t bloc, std::uint32_t octets) = 0;
+    virtual void* GlobalLock(std::uint16_t bloc) = 0;
+    virtual void GlobalUnlock(std::uint16_t bloc) = 0;
+    virtual void GlobalFree(std::uint16_t bloc) = 0;
+
+    // Fin immédiate du programme avec ce code, sans repasser par la boucle
+    // de messages ; sur une vraie machine, l'appel ne revient pas.
+    virtual void TerminerProcessus(int code) = 0;
+
+    // Les quatre services du pont sont-ils dans KERNEL ? (résumé pour
+    // les scénarios ; le pont, lui, les cherche un à un).
     virtual bool PontDisponible() = 0;
-    // Un module 32 bits exporte-t-il ce nom (tel quel) ?
-    virtual bool Exporte(const std::string& module, const std::string& nom) = 0;
-    // GetVersionEx par le pont ; absent en cas d'échec.
-    virtual std::optional<InfoVersion> GetVersionEx() = 0;
     // Sur l'hôte Linux, le nom du système réel (« Linux 6.1.0-… ») ; absent
     // sur une machine Windows, où le texte se compose depuis la version.
     virtual std::optional<std::string> NomSystemeHote() = 0;

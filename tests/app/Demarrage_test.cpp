@@ -5,6 +5,7 @@
 #include "app/Demarrage.h"
 #include "config/Etat.h"
 #include "pont/Pont32.h"
+#include "probes/Disques.h"
 #include "socle/Textes.h"
 #include "plateforme/simulee/PlateformeSimulee.h"
 #include "support/InterfaceEnregistreuse.h"
@@ -95,77 +96,34 @@ TEST(Demarrer, PremiereInstanceComposeLesTextes) {
               std::string::npos);
 }
 
-TEST(VersionWindows, SelonLeSysteme) {
+// Le pont est préparé avant le test d'instance, qu'il y ait ou non des
+// fonctions 32 bits ; les sondes des disques suivent sa décision.
+TEST(Demarrer, PreparerLePontAvantLInstanceEtSaDecisionGuideLesDisques) {
     struct {
         VersionSimulee version;
-        const char* texte;
         bool pontIndisponible;
         bool nouveauShell;
+        std::size_t sondesTaille;   // GetDiskFreeSpace en échec puis 36h, ou 36h seule
     } cas[] = {
-        {VersionSimulee::Windows310, "Windows 3.10", true, false},
-        {VersionSimulee::Windows95, "Windows 95 V4.0 (Build 67109814)", false, true},
-        {VersionSimulee::NT351, "Windows NT V3.51 (Build 1057)", false, false},
-        {VersionSimulee::NT40, "Windows NT V4.0 (Build 1381)", false, true},
+        {VersionSimulee::Windows310, true, false, 1},
+        {VersionSimulee::Windows95, false, true, 2},
+        {VersionSimulee::NT351, false, false, 2},
+        {VersionSimulee::NT40, false, true, 2},
     };
     for (const auto& c : cas) {
         Machine m(c.version);
-        InitialiserPont32(m.etat);
-        PreparerFonctions32(m.etat);
-        EXPECT_EQ(m.etat.Pont32Indisponible, c.pontIndisponible) << c.texte;
-        EXPECT_EQ(TexteVersionWindows(m.etat), c.texte);
-        EXPECT_EQ(NouveauShell(m.etat), c.nouveauShell) << c.texte;
+        m.p.instanceSimulee.AutreInstanceLancee = true;
+        EXPECT_EQ(Demarrer(m.etat), IssueDemarrage::DejaLance);
+        ASSERT_TRUE(m.etat.Pont32);
+        EXPECT_EQ(m.etat.Pont32->Nombre, c.pontIndisponible ? 0 : 4);
+        EXPECT_EQ(m.etat.Pont32Indisponible, c.pontIndisponible);
+        EXPECT_EQ(NouveauShell(m.etat), c.nouveauShell);
+        // Seule la boîte « déjà lancé » : les échecs du pont sont muets.
+        EXPECT_EQ(m.iu.Nombre(GenreAppel::BoiteMessage), 1);
+
+        m.p.disquesSimules.Unite('C').EchecGetDiskFreeSpace = true;
+        m.p.disquesSimules.LecteursSondes.clear();
+        EXPECT_EQ(EspaceLibre(m.p.Disques(), !m.etat.Pont32Indisponible, 3), 50LL * 1024 * 1024);
+        EXPECT_EQ(m.p.disquesSimules.LecteursSondes.size(), c.sondesTaille);
     }
-}
-
-TEST(VersionWindows, Win32sHoteEtEchecDeGetVersionEx) {
-    Machine m(VersionSimulee::Windows310);
-    m.p.systemeSimule.Pont = true;
-    m.p.systemeSimule.Exports = {{"kernel32", {"GetLastError", "GetVersionExA", "GlobalMemoryStatus",
-                                               "GetDriveTypeA", "GetDiskFreeSpaceA"}}};
-    m.p.systemeSimule.InfoEx = InfoVersion{1, 30, 172, 0};
-    PreparerFonctions32(m.etat);
-    EXPECT_EQ(TexteVersionWindows(m.etat), "Windows 3.10 + Win32s V1.30 (Build 172)");
-    EXPECT_FALSE(NouveauShell(m.etat));
-
-    // GetVersionEx en échec : la règle 16 bits (3.95 : nouveau shell).
-    m.p.systemeSimule.InfoEx.reset();
-    m.p.systemeSimule.Version = 0x5F03;
-    EXPECT_EQ(TexteVersionWindows(m.etat), "Windows 3.95");
-    EXPECT_TRUE(NouveauShell(m.etat));
-
-    // Sur l'hôte, son nom et ses icônes de lancement priment.
-    m.p.systemeSimule.NomHote = "Linux 6.1.0-test";
-    m.p.systemeSimule.Icones = true;
-    EXPECT_EQ(TexteVersionWindows(m.etat), "Linux 6.1.0-test");
-    EXPECT_FALSE(NouveauShell(m.etat));
-}
-
-TEST(Pont32, DeclarationsEtNomsExportes) {
-    Machine m(VersionSimulee::Windows95);
-    m.p.systemeSimule.Exports["demo"] = {"_Deux@8", "TexteA", "Simple"};
-    TablePont32 t;
-    EXPECT_EQ(DeclarerFonction32(m.etat, t, "Simple", "demo", "i"), 0);
-    EXPECT_EQ(DeclarerFonction32(m.etat, t, "Deux", "demo", "pw"), 1);
-    EXPECT_EQ(t.Fonctions[1].NomTrouve, "_Deux@8");
-    EXPECT_EQ(t.Fonctions[1].MasquePointeurs, 2u);
-    EXPECT_EQ(t.Fonctions[1].MasqueFenetres, 1u);
-    EXPECT_EQ(DeclarerFonction32(m.etat, t, "Texte", "demo", "p"), 2);
-    EXPECT_EQ(t.Fonctions[2].NomTrouve, "TexteA");
-    EXPECT_FALSE(m.etat.Pont32Indisponible);
-
-    // Lettre inconnue : échec, et le pont reste indisponible ensuite.
-    EXPECT_EQ(DeclarerFonction32(m.etat, t, "Simple", "demo", "ppx"), -4);
-    EXPECT_TRUE(m.etat.Pont32Indisponible);
-    EXPECT_EQ(DeclarerFonction32(m.etat, t, "Simple", "demo", "i"), 3);
-    EXPECT_TRUE(m.etat.Pont32Indisponible);
-    EXPECT_EQ(DeclarerFonction32(m.etat, t, "Absente", "demo", "ii"), -3);
-    EXPECT_EQ(DeclarerFonction32(m.etat, t, "Simple", "demo", std::string(33, 'i')), -34);
-}
-
-TEST(Pont32, SansServicesToutesLesDeclarationsEchouent) {
-    Machine m(VersionSimulee::Windows310);
-    TablePont32 t;
-    EXPECT_EQ(DeclarerFonction32(m.etat, t, "GetDiskFreeSpace", "kernel32", "ppppp"), -6);
-    EXPECT_TRUE(m.etat.Pont32Indisponible);
-    EXPECT_TRUE(t.Fonctions.empty());
 }

@@ -114,7 +114,9 @@ TEST_F(Commandes, MenuDOutilsDansSonOrdre) {
     for (int i = 0; i < actions.size(); ++i) {
         EXPECT_EQ(actions[i]->objectName().toStdString(), attendus[i].nom);
         EXPECT_EQ(actions[i]->isSeparator(), *attendus[i].legende == 0) << attendus[i].nom;
-        if (*attendus[i].legende) EXPECT_EQ(actions[i]->text(), QString::fromUtf8(attendus[i].legende));
+        if (*attendus[i].legende) {
+            EXPECT_EQ(actions[i]->text(), QString::fromUtf8(attendus[i].legende));
+        }
         EXPECT_TRUE(actions[i]->isVisible()) << attendus[i].nom;   // Windows 3.1
     }
     // Les commandes des icônes ne sont jamais sans effet : grisées d'ici là.

@@ -3,6 +3,17 @@
 add_library(mpx_options INTERFACE)
 target_compile_options(mpx_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 
+# Passe de vérification : chaque cible se lie à mpx_options (directement ou par
+# ses bibliothèques), donc bibliothèques, tests et programmes sont tous
+# instrumentés. Un comportement indéfini arrête le programme : un simple
+# message ne ferait pas échouer le test.
+if(MONIPLEX_SANITISEURS)
+  set(mpx_sanitiseurs -fsanitize=address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  target_compile_options(mpx_options INTERFACE ${mpx_sanitiseurs})
+  target_link_options(mpx_options INTERFACE ${mpx_sanitiseurs})
+endif()
+
 set_property(GLOBAL PROPERTY MPX_COEUR "")
 
 # Les couches. Une bibliothèque ne voit pas src/ entier : seulement la racine

@@ -105,8 +105,11 @@ TEST_F(CopieurTest, BoucleDeMontageRefusee) {
             if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
                 mount(source.c_str(), boucle.c_str(), nullptr, MS_BIND, nullptr) != 0)
                 return 77;
-            const rlimit memoire{1ul << 30, 1ul << 30};   // une régression ne noie pas la machine
+#ifndef __SANITIZE_ADDRESS__
+            // Une régression ne noie pas la machine (l'ombre d'ASan ne tiendrait pas en 1 Gio).
+            const rlimit memoire{1ul << 30, 1ul << 30};
             setrlimit(RLIMIT_AS, &memoire);
+#endif
             const BilanCopie b = CopierArbre(options);
             for (const auto& e : b.Echecs) std::fprintf(stderr, "%s\n", e.c_str());
             return b.Echecs.size() == 1 && b.Echecs[0] == "« sous/boucle » : boucle de répertoires, non copié" &&

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -118,7 +119,8 @@ TEST_F(MinuteriesModales, AlarmeOuverteParLaMinuterieDeRafraichissement) {
 
     ASSERT_EQ(faites, 5u);
     EXPECT_NE(alarme, nullptr);
-    EXPECT_GT(apres - avant, 20) << "rafraîchissements pendant l'alarme : " << apres - avant;
+    EXPECT_GT(apres - avant, 20);
+    std::cout << "rafraîchissements en 500 ms sous l'alarme : " << apres - avant << "\n";
     EXPECT_EQ(texteApres, QStringLiteral("7%"));
     EXPECT_FALSE(etat.MessageOuvert);
     EXPECT_EQ(machine.sonsSimules.Joues.size(), 1u);

@@ -5,7 +5,6 @@
 #include "socle/BoiteMessage.h"
 #include "config/Etat.h"
 #include "pont/Pont32.h"
-#include "socle/Textes.h"
 #include "config/ClesConfig.h"
 #include "config/Profil.h"
 
@@ -13,18 +12,17 @@ namespace {
 
 void ConvertirAncienneConfiguration(TEtat& etat) {
     IProfils& p = etat.P.Profils();
-    const int nombre = LireEntierBorne(p, SectionConfig, "NombreTâches", 0, 0, 255);
+    const int nombre = LireNombre(p, ClesConfig::NombreTaches);
     if (nombre == 0) return;
     LotProfils lot(p);
-    EcrireEntier(p, SectionConfig, "NombreEvenements", nombre);
-    EcrireEntier(p, SectionConfig, "NombreTâches", 0);
+    EcrireNombre(p, ClesConfig::NombreEvenements, nombre);
+    EcrireNombre(p, ClesConfig::NombreTaches, 0);
     for (int n = 0; n < nombre; ++n) {
-        const std::string tache = SectionNumerotee("Tâche_", n);
-        const std::string evenement = SectionNumerotee("Evenement_", n);
-        EcrireTexte(p, evenement, "Type", "Tâche");
-        for (const char* cle : {"Nom", "Commande", "Paramètres", "Répertoire", "Jour", "Mois",
-                                "Heure", "ModeLancement"})
-            EcrireTexte(p, evenement, cle, LireTexte(p, tache, cle, ""));
+        const std::string tache = SectionNumerotee(ClesTache::Prefixe, n);
+        const std::string evenement = SectionNumerotee(ClesEvenement::Prefixe, n);
+        EcrireNombre(p, ClesEvenement::Type, 2, evenement);
+        for (const Cle& cle : ClesTache::Copiees)
+            EcrireTexte(p, cle, LireTexte(p, cle, tache), evenement);
         SupprimerSection(p, tache);
     }
     // Fichier non remplacé (répertoire en lecture seule) : rien n'a été
@@ -36,59 +34,13 @@ void ConvertirAncienneConfiguration(TEtat& etat) {
                  etat.TitreProgramme, Boite::OK | Boite::IconeExclamation, 0);
 }
 
-void LireFonte(IProfils& p, TFonte& f) {
-    f.Nom = LireTexte(p, SectionFonte, "Nom", "MS Sans Serif");
-    f.Style = static_cast<unsigned>(LireStyle(p));
-    f.Taille = static_cast<std::int16_t>(LireEntierBorne(p, SectionFonte, "Taille", 8, -32768, 32767));
-}
-
-// Toute valeur 32 bits est admise : les bits passent tels quels.
-TCouleur LireCouleur(IProfils& p, const CleCouleur& cle) {
-    return static_cast<TCouleur>(
-        LireEntier(p, SectionConfig, cle.Cle, static_cast<std::int32_t>(cle.Defaut)));
-}
-
-// Dans l'ordre du fichier : un entier fautif laisse les suivants à leur défaut.
-void LireReglages(IProfils& p, TConfig& c, TFonte& f) {
-    for (const CleDrapeau& d : DrapeauxConfig)
-        c.*d.Champ = LireOuiNon(p, SectionConfig, d.Cle, d.Defaut);
-
-    LireFonte(p, f);
-
-    c.EspacementHorizontal = static_cast<std::uint8_t>(
-        LireEntierBorne(p, SectionConfig, "EspacementHorizontal", 0, 0, 255));
-    c.EspacementVertical = static_cast<std::uint8_t>(
-        LireEntierBorne(p, SectionConfig, "EspacementVertical", 0, 0, 255));
-    c.AuDessus = LireOuiNon(p, SectionConfig, "AuDessus", "Non");
-    c.Rafraichissement = static_cast<std::uint16_t>(
-        LireEntierBorne(p, SectionConfig, "Rafraichissement", 1000, 0, 65535));
-
-    for (std::size_t i = 0; i < CouleursJaugeConfig.size(); ++i)
-        c.CouleursJauge[i] = LireCouleur(p, CouleursJaugeConfig[i]);
-    c.CouleurInferieure = LireCouleur(p, CouleurInferieureConfig);
-    c.CouleurSuperieure = LireCouleur(p, CouleurSuperieureConfig);
-
-    c.ChaineDate = CouperTexte(LireTexte(p, SectionConfig, "ChaineDate", "dd/mm/yy"), 20);
-    c.ChaineHeure = CouperTexte(LireTexte(p, SectionConfig, "ChaineHeure", "hh:nn"), 20);
-    c.RepeterAvertir = static_cast<std::int16_t>(
-        LireEntierBorne(p, SectionConfig, "RepeterAvertir", 60, -32768, 32767));
-    c.Sons = LireOuiNon(p, SectionConfig, "Sons", "Oui");
-
-    c.ModeAffichageMemoire = static_cast<std::uint8_t>(LireModeMemoire(p));
-    c.ModeRafraichissementHorloge = static_cast<std::uint8_t>(LireModeHorloge(p));
-    c.ModeMoniplex = static_cast<std::uint8_t>(LireModeMoniplex(p));
-
-    for (const CleCompresseur& a : CompresseursConfig)
-        c.*a.Champ = TexteCourt(LireTexte(p, SectionCompresseurs, a.Cle, a.Defaut));
-}
-
 void LireAvertissements(TEtat& etat) {
     IProfils& p = etat.P.Profils();
-    const int nombre = LireEntierBorne(p, SectionConfig, "NombreAvertissements", 0, 0, 255);
+    const int nombre = LireNombre(p, ClesConfig::NombreAvertissements);
     // Les sections invalides supprimées partent en un seul remplacement.
     LotProfils lot(p);
     for (int n = 0; n < nombre; ++n) {
-        const std::string section = SectionNumerotee("Avertissement_", n);
+        const std::string section = SectionNumerotee(ClesAvertissement::Prefixe, n);
         const int genre = LireRessource(etat, section);
         if (genre == 0) {
             SupprimerSection(p, section);
@@ -96,64 +48,61 @@ void LireAvertissements(TEtat& etat) {
         }
         auto a = std::make_unique<TAvertissement>();
         a->Ressource = static_cast<std::uint8_t>(genre);
-        a->Seuil = static_cast<std::int16_t>(LireEntierBorne(p, section, "Seuil", 10, -32768, 32767));
+        a->Seuil = static_cast<std::int16_t>(LireNombre(p, ClesAvertissement::Seuil, section));
         // Les ressources sont toujours en pour cent ; seul le disque a sa lettre.
         a->Unite = static_cast<std::uint8_t>(genre <= 3 ? 1 : LireUnite(p, section));
-        a->Disque = genre == 6 ? CouperTexte(LireTexte(p, section, "Disque", "C"), 1)
-                               : std::string("C");
+        a->Disque = genre == 6 ? LireTexte(p, ClesAvertissement::Disque, section)
+                               : std::string(ClesAvertissement::Disque.Defaut);
         etat.Avertissement.push_back(std::move(a));
     }
 }
 
 void LireIcones(TEtat& etat) {
     IProfils& p = etat.P.Profils();
-    const int nombre = LireEntierBorne(p, SectionConfig, "NombreIcones", 0, 0, 255);
+    const int nombre = LireNombre(p, ClesConfig::NombreIcones);
     for (int n = 0; n < nombre; ++n) {
-        const std::string section = SectionNumerotee("Icone_", n);
+        const std::string section = SectionNumerotee(ClesIcone::Prefixe, n);
         auto i = std::make_unique<TIcone>();
-        AffecterTexte(*i, ChampTexte::Nom, LireTexte(p, section, "Nom", "Icone indéfini"));
-        AffecterTexte(*i, ChampTexte::Ligne, LireTexte(p, section, "Commande", "Moniplex.exe"));
-        AffecterTexte(*i, ChampTexte::Param, LireTexte(p, section, "Paramètres", ""));
-        AffecterTexte(*i, ChampTexte::Rep, LireTexte(p, section, "Répertoire", ""));
-        AffecterTexte(*i, ChampTexte::FichierIcone, LireTexte(p, section, "Icone", "Moniplex.exe"));
-        i->X = static_cast<std::int16_t>(LireEntierBorne(p, section, "X", -1, -32768, 32767));
-        i->Y = static_cast<std::int16_t>(LireEntierBorne(p, section, "Y", -1, -32768, 32767));
+        AffecterTexte(*i, ChampTexte::Nom, LireTexte(p, ClesIcone::Nom, section));
+        AffecterTexte(*i, ChampTexte::Ligne, LireTexte(p, ClesIcone::Commande, section));
+        AffecterTexte(*i, ChampTexte::Param, LireTexte(p, ClesIcone::Parametres, section));
+        AffecterTexte(*i, ChampTexte::Rep, LireTexte(p, ClesIcone::Repertoire, section));
+        AffecterTexte(*i, ChampTexte::FichierIcone, LireTexte(p, ClesIcone::Icone, section));
+        i->X = static_cast<std::int16_t>(LireNombre(p, ClesIcone::X, section));
+        i->Y = static_cast<std::int16_t>(LireNombre(p, ClesIcone::Y, section));
         etat.Icones.push_back(std::move(i));
     }
 }
 
 void LireEvenements(TEtat& etat) {
+    namespace K = ClesEvenement;
     IProfils& p = etat.P.Profils();
     const std::string minuit = "00" + etat.P.Regional().Parametres().SeparateurHeure + "00";
-    const int nombre = LireEntierBorne(p, SectionConfig, "NombreEvenements", 0, 0, 255);
+    const int nombre = LireNombre(p, ClesConfig::NombreEvenements);
     for (int n = 0; n < nombre; ++n) {
-        const std::string section = SectionNumerotee("Evenement_", n);
+        const std::string section = SectionNumerotee(K::Prefixe, n);
         auto e = std::make_unique<TEvenement>();
         e->Type = static_cast<std::uint8_t>(LireTypeEvenement(p, section));
         e->Jour = static_cast<std::uint8_t>(LireJour(p, section));
         e->Mois = static_cast<std::uint8_t>(LireMois(p, section));
-        AffecterHeure(*e, LireTexte(p, section, "Heure", minuit));
+        e->Heure = LireTexte(p, K::Heure, section, minuit);
         switch (e->Type) {
-            case 1:
-                AffecterMessage(*e, LireTexte(p, section, "Message", "Message."));
-                break;
+            case 1: e->Message = LireTexte(p, K::Message, section); break;
             case 2:
-                AffecterTexte(*e, ChampTexte::Nom, LireTexte(p, section, "Nom", "Evénement indéfini"));
-                AffecterTexte(*e, ChampTexte::Ligne, LireTexte(p, section, "Commande", ""));
-                AffecterTexte(*e, ChampTexte::Param, LireTexte(p, section, "Paramètres", ""));
-                AffecterTexte(*e, ChampTexte::Rep, LireTexte(p, section, "Répertoire", ""));
+                AffecterTexte(*e, ChampTexte::Nom, LireTexte(p, K::Nom, section));
+                AffecterTexte(*e, ChampTexte::Ligne, LireTexte(p, K::Commande, section));
+                AffecterTexte(*e, ChampTexte::Param, LireTexte(p, K::Parametres, section));
+                AffecterTexte(*e, ChampTexte::Rep, LireTexte(p, K::Repertoire, section));
                 e->ModeLancement = static_cast<std::uint8_t>(LireModeLancement(p, section));
                 break;
             case 3:
-                e->Source = TexteCourt(LireTexte(p, section, "Source", ""));
-                e->Destination = TexteCourt(LireTexte(p, section, "Destination", ""));
-                e->Attributs = static_cast<std::uint16_t>(
-                    LireEntierBorne(p, section, "Attributs", 33, 0, 65535));
-                e->Totale = LireOuiNon(p, section, "Totale", "Non");
+                e->Source = LireTexte(p, K::Source, section);
+                e->Destination = LireTexte(p, K::Destination, section);
+                e->Attributs = static_cast<std::uint16_t>(LireNombre(p, K::Attributs, section));
+                e->Totale = LireNombre(p, K::Totale, section) != 0;
                 e->Compresseur = static_cast<std::uint8_t>(LireCompresseur(p, section));
                 break;
-            default:
-                break;   // sans genre : gardé, ne fait jamais rien
+            default: break;   // sans genre : gardé, ne fait jamais rien
         }
         etat.Evenement.push_back(std::move(e));
     }
@@ -161,47 +110,45 @@ void LireEvenements(TEtat& etat) {
 
 }  // namespace
 
-int LireStyle(IProfils& p) { return LireMot(p, MotsStyleFonte, SectionFonte, "Style", "Standard"); }
+int LireStyle(IProfils& p) { return LireNombre(p, CleDuReglage(&TFonte::Style)); }
 
 int LireUnite(IProfils& p, const std::string& section) {
-    return LireMot(p, MotsUnite, section, "Unité", "Mo");
+    return LireNombre(p, ClesAvertissement::Unite, section);
 }
 
 int LireModeMemoire(IProfils& p) {
-    return LireMot(p, MotsAffichageMemoire, SectionConfig, "ModeAffichageMémoire", "1");
+    return LireNombre(p, CleDuReglage(&TConfig::ModeAffichageMemoire));
 }
 
 int LireModeHorloge(IProfils& p) {
-    return LireMot(p, MotsModeHorloge, SectionConfig, "ModeRafraichissementHorloge", "1");
+    return LireNombre(p, CleDuReglage(&TConfig::ModeRafraichissementHorloge));
 }
 
-int LireModeMoniplex(IProfils& p) {
-    return LireMot(p, MotsModeMoniplex, SectionConfig, "ModeMoniplex", "1");
-}
+int LireModeMoniplex(IProfils& p) { return LireNombre(p, CleDuReglage(&TConfig::ModeMoniplex)); }
 
 int LireTypeEvenement(IProfils& p, const std::string& section) {
-    return LireMot(p, MotsTypeEvenement, section, "Type", "0");
+    return LireNombre(p, ClesEvenement::Type, section);
 }
 
 int LireJour(IProfils& p, const std::string& section) {
-    return CodeJour(LireTexte(p, section, "Jour", "0"));
+    return LireNombre(p, ClesEvenement::Jour, section);
 }
 
 int LireMois(IProfils& p, const std::string& section) {
-    return CodeMois(LireTexte(p, section, "Mois", "0"));
+    return LireNombre(p, ClesEvenement::Mois, section);
 }
 
 int LireModeLancement(IProfils& p, const std::string& section) {
-    return LireMot(p, MotsModeLancement, section, "ModeLancement", "0");
+    return LireNombre(p, ClesEvenement::ModeLancement, section);
 }
 
 int LireCompresseur(IProfils& p, const std::string& section) {
-    return LireMot(p, MotsCompresseur, section, "Compresseur", "0");
+    return LireNombre(p, ClesEvenement::Compresseur, section);
 }
 
 int LireRessource(TEtat& etat, const std::string& section) {
     const std::string valeur =
-        MinusculesAscii(LireTexte(etat.P.Profils(), section, "Ressource", RessourceNonTrouvee));
+        MinusculesAscii(LireTexte(etat.P.Profils(), ClesAvertissement::Ressource, section));
     if (RessourceASignaler(valeur)) {
         BoiteMessage(etat,
                      "L'avertissement \"" + valeur + "\" n'est pas reconnu par " +
@@ -246,7 +193,7 @@ void ChargerConfiguration(TEtat& etat) {
         ConvertirAncienneConfiguration(etat);
         LireReglages(p, etat.Config, etat.Fonte);
         AppliquerListeDisques(etat.Config, etat.LignesDisques,
-                              LireTexte(p, SectionConfig, "ListeDisques", "C"));
+                              LireTexte(p, ClesConfig::ListeDisques));
         disquesLus = true;
         LireAvertissements(etat);
         if (!NouveauShell(etat)) LireIcones(etat);
@@ -254,7 +201,9 @@ void ChargerConfiguration(TEtat& etat) {
     } catch (const ErreurConfiguration& e) {
         // Le programme reste utilisable : les cases des disques suivent la
         // liste par défaut si elle n'a pas été lue.
-        if (!disquesLus) AppliquerListeDisques(etat.Config, etat.LignesDisques, "C");
+        if (!disquesLus)
+            AppliquerListeDisques(etat.Config, etat.LignesDisques,
+                                  std::string(ClesConfig::ListeDisques.Defaut));
         BoiteMessage(etat, e.Texte(), etat.TitreProgramme, Boite::OK | Boite::IconeArret, 0);
     }
 }

@@ -1,6 +1,7 @@
 // Les tables de mots du fichier de configuration, tenues comme des données :
 // la lecture et l'écriture s'y réfèrent toutes deux.
 #include <string>
+#include <string_view>
 
 #include "config/Profil.h"
 
@@ -71,12 +72,22 @@ std::string MinusculesAscii(const std::string& texte) {
 }
 
 namespace {
+char MinusculeAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Égaux une fois leurs lettres ASCII en minuscules ; sans copie, car chaque
+// mot lu est comparé à toute sa table.
+bool EgauxSansCasseAscii(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (MinusculeAscii(a[i]) != MinusculeAscii(b[i])) return false;
+    return true;
+}
+
 const LigneMot* LigneDuMot(const TableMots& table, const std::string& valeur) {
-    const std::string v = MinusculesAscii(valeur);
     for (const auto& ligne : table.Lignes) {
-        if (v == MinusculesAscii(ligne.Ecrit)) return &ligne;
+        if (EgauxSansCasseAscii(valeur, ligne.Ecrit)) return &ligne;
         for (const char* autre : ligne.AussiAccepte)
-            if (v == autre) return &ligne;
+            if (EgauxSansCasseAscii(valeur, autre)) return &ligne;
     }
     return nullptr;
 }
@@ -125,15 +136,13 @@ std::string TexteMois(int code) {
 }
 
 int CodeJour(const std::string& valeur) {
-    const std::string v = MinusculesAscii(valeur);
     for (int code = 1; code <= 40; ++code)
-        if (v == MinusculesAscii(TexteJour(code))) return code;
+        if (EgauxSansCasseAscii(valeur, TexteJour(code))) return code;
     return 0;
 }
 
 int CodeMois(const std::string& valeur) {
-    const std::string v = MinusculesAscii(valeur);
     for (int code = 1; code <= 12; ++code)
-        if (v == MinusculesAscii(NomsMois[code - 1])) return code;
+        if (EgauxSansCasseAscii(valeur, NomsMois[code - 1])) return code;
     return 0;
 }

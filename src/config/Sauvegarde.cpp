@@ -10,132 +10,94 @@
 namespace {
 
 // Une clé n'est écrite que si le champ tient un texte (vide compris).
-void EcrireSiTexte(IProfils& p, const std::string& section, const std::string& cle,
-                   const TexteOuAucun& texte) {
-    if (texte) EcrireTexte(p, section, cle, *texte);
-}
-
-// Les couleurs 0x00BBGGRR passent bit pour bit par un entier signé.
-void EcrireCouleur(IProfils& p, const CleCouleur& cle, TCouleur couleur) {
-    EcrireEntier(p, SectionConfig, cle.Cle, static_cast<std::int32_t>(couleur));
-}
-
-void EcrireReglages(IProfils& p, const TConfig& c, const TFonte& f, const std::string& disques) {
-    for (const CleDrapeau& d : DrapeauxConfig) EcrireOuiNon(p, SectionConfig, d.Cle, c.*d.Champ);
-
-    EcrireEntier(p, SectionConfig, "EspacementHorizontal", c.EspacementHorizontal);
-    EcrireEntier(p, SectionConfig, "EspacementVertical", c.EspacementVertical);
-    EcrireOuiNon(p, SectionConfig, "AuDessus", c.AuDessus);
-    EcrireEntier(p, SectionConfig, "Rafraichissement", c.Rafraichissement);
-    EcrireEntier(p, SectionConfig, "RepeterAvertir", c.RepeterAvertir);
-    EcrireOuiNon(p, SectionConfig, "Sons", c.Sons);
-    EcrireTexte(p, SectionConfig, "ChaineDate", c.ChaineDate);
-    EcrireTexte(p, SectionConfig, "ChaineHeure", c.ChaineHeure);
-
-    EcrireModeMemoire(p, c.ModeAffichageMemoire);
-    EcrireModeHorloge(p, c.ModeRafraichissementHorloge);
-    EcrireModeMoniplex(p, c.ModeMoniplex);
-
-    for (std::size_t i = 0; i < CouleursJaugeConfig.size(); ++i)
-        EcrireCouleur(p, CouleursJaugeConfig[i], c.CouleursJauge[i]);
-    EcrireCouleur(p, CouleurInferieureConfig, c.CouleurInferieure);
-    EcrireCouleur(p, CouleurSuperieureConfig, c.CouleurSuperieure);
-
-    for (const CleCompresseur& a : CompresseursConfig)
-        EcrireTexte(p, SectionCompresseurs, a.Cle, c.*a.Champ);
-
-    EcrireTexte(p, SectionFonte, "Nom", f.Nom);
-    EcrireEntier(p, SectionFonte, "Taille", f.Taille);
-    EcrireStyle(p, f.Style);
-
-    EcrireTexte(p, SectionConfig, "ListeDisques", disques);
+void EcrireSiTexte(IProfils& p, const Cle& cle, const TexteOuAucun& texte,
+                   const std::string& section) {
+    if (texte) EcrireTexte(p, cle, *texte, section);
 }
 
 void EcrireAvertissements(IProfils& p, const ListeAvertissements& liste) {
+    namespace K = ClesAvertissement;
     int ecrits = 0;
     for (std::size_t i = 0; i < liste.size(); ++i) {
-        SupprimerSection(p, SectionNumerotee("Avertissement_", i));
+        SupprimerSection(p, SectionNumerotee(K::Prefixe, i));
         const TAvertissement& a = *liste[i];
         if (a.Ressource == 0) continue;   // sans genre : jamais sauvé
         // Les suivants se tassent : la section k reçoit le k-ième valide.
-        const std::string section = SectionNumerotee("Avertissement_", static_cast<std::size_t>(ecrits));
+        const std::string section = SectionNumerotee(K::Prefixe, static_cast<std::size_t>(ecrits));
         EcrireRessource(p, section, a.Ressource);
-        EcrireEntier(p, section, "Seuil", a.Seuil);
+        EcrireNombre(p, K::Seuil, a.Seuil, section);
         EcrireUnite(p, section, a.Unite);
-        if (a.Ressource == 6) EcrireTexte(p, section, "Disque", a.Disque);
+        if (a.Ressource == 6) EcrireTexte(p, K::Disque, a.Disque, section);
         ++ecrits;
     }
-    EcrireEntier(p, SectionConfig, "NombreAvertissements", ecrits);
+    EcrireNombre(p, ClesConfig::NombreAvertissements, ecrits);
 }
 
 void EcrireEvenements(IProfils& p, const ListeEvenements& liste) {
+    namespace K = ClesEvenement;
     for (std::size_t n = 0; n < liste.size(); ++n) {
-        const std::string section = SectionNumerotee("Evenement_", n);
+        const std::string section = SectionNumerotee(K::Prefixe, n);
         const TEvenement& e = *liste[n];
         SupprimerSection(p, section);
-        EcrireTexte(p, section, "Jour", TexteJour(e.Jour));
-        EcrireTexte(p, section, "Mois", TexteMois(e.Mois));
-        EcrireTexte(p, section, "Heure", e.Heure);
+        EcrireNombre(p, K::Jour, e.Jour, section);
+        EcrireNombre(p, K::Mois, e.Mois, section);
+        EcrireTexte(p, K::Heure, e.Heure, section);
+        // Sans genre : ni Type ni autre clé.
+        if (e.Type >= 1 && e.Type <= 3) EcrireNombre(p, K::Type, e.Type, section);
         switch (e.Type) {
-            case 1:
-                EcrireMot(p, MotsTypeEvenement, section, "Type", 1);
-                EcrireTexte(p, section, "Message", e.Message);
-                break;
+            case 1: EcrireTexte(p, K::Message, e.Message, section); break;
             case 2:
-                EcrireMot(p, MotsTypeEvenement, section, "Type", 2);
-                EcrireSiTexte(p, section, "Nom", e.Nom);
-                EcrireSiTexte(p, section, "Commande", e.Ligne);
-                EcrireSiTexte(p, section, "Paramètres", e.Param);
-                EcrireSiTexte(p, section, "Répertoire", e.Rep);
+                EcrireSiTexte(p, K::Nom, e.Nom, section);
+                EcrireSiTexte(p, K::Commande, e.Ligne, section);
+                EcrireSiTexte(p, K::Parametres, e.Param, section);
+                EcrireSiTexte(p, K::Repertoire, e.Rep, section);
                 EcrireModeLancement(p, section, e.ModeLancement);
                 break;
             case 3:
-                EcrireMot(p, MotsTypeEvenement, section, "Type", 3);
-                EcrireTexte(p, section, "Source", e.Source);
-                EcrireTexte(p, section, "Destination", e.Destination);
-                EcrireEntier(p, section, "Attributs", e.Attributs);
-                EcrireOuiNon(p, section, "Totale", e.Totale);
+                EcrireTexte(p, K::Source, e.Source, section);
+                EcrireTexte(p, K::Destination, e.Destination, section);
+                EcrireNombre(p, K::Attributs, e.Attributs, section);
+                EcrireNombre(p, K::Totale, e.Totale, section);
                 EcrireCompresseur(p, section, e.Compresseur);
                 break;
-            default:
-                break;   // sans genre : ni Type ni autre clé
+            default: break;
         }
     }
-    EcrireEntier(p, SectionConfig, "NombreEvenements", static_cast<std::int32_t>(liste.size()));
+    EcrireNombre(p, ClesConfig::NombreEvenements, static_cast<std::int32_t>(liste.size()));
 }
 
 }  // namespace
 
 void EcrireStyle(IProfils& p, unsigned style) {
-    EcrireMot(p, MotsStyleFonte, SectionFonte, "Style", static_cast<int>(style));
+    EcrireNombre(p, CleDuReglage(&TFonte::Style), static_cast<std::int32_t>(style));
 }
 
 void EcrireRessource(IProfils& p, const std::string& section, int code) {
-    EcrireMot(p, MotsRessource, section, "Ressource", code);
+    EcrireNombre(p, ClesAvertissement::Ressource, code, section);
 }
 
 void EcrireUnite(IProfils& p, const std::string& section, int code) {
-    EcrireMot(p, MotsUnite, section, "Unité", code);
+    EcrireNombre(p, ClesAvertissement::Unite, code, section);
 }
 
 void EcrireModeMemoire(IProfils& p, int code) {
-    EcrireMot(p, MotsAffichageMemoire, SectionConfig, "ModeAffichageMémoire", code);
+    EcrireNombre(p, CleDuReglage(&TConfig::ModeAffichageMemoire), code);
 }
 
 void EcrireModeHorloge(IProfils& p, int code) {
-    EcrireMot(p, MotsModeHorloge, SectionConfig, "ModeRafraichissementHorloge", code);
+    EcrireNombre(p, CleDuReglage(&TConfig::ModeRafraichissementHorloge), code);
 }
 
 void EcrireModeMoniplex(IProfils& p, int code) {
-    EcrireMot(p, MotsModeMoniplex, SectionConfig, "ModeMoniplex", code);
+    EcrireNombre(p, CleDuReglage(&TConfig::ModeMoniplex), code);
 }
 
 void EcrireModeLancement(IProfils& p, const std::string& section, int code) {
-    EcrireMot(p, MotsModeLancement, section, "ModeLancement", code);
+    EcrireNombre(p, ClesEvenement::ModeLancement, code, section);
 }
 
 void EcrireCompresseur(IProfils& p, const std::string& section, int code) {
-    EcrireMot(p, MotsCompresseur, section, "Compresseur", code);
+    EcrireNombre(p, ClesEvenement::Compresseur, code, section);
 }
 
 std::string TexteListeDisques(const TConfig& config, const TLignesDisques& lignes) {
@@ -150,27 +112,29 @@ std::string TexteListeDisques(const TConfig& config, const TLignesDisques& ligne
 }
 
 void EcrireIcones(TEtat& etat) {
+    namespace K = ClesIcone;
     IProfils& p = etat.P.Profils();
     LotProfils lot(p);
     for (std::size_t n = 0; n < etat.Icones.size(); ++n) {
-        const std::string section = SectionNumerotee("Icone_", n);
+        const std::string section = SectionNumerotee(K::Prefixe, n);
         const TIcone& i = *etat.Icones[n];
         SupprimerSection(p, section);
-        EcrireSiTexte(p, section, "Nom", i.Nom);
-        EcrireSiTexte(p, section, "Commande", i.Ligne);
-        EcrireSiTexte(p, section, "Paramètres", i.Param);
-        EcrireSiTexte(p, section, "Répertoire", i.Rep);
-        EcrireSiTexte(p, section, "Icone", i.FichierIcone);
-        EcrireEntier(p, section, "X", i.X);
-        EcrireEntier(p, section, "Y", i.Y);
+        EcrireSiTexte(p, K::Nom, i.Nom, section);
+        EcrireSiTexte(p, K::Commande, i.Ligne, section);
+        EcrireSiTexte(p, K::Parametres, i.Param, section);
+        EcrireSiTexte(p, K::Repertoire, i.Rep, section);
+        EcrireSiTexte(p, K::Icone, i.FichierIcone, section);
+        EcrireNombre(p, K::X, i.X, section);
+        EcrireNombre(p, K::Y, i.Y, section);
     }
-    EcrireEntier(p, SectionConfig, "NombreIcones", static_cast<std::int32_t>(etat.Icones.size()));
+    EcrireNombre(p, ClesConfig::NombreIcones, static_cast<std::int32_t>(etat.Icones.size()));
 }
 
 void SauverConfiguration(TEtat& etat) {
     IProfils& p = etat.P.Profils();
     LotProfils lot(p);
-    EcrireReglages(p, etat.Config, etat.Fonte, TexteListeDisques(etat.Config, etat.LignesDisques));
+    EcrireReglages(p, etat.Config, etat.Fonte);
+    EcrireTexte(p, ClesConfig::ListeDisques, TexteListeDisques(etat.Config, etat.LignesDisques));
     EcrireAvertissements(p, etat.Avertissement);
     // Sous le nouveau shell, les sections d'icônes du fichier restent intactes.
     if (!NouveauShell(etat)) EcrireIcones(etat);

@@ -16,9 +16,13 @@ mpx_fenetres(mpx_ihm_config DOSSIER config
 mpx_fenetres(mpx_ihm_alerts DOSSIER alerts
   SOURCES ${racine}/alerts/Message.cpp ${racine}/alerts/Message.h
   DEPENDANCES mpx_alerts mpx_ihm_config)
+# Fenêtres des icônes de lancement, sous le tableau de bord qui les montre.
+mpx_fenetres(mpx_ihm_icones DOSSIER icons
+  SOURCES ${racine}/icons/Icone.cpp ${racine}/icons/Icone.h
+  DEPENDANCES mpx_icones mpx_ihm_config)
 file(GLOB sources_tableau CONFIGURE_DEPENDS ${racine}/dashboard/Monifrm*.cpp ${racine}/dashboard/Monifrm*.h)
 mpx_fenetres(mpx_ihm_tableau DOSSIER dashboard SOURCES ${sources_tableau}
-  DEPENDANCES mpx_tableau mpx_ihm_config)
+  DEPENDANCES mpx_tableau mpx_ihm_config mpx_ihm_icones)
 file(GLOB sources_app CONFIGURE_DEPENDS ${racine}/app/*Qt.cpp ${racine}/app/*Qt.h)
 mpx_fenetres(mpx_ihm DOSSIER app SOURCES ${sources_app}
   DEPENDANCES mpx_app mpx_ihm_plateforme mpx_ihm_alerts mpx_ihm_tableau)

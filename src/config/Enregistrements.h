@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-class TIconeForm;  // fenêtre d'icône (interface Qt) ; jamais possédée par l'enregistrement
+class IFenetreIcone;  // fenêtre d'icône (socle/Vues.h) ; jamais possédée par l'enregistrement
 
 // Texte possédé, ou aucun : « aucun » et « vide » sont deux états distincts.
 using TexteOuAucun = std::optional<std::string>;
@@ -29,7 +29,7 @@ struct TAvertissement {
 enum class ChampTexte { Nom, Ligne, Param, Rep, FichierIcone };
 
 struct TIcone {
-    TIconeForm* Fenetre = nullptr;
+    IFenetreIcone* Fenetre = nullptr;
     TexteOuAucun Nom;
     TexteOuAucun Ligne;
     TexteOuAucun Param;

@@ -22,6 +22,8 @@
 #include "config/Profil.h"
 #include "agenda/Taches.h"
 #include "dashboard/Outils.h"
+#include "icons/Icone.h"
+#include "icons/Icones.h"
 
 namespace {
 
@@ -73,6 +75,8 @@ TMoniplexForm::TMoniplexForm(TEtat& etat, QWidget* parent) : QWidget(parent), et
 }
 
 TMoniplexForm::~TMoniplexForm() {
+    // Les fenêtres des icônes ne survivent pas au tableau qui les mène.
+    DetruireFenetresIcones(etat_);
     // Les cases des disques ne doivent pas survivre à leurs vues.
     for (int i = 1; i <= NombreCasesDisques; ++i)
         if (disques_[i].Vue) etat_.LignesDisques[i].Vue = nullptr;
@@ -246,9 +250,12 @@ void TMoniplexForm::CreerMenu() {
     N2 = separateur("N2");
     AProposMenu = article("AProposMenu", QStringLiteral("A &propos"));
 
-    // Les commandes des icônes de lancement arrivent avec les icônes : d'ici
-    // là, elles sont grisées plutôt que sans effet.
-    for (QAction* a : {PositionnerMenu, AlignerMenu, EnregistrerMenu}) a->setEnabled(false);
+    connect(PositionnerMenu, &QAction::triggered, this,
+            [this] { CommandeIcones([this] { PositionnerMenuClick(etat_, *this); }); });
+    connect(AlignerMenu, &QAction::triggered, this,
+            [this] { CommandeIcones([this] { AlignerMenuClick(etat_, *this); }); });
+    connect(EnregistrerMenu, &QAction::triggered, this,
+            [this] { CommandeIcones([this] { EnregistrerMenuClick(etat_); }); });
     connect(RelancerWindowsMenu, &QAction::triggered, this, [this] { RelancerWindowsMenuClick(etat_); });
     connect(QuitterWindowsMenu, &QAction::triggered, this, [this] { QuitterWindowsMenuClick(etat_); });
     connect(ErreursLancementMenu, &QAction::triggered, this,
@@ -261,7 +268,8 @@ void TMoniplexForm::CreerMenu() {
 // Création, montrée, cachée, fermeture.
 
 void TMoniplexForm::FormCreate() {
-    // (Le crochet de messages des icônes de lancement viendra avec elles.)
+    // Crochet de toute l'application : une icône cliquée rend le clavier au tableau.
+    qApp->installEventFilter(new TCrochetIcones(etat_, *this, this));
     etat_.IU.CurseurSablier();
     etat_.AnniversaireAFaire = true;
     etat_.IconesModifiees = true;
@@ -322,9 +330,10 @@ void TMoniplexForm::FormShow() {
     resize(MoniplexPanel->size());
     TenirSurEcran();
 
-    // (Les fenêtres des icônes de lancement viendront avec elles.)
     if (NouveauShell(etat_))
         for (QAction* a : {PositionnerMenu, AlignerMenu, EnregistrerMenu, N1}) a->setVisible(false);
+    else
+        CommandeIcones([this] { MontrerIcones(etat_, *this); });
 
     etat_.IU.CurseurNormal();
 }
@@ -571,6 +580,29 @@ void TMoniplexForm::DemanderBattement(bool& enAttente, void (TMoniplexForm::*bat
 
 void TMoniplexForm::HeureTimerTimer() { TicHorloge(etat_, *this); }
 void TMoniplexForm::MinuterieTimer() { TicRafraichissement(etat_, *this); }
+
+// ---------------------------------------------------------------------------
+// Icônes de lancement.
+
+void TMoniplexForm::DonnerFocusTableau() {
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
+}
+
+::TailleEcran TMoniplexForm::Ecran() {
+    const QSize taille = TailleEcran();
+    return {taille.width(), taille.height()};
+}
+
+// Une erreur d'une commande des icônes s'affiche comme celle de tout gestionnaire.
+template <class F>
+void TMoniplexForm::CommandeIcones(F commande) {
+    try {
+        commande();
+    } catch (const std::exception& e) {
+        etat_.IU.BoiteMessage(e.what(), TitreApplication, Boite::IconeArret);
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Boutons et clavier.

@@ -17,6 +17,7 @@
 #include "config/ApparenceQt.h"
 #include "config/Configuration.h"
 #include "dashboard/Cycle.h"
+#include "icons/Icones.h"
 
 class QMenu;
 class QAction;
@@ -112,7 +113,7 @@ private:
 // Les panneaux et les jauges vus des lecteurs d'écran (une fois par programme).
 void InstallerAccessibiliteTableau();
 
-class TMoniplexForm : public QWidget, public IVueTableau {
+class TMoniplexForm : public QWidget, public IVueTableau, public ITableauIcones {
     Q_OBJECT
 public:
     explicit TMoniplexForm(TEtat& etat, QWidget* parent = nullptr);
@@ -164,6 +165,11 @@ public:
     void EcrireDateHeure(const std::string& texte) override;
     int IntervalleHorloge() override;
     void ArmerHorloge(int intervalle) override;
+
+    // ITableauIcones
+    bool TableauVisible() override { return isVisible(); }
+    void DonnerFocusTableau() override;
+    ::TailleEcran Ecran() override;
 
     void HeureTimerTimer();
     void MinuterieTimer();
@@ -221,6 +227,8 @@ private:
     bool PanneauRelache(TPanneauBouton* panneau, QMouseEvent* evenement);
     void DeplacerPanelMouseDown(QMouseEvent* evenement);
     void DemanderBattement(bool& enAttente, void (TMoniplexForm::*battement)());
+    template <class F>
+    void CommandeIcones(F commande);
 
     TEtat& etat_;
     std::array<std::unique_ptr<TVueLigneQt>, 5> vues_;

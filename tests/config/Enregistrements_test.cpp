@@ -77,7 +77,7 @@ TEST(Copies, AvertissementGardeSonCompteur) {
 
 TEST(Copies, IconeGardeAucunEtVideDistincts) {
     TIcone a;
-    auto* fenetre = reinterpret_cast<TIconeForm*>(&a);  // seule l'adresse compte
+    auto* fenetre = reinterpret_cast<IFenetreIcone*>(&a);  // seule l'adresse compte
     a.Fenetre = fenetre;
     AffecterTexte(a, ChampTexte::Nom, "Éditeur");
     AffecterTexte(a, ChampTexte::FichierIcone, "");

@@ -119,9 +119,9 @@ TEST_F(Commandes, MenuDOutilsDansSonOrdre) {
         }
         EXPECT_TRUE(actions[i]->isVisible()) << attendus[i].nom;   // Windows 3.1
     }
-    // Les commandes des icônes ne sont jamais sans effet : grisées d'ici là.
+    // Sous Windows 3.1, les commandes des icônes de lancement sont actives.
     for (const char* nom : {"PositionnerMenu", "AlignerMenu", "EnregistrerMenu"})
-        EXPECT_FALSE(Article(nom)->isEnabled()) << nom;
+        EXPECT_TRUE(Article(nom)->isEnabled()) << nom;
 }
 
 TEST_F(Commandes, SousLeNouveauShellLesIconesSontCachees) {

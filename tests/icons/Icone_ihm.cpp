@@ -1,0 +1,351 @@
+// Fenêtres des icônes de lancement, hors écran, sur la machine simulée :
+// ouverture par double clic et par Entrée, clic, déplacement, image d'un
+// fichier, et leur vie avec le tableau de bord.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QMenu>
+#include <QPainter>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/Profil.h"
+#include "dashboard/Monifrm.h"
+#include "icons/Icone.h"
+#include "support/MachineSimulee.h"
+#include "support/RepertoireTemporaire.h"
+
+namespace {
+
+struct TableauEssai : ITableauIcones {
+    bool visible = true;
+    int focus = 0;
+    bool TableauVisible() override { return visible; }
+    void DonnerFocusTableau() override { ++focus; }
+    TailleEcran Ecran() override { return {640, 480}; }
+};
+
+std::vector<TIconeForm*> Fenetres() {
+    std::vector<TIconeForm*> v;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TIconeForm*>(w)) v.push_back(f);
+    return v;
+}
+
+class FenetreIcone : public SurMachineSimulee {
+protected:
+    TableauEssai tableau;
+
+    void TearDown() override { DetruireFenetresIcones(etat); }
+
+    TIconeForm* Icone(const char* nom, const char* commande) {
+        auto icone = std::make_unique<TIcone>();
+        AffecterTexte(*icone, ChampTexte::Nom, nom);
+        AffecterTexte(*icone, ChampTexte::Ligne, commande);
+        etat.Icones.push_back(std::move(icone));
+        const int index = static_cast<int>(etat.Icones.size()) - 1;
+        TIconeForm* f = CreerFenetreIcone(etat, tableau, etat.Icones.back()->Nom, std::nullopt, index);
+        etat.Icones.back()->Fenetre = f;
+        QCoreApplication::processEvents();   // la montrée différée
+        return f;
+    }
+};
+
+TEST_F(FenetreIcone, DoubleClicLanceUneFoisEtLaFenetreReste) {
+    TIconeForm* f = Icone("Éditeur", "/usr/bin/editeur");
+    ASSERT_TRUE(f->isVisible());
+    const QPoint place = f->pos();
+    QTest::mouseDClick(f, Qt::LeftButton, Qt::NoModifier, QPoint(36, 20));
+    ASSERT_EQ(p.lanceurSimule.Lancements.size(), 1u);
+    EXPECT_EQ(p.lanceurSimule.Lancements[0].Fichier, "/usr/bin/editeur");
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->pos(), place);
+    EXPECT_EQ(Fenetres().size(), 1u);
+    EXPECT_GE(tableau.focus, 1);   // le clavier revient au tableau
+}
+
+TEST_F(FenetreIcone, EntreeLanceCommeLeDoubleClic) {
+    TIconeForm* f = Icone("Éditeur", "editeur");
+    QTest::keyClick(f, Qt::Key_Return);
+    QTest::keyClick(f, Qt::Key_Enter);
+    QTest::keyClick(f, Qt::Key_Space);
+    EXPECT_EQ(p.lanceurSimule.Lancements.size(), 2u);
+    EXPECT_TRUE(f->isVisible());
+}
+
+TEST_F(FenetreIcone, InactiveElleNeLancePas) {
+    TIconeForm* f = Icone("Éditeur", "editeur");
+    f->Activer(false);
+    QTest::mouseDClick(f, Qt::LeftButton, Qt::NoModifier, QPoint(36, 20));
+    QTest::keyClick(f, Qt::Key_Return);
+    EXPECT_TRUE(p.lanceurSimule.Lancements.empty());
+}
+
+TEST_F(FenetreIcone, UnClicSelectionneUnTirageDeplace) {
+    TIconeForm* a = Icone("Un", "un");
+    TIconeForm* b = Icone("Deux", "deux");
+    EXPECT_NE(a->pos(), b->pos());   // deux cases de la grille
+    QTest::mouseClick(a, Qt::LeftButton, Qt::NoModifier, QPoint(36, 20));
+    EXPECT_TRUE(a->Selectionnee());
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(36, 20));
+    EXPECT_FALSE(a->Selectionnee());
+    EXPECT_TRUE(b->Selectionnee());
+    EXPECT_TRUE(p.lanceurSimule.Lancements.empty());
+    const QPoint depart = a->pos();
+    EXPECT_EQ(depart, a->pos());   // un clic ne bouge rien
+
+    // Tirée de 40, -30 : la fenêtre suit la souris.
+    QTest::mousePress(a, Qt::LeftButton, Qt::NoModifier, QPoint(36, 20));
+    QMouseEvent bouge(QEvent::MouseMove, QPointF(76, -10), a->mapToGlobal(QPointF(76, -10)),
+                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(a, &bouge);
+    QTest::mouseRelease(a, Qt::LeftButton, Qt::NoModifier, QPoint(76, -10));
+    EXPECT_EQ(a->pos(), depart + QPoint(40, -30));
+}
+
+TEST_F(FenetreIcone, LeNomSousLImageSurDeuxLignesAuPlus) {
+    TIconeForm* f = Icone("Gestionnaire de fichiers très long à lire", "x");
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Gestionnaire de fichiers très long à lire"));
+    EXPECT_EQ(f->Lignes().size(), 2);
+    EXPECT_TRUE(f->Lignes().back().endsWith(QChar(0x2026)));   // abrégée
+    for (const QString& l : f->Lignes())
+        EXPECT_LE(f->fontMetrics().horizontalAdvance(l), TIconeForm::LargeurFenetre);
+    EXPECT_EQ(f->width(), TIconeForm::LargeurFenetre);
+    f->DefinirLegende("Court");
+    EXPECT_EQ(f->Lignes(), QStringList{QStringLiteral("Court")});
+}
+
+// ---------------------------------------------------------------------------
+// L'image d'un fichier : un fichier témoin par cas, chacun de sa couleur, et
+// un petit thème d'icônes à soi.
+
+class ImageFichier : public ::testing::Test {
+protected:
+    RepertoireTemporaire dossier{"moniplex-icones"};
+    QStringList cheminsAvant = QIcon::themeSearchPaths();
+    QString themeAvant = QIcon::themeName();
+
+    void SetUp() override {
+        const QString theme = Chemin("icones/essai");
+        QDir().mkpath(theme + QStringLiteral("/32x32/apps"));
+        QDir().mkpath(theme + QStringLiteral("/32x32/mimetypes"));
+        Ecrire(theme + QStringLiteral("/index.theme"),
+               "[Icon Theme]\nName=essai\nDirectories=32x32/apps,32x32/mimetypes\n\n"
+               "[32x32/apps]\nSize=32\nType=Fixed\n\n[32x32/mimetypes]\nSize=32\nType=Fixed\n");
+        Uni(Qt::yellow).save(theme + QStringLiteral("/32x32/apps/essai-bureau.png"));
+        Uni(Qt::magenta).save(theme + QStringLiteral("/32x32/apps/essai-outil.png"));
+        Uni(Qt::cyan).save(theme + QStringLiteral("/32x32/mimetypes/text-plain.png"));
+        QIcon::setThemeSearchPaths({Chemin("icones")});
+        QIcon::setThemeName(QStringLiteral("essai"));
+    }
+    void TearDown() override {
+        QIcon::setThemeSearchPaths(cheminsAvant);
+        QIcon::setThemeName(themeAvant);
+    }
+
+    QString Chemin(const char* nom) { return QString::fromStdString((dossier / nom).string()); }
+    static QImage Uni(QColor couleur, int cote = 32) {
+        QImage i(cote, cote, QImage::Format_ARGB32);
+        i.fill(couleur);
+        return i;
+    }
+    static void Ecrire(const QString& chemin, const char* texte, bool executable = false) {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texte);
+        f.close();
+        if (executable) f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    }
+    static QColor Centre(const QIcon& icone) {
+        const QImage i = icone.pixmap(QSize(32, 32), 1.0).toImage();
+        return i.isNull() ? QColor() : i.pixelColor(i.width() / 2, i.height() / 2);
+    }
+};
+
+TEST_F(ImageFichier, ChaqueSorteDeFichierDonneSonImage) {
+    Uni(Qt::red).save(Chemin("rouge.png"));
+    {
+        QImageWriter ico(Chemin("vert.ico"), "ico");
+        ASSERT_TRUE(ico.write(Uni(Qt::green, 16))) << ico.errorString().toStdString();
+    }
+    Uni(Qt::blue).save(Chemin("bleu.xpm"), "XPM");
+    Uni(QColor(0x80, 0x40, 0x00)).save(Chemin("brun.png"));
+    Ecrire(Chemin("outil.desktop"),
+           "[Desktop Entry]\nName=Outil\nIcon[fr]=rien\nIcon=essai-bureau\nExec=outil\n"
+           "[Desktop Action Autre]\nIcon=essai-outil\n");
+    const std::string absolue = "[Desktop Entry]\nIcon=" + Chemin("brun.png").toStdString() + "\n";
+    Ecrire(Chemin("brun.desktop"), absolue.c_str());
+    Ecrire(Chemin("essai-outil"), "#!/bin/sh\nexit 0\n", true);
+    Ecrire(Chemin("inconnu-outil"), "#!/bin/sh\nexit 0\n", true);
+    Ecrire(Chemin("notes.txt"), "des notes\n");
+
+    const QColor programme = Centre(IconeDuProgramme());
+    struct Cas {
+        const char* fichier;
+        QColor couleur;
+    };
+    const Cas cas[] = {
+        {"rouge.png", Qt::red},
+        {"vert.ico", Qt::green},            // 16 x 16, agrandie par la fenêtre
+        {"bleu.xpm", Qt::blue},
+        {"outil.desktop", Qt::yellow},      // son Icon, dans le thème
+        {"brun.desktop", QColor(0x80, 0x40, 0x00)},   // Icon en chemin absolu
+        {"essai-outil", Qt::magenta},       // un exécutable, par son nom
+        {"notes.txt", Qt::cyan},            // un document, par son type MIME
+        {"inconnu-outil", programme},       // exécutable sans image : celle du programme
+        {"absent.png", programme},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(Centre(ImageDuFichier(Chemin(c.fichier))), c.couleur) << c.fichier;
+    EXPECT_EQ(Centre(ImageDuFichier(QString())), programme);
+    EXPECT_FALSE(IconeDuProgramme().isNull());
+}
+
+TEST_F(ImageFichier, UnDessinSvg) {
+    if (!QImageReader::supportedImageFormats().contains("svg"))
+        GTEST_SKIP() << "greffon SVG de Qt absent (libqt6svg6)";
+    Ecrire(Chemin("orange.svg"),
+           "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'>"
+           "<rect width='8' height='8' fill='#ff8000'/></svg>");
+    EXPECT_EQ(Centre(ImageDuFichier(Chemin("orange.svg"))), QColor(0xff, 0x80, 0x00));
+}
+
+TEST_F(ImageFichier, LaFenetrePeintLImageAgrandie) {
+    {
+        QImageWriter ico(Chemin("vert.ico"), "ico");
+        ASSERT_TRUE(ico.write(Uni(Qt::green, 16)));
+    }
+    PlateformeSimulee p;
+    InterfaceEnregistreuse iu;
+    TEtat etat(p, iu);
+    TableauEssai tableau;
+    TIconeForm* f = CreerFenetreIcone(etat, tableau, "Vert", Chemin("vert.ico").toStdString(), 0);
+    const QImage apercu = f->Apercu().toImage();
+    EXPECT_EQ(f->Apercu().deviceIndependentSize().toSize(),
+              QSize(TIconeForm::TailleImage, TIconeForm::TailleImage));
+    EXPECT_EQ(apercu.pixelColor(apercu.width() - 2, apercu.height() - 2), QColor(Qt::green));
+    DetruireFenetresIcones(etat);
+}
+
+// ---------------------------------------------------------------------------
+// Avec le tableau de bord.
+
+constexpr const char* DeuxIcones =
+    "[Config]\nListeDisques=C\nNombreIcones=2\n"
+    "[Icone_0]\nNom=Bloc-notes\nCommande=notepad.exe\nX=300\nY=200\n"
+    "[Icone_1]\nNom=Calculatrice\nCommande=calc.exe\n";
+
+class IconesDuTableau : public SurMachineSimulee {
+protected:
+    std::unique_ptr<TMoniplexForm> tableau;
+
+    void Demarrer(const char* ini) {
+        p.disquesSimules.DisqueDur('C', 300 * 1024 * 1024, 500 * 1024 * 1024);
+        p.profilsSimules.PoserFichierUtf8("Moniplex.ini", ini);
+        tableau = std::make_unique<TMoniplexForm>(etat);
+        Montrer();
+    }
+    void Montrer() {
+        tableau->show();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        if (tableau && tableau->OutilsMenu->isVisible()) tableau->OutilsMenu->hide();
+        tableau.reset();
+        EXPECT_TRUE(Fenetres().empty());   // parties avec le tableau
+    }
+    TIconeForm* Fenetre(int i) { return dynamic_cast<TIconeForm*>(etat.Icones[i]->Fenetre); }
+    QAction* Article(const char* nom) { return tableau->OutilsMenu->findChild<QAction*>(nom); }
+    std::string Valeur(const char* section, const char* cle) {
+        return LireTexte(p.Profils(), section, cle, "<absente>");
+    }
+};
+
+TEST_F(IconesDuTableau, DeuxIconesASaPlaceEtDansLaGrille) {
+    Demarrer(DeuxIcones);
+    ASSERT_EQ(Fenetres().size(), 2u);
+    ASSERT_NE(Fenetre(0), nullptr);
+    EXPECT_TRUE(Fenetre(0)->isVisible());
+    EXPECT_EQ(Fenetre(0)->pos(), QPoint(300, 200));
+    EXPECT_EQ(Fenetre(0)->Legende(), QStringLiteral("Bloc-notes"));
+    // Sans place enregistrée : la première case du bas de l'écran (768).
+    EXPECT_EQ(Fenetre(1)->pos(), QPoint(21, 768 - 72));
+    EXPECT_TRUE(Fenetre(1)->isVisible());
+    EXPECT_EQ(Fenetre(1)->Index(), 1);
+    for (const char* nom : {"PositionnerMenu", "AlignerMenu", "EnregistrerMenu", "N1"}) {
+        EXPECT_TRUE(Article(nom)->isVisible()) << nom;
+        EXPECT_TRUE(Article(nom)->isEnabled()) << nom;
+    }
+
+    QTest::mouseDClick(Fenetre(1), Qt::LeftButton, Qt::NoModifier, QPoint(36, 20));
+    ASSERT_EQ(p.lanceurSimule.Lancements.size(), 1u);
+    EXPECT_EQ(p.lanceurSimule.Lancements[0].Fichier, "calc.exe");
+
+    // Tirée, alignée, enregistrée.
+    Fenetre(0)->move(160, 700);
+    Article("AlignerMenu")->trigger();
+    EXPECT_EQ(Fenetre(0)->pos(), QPoint(171, 768 - 72));
+    EXPECT_EQ(etat.Icones[0]->X, 171);
+    EXPECT_EQ(Valeur("Icone_0", "X"), "300");   // pas encore écrit
+    Fenetre(1)->move(500, 100);
+    Article("EnregistrerMenu")->trigger();
+    EXPECT_EQ(Valeur("Icone_0", "X"), "171");
+    EXPECT_EQ(Valeur("Icone_0", "Y"), "696");
+    EXPECT_EQ(Valeur("Icone_1", "X"), "500");
+    EXPECT_EQ(Valeur("Icone_1", "Y"), "100");
+    EXPECT_EQ(Valeur("Config", "NombreIcones"), "2");
+
+    // Repositionner : chacune à sa place enregistrée.
+    Fenetre(1)->move(10, 10);
+    Article("PositionnerMenu")->trigger();
+    EXPECT_EQ(Fenetre(1)->pos(), QPoint(500, 100));
+    EXPECT_TRUE(iu.TextesBoites().empty());
+}
+
+TEST_F(IconesDuTableau, UneAutreMontreeNeDoublePasLesFenetres) {
+    Demarrer(DeuxIcones);
+    tableau->hide();
+    Montrer();   // IconesModifiees toujours vrai : reconstruites
+    EXPECT_EQ(Fenetres().size(), 2u);
+
+    // Fenêtres faites inactives (dialogue des options), puis la montrée les rend actives.
+    etat.IconesModifiees = false;
+    tableau->hide();
+    TIconeForm* avant = Fenetre(0);
+    for (auto* f : Fenetres()) f->Activer(false);
+    Montrer();
+    EXPECT_EQ(Fenetre(0), avant);
+    for (auto* f : Fenetres()) EXPECT_TRUE(f->isEnabled());
+}
+
+TEST_F(IconesDuTableau, UnClicRendLeClavierAuTableau) {
+    Demarrer(DeuxIcones);
+    TIconeForm* f = Fenetre(0);
+    f->activateWindow();
+    if (!QTest::qWaitForWindowActive(f)) GTEST_SKIP() << "activation indisponible hors écran";
+    QTest::mouseClick(f, Qt::LeftButton, Qt::NoModifier, QPoint(36, 20));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(tableau.get()));
+    EXPECT_TRUE(f->Selectionnee());
+    EXPECT_TRUE(p.lanceurSimule.Lancements.empty());
+}
+
+TEST_F(IconesDuTableau, AucuneFenetreSousLeNouveauShell) {
+    p.systemeSimule.Choisir(VersionSimulee::Windows95);
+    Demarrer(DeuxIcones);
+    EXPECT_TRUE(etat.Icones.empty());
+    EXPECT_TRUE(Fenetres().empty());
+    for (const char* nom : {"PositionnerMenu", "AlignerMenu", "EnregistrerMenu", "N1"})
+        EXPECT_FALSE(Article(nom)->isVisible()) << nom;
+}
+
+}  // namespace

@@ -8,7 +8,7 @@ paquets=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcanberra-dev libcanberra-pulse sound-theme-freedesktop xdg-utils
-  libfuse3-dev fuse3
+  libfuse3-dev fuse3 libqt6svg6 adwaita-icon-theme dbus-daemon openbox
   xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core fonts-liberation
 )
 

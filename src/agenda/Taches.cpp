@@ -1,6 +1,7 @@
 #include "agenda/Taches.h"
 
 #include "socle/BoiteMessage.h"
+#include "config/ClesConfig.h"
 #include "config/Etat.h"
 #include "socle/Format.h"
 #include "config/Profil.h"
@@ -84,7 +85,7 @@ void ErreursLancementMenuClick(TEtat& etat) {
         BoiteMessage(etat, TexteAucuneErreur, etat.TitreProgramme, Boite::IconeExclamation, 0);
         return;
     }
-    const std::string viewer = LireTexte(etat.P.Profils(), "Config", "Viewer", ViewerParDefaut);
+    const std::string viewer = LireTexte(etat.P.Profils(), ClesConfig::Viewer);
     const int code = etat.P.Lanceur().ShellExecute(viewer, std::string(NomJournal),
                                                    f.RepertoireProgramme(), ModeFenetre::Normal);
     if (code <= 32)

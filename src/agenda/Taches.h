@@ -13,7 +13,6 @@ struct TEtat;
 struct TEvenement;
 
 inline constexpr const char* NomJournal = "Taches.err";
-inline constexpr const char* ViewerParDefaut = "NotePad.exe";
 
 // ModeLancement 0 normal, 1 réduit, 2 agrandi (autre : normal).
 ModeFenetre ModeDeLancement(std::uint8_t mode);

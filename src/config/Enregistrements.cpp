@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "config/ClesConfig.h"
 #include "socle/Textes.h"
 
 namespace {
@@ -40,11 +41,11 @@ void AffecterTexte(TEvenement& evenement, ChampTexte champ, const std::string& t
 }
 
 void AffecterHeure(TEvenement& evenement, const std::string& texte) {
-    evenement.Heure = CouperTexte(texte, 5);
+    evenement.Heure = CouperTexte(texte, ClesEvenement::Heure.Largeur);
 }
 
 void AffecterMessage(TEvenement& evenement, const std::string& texte) {
-    evenement.Message = CouperTexte(texte, 250);
+    evenement.Message = CouperTexte(texte, ClesEvenement::Message.Largeur);
 }
 
 void CopierAvertissement(const TAvertissement& source, TAvertissement& destination) {

@@ -19,6 +19,7 @@
 #include "config/Etat.h"
 #include "pont/Pont32.h"
 #include "config/Chargement.h"
+#include "config/ClesConfig.h"
 #include "config/Profil.h"
 #include "agenda/Taches.h"
 #include "dashboard/Outils.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr int HauteurDepart = 24;
 constexpr int LargeurDepart = 165;
-constexpr int VersionFenetre = 43101;
 
 // Légende du bouton déplacer : « 8 », que Wingdings montre en souris.
 const QString LegendeDeplacer = QStringLiteral("8");
@@ -51,10 +51,10 @@ void PlacerLignePleine(QFrame* cadre, TImageJauge* image, QLabel* libelle, int x
     if (image) PlacerImage(image, x + 1, y + 1, largeurImage);
 }
 
-int LirePosition(IProfils& profils, const char* cle) {
-    const std::uint32_t valeur =
-        profils.GetPrivateProfileInt("MoniplexWindow", cle, 0, FichierConfiguration);
-    if (valeur > 32767) ErreurEtendue();
+int LirePosition(IProfils& profils, const Cle& cle) {
+    const std::uint32_t valeur = profils.GetPrivateProfileInt(
+        std::string(cle.Section), std::string(cle.Nom), cle.DefautEntier, FichierConfiguration);
+    if (valeur > std::uint32_t(cle.Max)) ErreurEtendue();
     return int(valeur);
 }
 
@@ -344,8 +344,8 @@ void TMoniplexForm::PlacerFenetre() {
     // toute erreur d'un gestionnaire, et la fenêtre reste à 0.
     int haut = 0, gauche = 0;
     try {
-        haut = LirePosition(etat_.P.Profils(), "Top");
-        gauche = LirePosition(etat_.P.Profils(), "Left");
+        haut = LirePosition(etat_.P.Profils(), ClesFenetre::Haut);
+        gauche = LirePosition(etat_.P.Profils(), ClesFenetre::Gauche);
     } catch (const std::exception& e) {
         haut = gauche = 0;
         etat_.IU.BoiteMessage(e.what(), TitreApplication, Boite::IconeArret);
@@ -518,10 +518,10 @@ void TMoniplexForm::FormHide() {
     try {
         IProfils& profils = etat_.P.Profils();
         if (y() < 0) move(x(), 0);
-        EcrireEntier(profils, "MoniplexWindow", "Top", y());
+        EcrireNombre(profils, ClesFenetre::Haut, y());
         if (x() < 0) move(0, y());
-        EcrireEntier(profils, "MoniplexWindow", "Left", x());
-        EcrireEntier(profils, "Config", "Version", VersionFenetre);
+        EcrireNombre(profils, ClesFenetre::Gauche, x());
+        EcrireNombre(profils, ClesConfig::Version, ClesConfig::Version.DefautEntier);
     } catch (const std::exception& e) {
         etat_.IU.BoiteMessage(e.what(), TitreApplication, Boite::IconeArret);
     }

@@ -82,6 +82,12 @@ void TInterfaceQt::CurseurNormal() {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
+void TInterfaceQt::Aide(int contexte) { aide_.Ouvrir(contexte); }
+
+void TInterfaceQt::AideSurgissante(int contexte) { aide_.Surgir(contexte); }
+
+void TInterfaceQt::FermerAide() { aide_.Fermer(); }
+
 void TInterfaceQt::TerminerApplication() {
     // Au tour suivant de la boucle : le battement en cours se termine d'abord.
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);

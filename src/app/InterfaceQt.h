@@ -1,10 +1,11 @@
 // Service d'interface utilisateur réalisé avec Qt : vraies boîtes de
-// message, fenêtre de message du programme, curseurs, fin de la boucle.
+// message, fenêtre de message du programme, curseurs, aide, fin de la boucle.
 #pragma once
 
 #include <QString>
 #include <string>
 
+#include "app/AideQt.h"
 #include "socle/InterfaceUtilisateur.h"
 
 // Texte d'une boîte : un retour chariot seul (ou suivi d'un saut de ligne)
@@ -18,9 +19,12 @@ public:
     void FenetreMessage(const std::string& texte, const std::string& titre) override;
     void CurseurSablier() override;
     void CurseurNormal() override;
-    // L'aide viendra avec ses rubriques.
-    void Aide(int) override {}
-    void AideSurgissante(int) override {}
-    void FermerAide() override {}
+    // Rubriques de aide/ : fenêtre d'aide ou rubrique surgissante.
+    void Aide(int contexte) override;
+    void AideSurgissante(int contexte) override;
+    void FermerAide() override;
     void TerminerApplication() override;
+
+private:
+    TAideQt aide_;
 };

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QScreen>
 #include <vector>
 
 #include "alerts/Message.h"
@@ -26,6 +27,22 @@ QMessageBox::Icon IconeBoite(unsigned drapeaux) {
     default: return QMessageBox::NoIcon;
     }
 }
+
+// Boîte au centre d'un écran choisi : la boîte ne connaît sa taille qu'une
+// fois montrée, juste avant d'apparaître.
+class TBoiteCentree : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    QScreen* Ecran = nullptr;
+
+protected:
+    void showEvent(QShowEvent* evenement) override {
+        QMessageBox::showEvent(evenement);
+        if (!Ecran) return;
+        const QRect r = Ecran->geometry();
+        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
+    }
+};
 
 struct BoutonBoite {
     QMessageBox::StandardButton Qt;
@@ -51,13 +68,19 @@ std::vector<BoutonBoite> BoutonsBoite(unsigned drapeaux) {
 int TInterfaceQt::BoiteMessage(const std::string& texte, const std::string& titre,
                                unsigned drapeaux) {
     // Boîte de l'application : sans parent, le curseur normal pendant qu'elle est ouverte.
-    QMessageBox boite(IconeBoite(drapeaux), QString::fromStdString(titre), TexteAffiche(texte));
+    TBoiteCentree boite(IconeBoite(drapeaux), QString::fromStdString(titre), TexteAffiche(texte));
     boite.setTextFormat(Qt::PlainText);
     const auto boutons = BoutonsBoite(drapeaux);
     QMessageBox::StandardButtons ensemble;
     for (const auto& b : boutons) ensemble |= b.Qt;
     boite.setStandardButtons(ensemble);
     boite.setDefaultButton(boutons.front().Qt);
+    if (principale_) {
+        // Un tableau de bord toujours au-dessus cacherait sinon la boîte.
+        if (principale_->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            boite.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        boite.Ecran = principale_->screen();
+    }
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const int choisi = boite.exec();
     QApplication::restoreOverrideCursor();
@@ -67,7 +90,7 @@ int TInterfaceQt::BoiteMessage(const std::string& texte, const std::string& titr
 }
 
 void TInterfaceQt::FenetreMessage(const std::string& texte, const std::string& titre) {
-    TMessageForm::Montrer(texte, titre);
+    TMessageForm::Montrer(texte, titre, principale_);
 }
 
 // Un seul curseur à la fois, comme l'écran de Windows (pas de pile).

@@ -2,7 +2,9 @@
 // message, fenêtre de message du programme, curseurs, aide, fin de la boucle.
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <string>
 
 #include "app/AideQt.h"
@@ -25,6 +27,12 @@ public:
     void FermerAide() override;
     void TerminerApplication() override;
 
+    // Le tableau de bord : les boîtes et la fenêtre de message restent
+    // au-dessus de lui quand il est toujours au-dessus, et s'ouvrent au centre
+    // de l'écran qui le porte.
+    void DefinirFenetrePrincipale(const QWidget* principale) { principale_ = principale; }
+
 private:
     TAideQt aide_;
+    QPointer<const QWidget> principale_;
 };

@@ -82,9 +82,10 @@ int main(int argc, char** argv) {
         return CodeSortie(issue);
     }
 
-    // Fichier d'aide « MONIPLEX.HLP » : les rubriques viendront avec l'aide.
+    // Aide : rubriques de aide/, compilées dans le programme (InterfaceQt).
     {
         TMoniplexForm MoniplexForm(etat);
+        interface.DefinirFenetrePrincipale(&MoniplexForm);
         // SIGTERM, SIGINT, SIGHUP et la fin de session ferment comme le
         // bouton quitter : position gardée.
         QObject::connect(&arret, &TSignauxArret::ArretDemande, &MoniplexForm,

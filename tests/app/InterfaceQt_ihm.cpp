@@ -1,0 +1,64 @@
+// Les boîtes et la fenêtre de message du service Qt restent au-dessus d'un
+// tableau de bord toujours au-dessus, et s'ouvrent au centre de son écran.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include "alerts/Message.h"
+#include "app/InterfaceQt.h"
+
+namespace {
+
+struct Vu {
+    bool Ouverte = false;
+    bool AuDessus = false;
+    QPoint Centre;
+};
+
+// Ce qu'on voit de la fenêtre modale ouverte, puis on la ferme.
+void Regarder(Vu& vu) {
+    QTimer::singleShot(0, [&vu] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) return;
+        vu.Ouverte = true;
+        vu.AuDessus = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        vu.Centre = w->frameGeometry().center();
+        if (auto* boite = qobject_cast<QMessageBox*>(w))
+            boite->accept();
+        else if (auto* dialogue = qobject_cast<QDialog*>(w))
+            dialogue->accept();
+    });
+}
+
+TEST(InterfaceQt, BoitesEtMessagesAuDessusDuTableauDeBord) {
+    for (bool auDessus : {true, false}) {
+        QWidget tableau(nullptr, Qt::Window | Qt::FramelessWindowHint |
+                                     (auDessus ? Qt::WindowStaysOnTopHint : Qt::Widget));
+        tableau.resize(165, 144);
+        tableau.show();
+        TInterfaceQt interface;
+        interface.DefinirFenetrePrincipale(&tableau);
+        const QPoint centreEcran = tableau.screen()->geometry().center();
+
+        Vu boite, message;
+        Regarder(boite);
+        interface.BoiteMessage("Voulez-vous ?", "Moniplex", 0x01 | 0x20);
+        Regarder(message);
+        interface.FenetreMessage("Les ressources système ont atteint un niveau trop faible.",
+                                 "Alarme Moniplex (10:17)");
+
+        for (const Vu* v : {&boite, &message}) {
+            ASSERT_TRUE(v->Ouverte);
+            EXPECT_EQ(v->AuDessus, auDessus);
+            // La fenêtre de message se centre avec son cadre de Windows, absent hors écran.
+            EXPECT_LE((v->Centre - centreEcran).manhattanLength(), 16)
+                << v->Centre.x() << "," << v->Centre.y();
+        }
+    }
+}
+
+}  // namespace

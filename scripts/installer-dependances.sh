@@ -9,6 +9,7 @@ paquets=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcanberra-dev libcanberra-pulse sound-theme-freedesktop xdg-utils
   libfuse3-dev fuse3 libqt6svg6 adwaita-icon-theme dbus-daemon openbox
+  desktop-file-utils appstream
   xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core fonts-liberation
 )
 

@@ -1,6 +1,7 @@
 // Entrée du programme : machine (hôte Linux ou scénario simulé), instance
 // unique, textes, puis la fenêtre du tableau de bord et la boucle.
 #include <QApplication>
+#include <QIcon>
 #include <QProxyStyle>
 #include <cstdio>
 #include <cstdlib>
@@ -8,8 +9,10 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "app/Demarrage.h"
+#include "app/LigneDeCommande.h"
 #include "config/Etat.h"
 #include "app/InterfaceQt.h"
 #include "app/SignauxArretQt.h"
@@ -46,8 +49,27 @@ void ChoisirPlateformeGraphique() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Avant QApplication : l'aide et la version n'ont pas besoin d'écran.
+    {
+        const std::vector<std::string> arguments(argv + (argc > 0), argv + argc);
+        const ResultatLigne ligne = LireLigneDeCommande(arguments, qVersion());
+        if (ligne.Action != ActionLigne::Lancer) {
+            std::fputs(ligne.Texte.c_str(), ligne.Action == ActionLigne::Erreur ? stderr : stdout);
+            return ligne.Code;
+        }
+    }
     ChoisirPlateformeGraphique();
     QApplication application(argc, argv);
+    // L'icône du programme, sur la fenêtre et sur chaque boîte de message.
+    {
+        QIcon icone;
+        for (int taille : {16, 22, 24, 32, 48, 64, 128, 256})
+            icone.addFile(QStringLiteral(":/moniplex/%1x%1/moniplex.png").arg(taille),
+                          QSize(taille, taille));
+        QApplication::setWindowIcon(icone);
+    }
+    // Sous Wayland, la fenêtre se rattache à son entrée du menu.
+    QGuiApplication::setDesktopFileName(QStringLiteral("fr.moniplex.Moniplex"));
     QApplication::setApplicationName(QStringLiteral("Moniplex"));
     QApplication::setStyle(new StyleMoniplex);
     // Dès maintenant : un arrêt demandé pendant le démarrage ferme le tableau

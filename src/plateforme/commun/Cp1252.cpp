@@ -10,6 +10,7 @@ constexpr char32_t Haut[32] = {
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
     0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+}  // namespace
 
 void AjouterUtf8(std::string& s, char32_t c) {
     if (c < 0x80) {
@@ -29,6 +30,7 @@ void AjouterUtf8(std::string& s, char32_t c) {
     }
 }
 
+namespace {
 char OctetDe(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
     for (int i = 0; i < 32; ++i) {
@@ -49,9 +51,9 @@ std::size_t FinAscii(const std::string& s, std::size_t i) {
     while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
     return i;
 }
+}  // namespace
 
-// Décode un point de code à partir de i ; rend la longueur lue (0 : invalide).
-std::size_t Decoder(const std::string& s, std::size_t i, char32_t& c) {
+std::size_t DecoderUtf8(const std::string& s, std::size_t i, char32_t& c) {
     unsigned char o = static_cast<unsigned char>(s[i]);
     std::size_t n;
     char32_t minimum;
@@ -69,9 +71,20 @@ std::size_t Decoder(const std::string& s, std::size_t i, char32_t& c) {
     if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
     return n;
 }
-}  // namespace
 
 bool EstAscii(const std::string& texte) { return FinAscii(texte, 0) == texte.size(); }
+
+bool EstUtf8Etendu(const std::string& octets) {
+    std::size_t i = FinAscii(octets, 0);
+    if (i == octets.size()) return false;
+    while (i < octets.size()) {
+        char32_t c;
+        std::size_t n = DecoderUtf8(octets, i, c);
+        if (n == 0) return false;
+        i = FinAscii(octets, i + n);
+    }
+    return true;
+}
 
 std::string Utf8VersCp1252(const std::string& texte) {
     std::size_t i = FinAscii(texte, 0);
@@ -81,7 +94,7 @@ std::string Utf8VersCp1252(const std::string& texte) {
     r.append(texte, 0, i);
     while (i < texte.size()) {
         char32_t c;
-        std::size_t n = Decoder(texte, i, c);
+        std::size_t n = DecoderUtf8(texte, i, c);
         r += n == 0 ? '?' : OctetDe(c);
         i += n == 0 ? 1 : n;
         std::size_t fin = FinAscii(texte, i);
@@ -111,7 +124,7 @@ std::string TronquerUtf8(const std::string& texte, std::size_t n) {
     std::size_t i = 0;
     for (std::size_t compte = 0; i < texte.size() && compte < n; ++compte) {
         char32_t c;
-        std::size_t l = Decoder(texte, i, c);
+        std::size_t l = DecoderUtf8(texte, i, c);
         i += l ? l : 1;
     }
     return texte.substr(0, i);

@@ -6,6 +6,14 @@
 
 // Un texte ASCII est le même en UTF-8 et en 1252 : pas de conversion à faire.
 bool EstAscii(const std::string& texte);
+// UTF-8 valide avec au moins une suite de plusieurs octets : ce qu'écrit un
+// éditeur réglé en UTF-8. Un texte ASCII est des deux codages : faux.
+bool EstUtf8Etendu(const std::string& octets);
+
+// Point de code UTF-8 qui commence en `i` ; rend le nombre d'octets lus,
+// 0 pour une suite invalide (tronquée, trop longue, substitut, > U+10FFFF).
+std::size_t DecoderUtf8(const std::string& s, std::size_t i, char32_t& c);
+void AjouterUtf8(std::string& s, char32_t c);
 
 // Un caractère que le 1252 ne peut tenir (ou une suite UTF-8 invalide)
 // devient '?'.

@@ -22,9 +22,12 @@ std::string Rogner(const std::string& s) {
     return s.substr(d, f - d);
 }
 
-// Noms et valeurs sont presque toujours ASCII : ni conversion ni copie.
-const std::string& En1252(const std::string& utf8, std::string& tampon) {
-    if (EstAscii(utf8)) return utf8;
+constexpr const char Bom[] = "\xEF\xBB\xBF";
+
+// Un nom ou une valeur de la mémoire (UTF-8) dans le codage du fichier ;
+// presque toujours ASCII : ni conversion ni copie.
+const std::string& VersFichier(const std::string& utf8, CodageIni codage, std::string& tampon) {
+    if (codage == CodageIni::Utf8 || EstAscii(utf8)) return utf8;
     tampon = Utf8VersCp1252(utf8);
     return tampon;
 }
@@ -48,17 +51,52 @@ constexpr std::array<unsigned char, 256> Minuscules = [] {
     return t;
 }();
 
+// Les mêmes lettres que MinusculeCp1252, en points de code : chacune garde
+// sa longueur en UTF-8 (deux octets).
+char32_t MinusculeLatine(char32_t c) {
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
+    switch (c) {
+    case 0x160: return 0x161;   // Š
+    case 0x152: return 0x153;   // Œ
+    case 0x17D: return 0x17E;   // Ž
+    case 0x178: return 0xFF;    // Ÿ
+    default: return c;
+    }
+}
+
 // Nom plié d'une plage d'octets, sans copie intermédiaire.
-std::string Plier(const std::string& s, std::size_t debut, std::size_t fin) {
+std::string Plier(const std::string& s, std::size_t debut, std::size_t fin, CodageIni codage) {
     auto [d, f] = SansBlancs(s, debut, fin);
-    std::string r(f - d, '\0');
-    for (std::size_t i = d; i < f; ++i)
-        r[i - d] = static_cast<char>(Minuscules[static_cast<unsigned char>(s[i])]);
+    if (codage == CodageIni::Cp1252) {
+        std::string r(f - d, '\0');
+        for (std::size_t i = d; i < f; ++i)
+            r[i - d] = static_cast<char>(Minuscules[static_cast<unsigned char>(s[i])]);
+        return r;
+    }
+    std::string r;
+    r.reserve(f - d);
+    for (std::size_t i = d; i < f;) {
+        const unsigned char o = static_cast<unsigned char>(s[i]);
+        char32_t c = 0;
+        const std::size_t n = o < 0x80 ? 0 : DecoderUtf8(s, i, c);
+        if (n == 0 || i + n > f) {
+            // ASCII, ou octet d'une suite invalide (nom venu d'ailleurs) gardé tel quel.
+            r += static_cast<char>(o < 0x80 ? Minuscules[o] : o);
+            ++i;
+            continue;
+        }
+        AjouterUtf8(r, MinusculeLatine(c));
+        i += n;
+    }
     return r;
 }
 }  // namespace
 
-std::string NomPlie(const std::string& octets) { return Plier(octets, 0, octets.size()); }
+std::string NomPlie(const std::string& octets, CodageIni codage) {
+    return Plier(octets, 0, octets.size(), codage);
+}
+
+std::string FichierIni::Plie(const std::string& nom) const { return NomPlie(nom, codage_); }
 
 std::uint32_t EntierDeProfil(const std::string& valeur) {
     std::size_t i = 0;
@@ -78,7 +116,7 @@ std::uint32_t EntierDeProfil(const std::string& valeur) {
 }
 
 // ---------------------------------------------------------------------------
-FichierIni::Ligne FichierIni::Classer(std::string texte, std::string fin) {
+FichierIni::Ligne FichierIni::Classer(std::string texte, std::string fin) const {
     Ligne l;
     l.Texte = std::move(texte);
     l.Fin = std::move(fin);
@@ -90,13 +128,13 @@ FichierIni::Ligne FichierIni::Classer(std::string texte, std::string fin) {
         std::size_t j = t.find(']', i + 1);
         if (j != std::string::npos) {
             l.Genre = Sorte::Section;
-            l.Nom = Plier(t, i + 1, j);
+            l.Nom = Plier(t, i + 1, j, codage_);
         }
         return l;
     }
     std::size_t egal = t.find('=');
     if (egal == std::string::npos) return l;
-    l.Nom = Plier(t, 0, egal);
+    l.Nom = Plier(t, 0, egal, codage_);
     if (l.Nom.empty()) return l;
     l.Genre = Sorte::Cle;
     auto [d, f] = SansBlancs(t, egal + 1, t.size());
@@ -118,9 +156,14 @@ void FichierIni::AjouterSection(Section s) {
 
 FichierIni FichierIni::Analyser(const std::string& octets) {
     FichierIni ini;
+    std::size_t pos = 0;
+    if (EstUtf8Etendu(octets)) {
+        ini.codage_ = CodageIni::Utf8;
+        ini.bom_ = octets.compare(0, 3, Bom) == 0;
+        if (ini.bom_) pos = 3;
+    }
     Section courante;
     bool tete = true;
-    std::size_t pos = 0;
     while (pos < octets.size()) {
         std::size_t nl = octets.find('\n', pos);
         std::string texte, fin;
@@ -136,7 +179,7 @@ FichierIni FichierIni::Analyser(const std::string& octets) {
             texte.pop_back();
             fin.insert(fin.begin(), '\r');
         }
-        Ligne l = Classer(std::move(texte), std::move(fin));
+        Ligne l = ini.Classer(std::move(texte), std::move(fin));
         if (l.Genre != Sorte::Section) {
             courante.Lignes.push_back(std::move(l));
             continue;
@@ -164,7 +207,8 @@ std::string FichierIni::Serialiser() const {
         for (const auto& l : s.Lignes) n += l.Texte.size() + l.Fin.size();
     }
     std::string r;
-    r.reserve(n);
+    r.reserve(n + 3);
+    if (bom_) r.append(Bom);
     for (const auto& s : sections_) {
         if (s.Supprimee) continue;
         r += s.Entete.Texte;
@@ -190,10 +234,10 @@ std::size_t FichierIni::TrouverCle(const Section& s, const std::string& nom) {
 
 std::optional<std::string> FichierIni::Lire(const std::string& section,
                                             const std::string& cle) const {
-    std::size_t s = TrouverSection(NomPlie(section));
+    std::size_t s = TrouverSection(Plie(section));
     if (s == Aucune) return std::nullopt;
     const Section& sec = sections_[s];
-    std::size_t k = TrouverCle(sec, NomPlie(cle));
+    std::size_t k = TrouverCle(sec, Plie(cle));
     if (k == Aucune) return std::nullopt;
     const Ligne& l = sec.Lignes[k];
     std::size_t d = l.DebutValeur, f = l.FinValeur;
@@ -233,7 +277,7 @@ FichierIni::Ligne* FichierIni::DerniereLigne() {
 bool FichierIni::Ecrire(const std::string& section, const std::string& cle,
                         const std::string& valeur) {
     const std::string ecrite = ValeurEcrite(valeur);
-    std::size_t s = TrouverSection(NomPlie(section));
+    std::size_t s = TrouverSection(Plie(section));
     if (s == Aucune) {
         Ligne* derniere = DerniereLigne();
         std::string fin = FinDeLigne();
@@ -250,7 +294,7 @@ bool FichierIni::Ecrire(const std::string& section, const std::string& cle,
         return true;
     }
     Section& sec = sections_[s];
-    std::size_t k = TrouverCle(sec, NomPlie(cle));
+    std::size_t k = TrouverCle(sec, Plie(cle));
     if (k != Aucune) {
         Ligne& l = sec.Lignes[k];
         if (l.Texte.compare(l.DebutValeur, l.FinValeur - l.DebutValeur, ecrite) == 0) return false;
@@ -270,9 +314,9 @@ bool FichierIni::Ecrire(const std::string& section, const std::string& cle,
 }
 
 bool FichierIni::SupprimerCle(const std::string& section, const std::string& cle) {
-    std::size_t s = TrouverSection(NomPlie(section));
+    std::size_t s = TrouverSection(Plie(section));
     if (s == Aucune) return false;
-    const std::string nom = NomPlie(cle);
+    const std::string nom = Plie(cle);
     auto& lignes = sections_[s].Lignes;
     const std::size_t avant = lignes.size();
     std::erase_if(lignes, [&](const Ligne& l) { return l.Genre == Sorte::Cle && l.Nom == nom; });
@@ -280,7 +324,7 @@ bool FichierIni::SupprimerCle(const std::string& section, const std::string& cle
 }
 
 bool FichierIni::SupprimerSection(const std::string& section) {
-    auto it = index_.find(NomPlie(section));
+    auto it = index_.find(Plie(section));
     if (it == index_.end()) return false;
     for (std::size_t s = it->second.Premiere; s != Aucune;) {
         Section& sec = sections_[s];
@@ -354,10 +398,12 @@ ProfilsSurStockage::Image& ProfilsSurStockage::ImageAJour(const std::string& fic
 
 std::optional<std::string> ProfilsSurStockage::LireValeur(const std::string& section,
                                                           const std::string& cle,
-                                                          const std::string& fichier) {
+                                                          const std::string& fichier,
+                                                          CodageIni& codage) {
     Image& image = ImageAJour(fichier);
+    codage = image.Ini.Codage();
     std::string s, c;
-    return image.Ini.Lire(En1252(section, s), En1252(cle, c));
+    return image.Ini.Lire(VersFichier(section, codage, s), VersFichier(cle, codage, c));
 }
 
 std::string ProfilsSurStockage::GetPrivateProfileString(const std::string& section,
@@ -366,8 +412,10 @@ std::string ProfilsSurStockage::GetPrivateProfileString(const std::string& secti
                                                         std::size_t taille,
                                                         const std::string& fichier) {
     if (taille == 0) return {};
-    auto v = LireValeur(section, cle, fichier);
+    CodageIni codage;
+    auto v = LireValeur(section, cle, fichier, codage);
     if (!v) return TronquerUtf8(defaut, taille - 1);
+    if (codage == CodageIni::Utf8) return TronquerUtf8(*v, taille - 1);
     if (v->size() > taille - 1) v->resize(taille - 1);   // octets 1252 = caractères
     return EstAscii(*v) ? std::move(*v) : Cp1252VersUtf8(*v);
 }
@@ -376,18 +424,20 @@ bool ProfilsSurStockage::WritePrivateProfileString(const std::string& section,
                                                    const std::optional<std::string>& cle,
                                                    const std::optional<std::string>& valeur,
                                                    const std::string& fichier) {
-    std::string ts, tc, tv;
-    const std::string& s = En1252(section, ts);
-    const std::string& c = cle ? En1252(*cle, tc) : tc;
-    const std::string& v = valeur ? En1252(*valeur, tv) : tv;
     // Un saut de ligne ou un crochet glissé dans un nom ou une valeur
-    // fabriquerait d'autres lignes : refusé.
-    if (!FichierIni::SectionValide(s)) return false;
-    if (cle && !FichierIni::CleValide(c)) return false;
-    if (cle && valeur && !FichierIni::ValeurValide(v)) return false;
+    // fabriquerait d'autres lignes : refusé. Ces caractères sont ASCII, les
+    // mêmes dans les deux codages.
+    if (!FichierIni::SectionValide(section)) return false;
+    if (cle && !FichierIni::CleValide(*cle)) return false;
+    if (cle && valeur && !FichierIni::ValeurValide(*valeur)) return false;
 
     Image& image = ImageAJour(fichier);
     if (image.Illisible) return false;   // le réécrire perdrait son contenu
+    const CodageIni codage = image.Ini.Codage();
+    std::string ts, tc, tv;
+    const std::string& s = VersFichier(section, codage, ts);
+    const std::string& c = cle ? VersFichier(*cle, codage, tc) : tc;
+    const std::string& v = valeur ? VersFichier(*valeur, codage, tv) : tv;
     bool change = !cle ? image.Ini.SupprimerSection(s)
                 : !valeur ? image.Ini.SupprimerCle(s, c)
                 : image.Ini.Ecrire(s, c, v);
@@ -411,7 +461,8 @@ std::uint32_t ProfilsSurStockage::GetPrivateProfileInt(const std::string& sectio
                                                        const std::string& cle,
                                                        std::int32_t defaut,
                                                        const std::string& fichier) {
-    auto v = LireValeur(section, cle, fichier);
+    CodageIni codage;
+    auto v = LireValeur(section, cle, fichier, codage);
     // Comme Windows : une valeur vide compte comme absente.
     if (!v || v->empty()) return static_cast<std::uint32_t>(defaut);
     return EntierDeProfil(*v);

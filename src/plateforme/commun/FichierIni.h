@@ -21,8 +21,15 @@
 // - une clé nouvelle va après la dernière ligne de clé de la section, une
 //   section nouvelle en fin de fichier, après une ligne vide ; la ligne
 //   qu'elles suivent reçoit au besoin sa fin de ligne (un CR seul devient CRLF).
-// Noms et valeurs de ce moteur sont en octets 1252 ; sections et clés se
-// comparent sans la casse (ASCII et lettres latines du 1252).
+// Codage : Windows-1252, sauf un fichier UTF-8 valide qui tient au moins une
+// suite de plusieurs octets (écrit par un éditeur UTF-8) ; il est décidé à
+// l'analyse, gardé avec l'image et suivi à l'écriture. Un fichier 1252 dont
+// les octets formeraient par hasard de l'UTF-8 valide (« Ã© ») est lu en
+// UTF-8 : c'est rare, et l'inverse abîmerait tout fichier UTF-8. Un BOM
+// UTF-8 est gardé, hors de la première ligne.
+// Noms et valeurs de ce moteur sont des octets de ce codage ; sections et
+// clés se comparent sans la casse (ASCII et lettres latines du 1252, dans
+// l'un ou l'autre codage).
 #pragma once
 
 #include <cstddef>
@@ -35,9 +42,12 @@
 
 #include "plateforme/Plateforme.h"
 
+enum class CodageIni { Cp1252, Utf8 };
+
 class FichierIni {
 public:
     static FichierIni Analyser(const std::string& octets);
+    CodageIni Codage() const { return codage_; }
 
     std::optional<std::string> Lire(const std::string& section, const std::string& cle) const;
     // Rendent vrai si l'image a changé.
@@ -74,7 +84,8 @@ private:
     struct Entree {
         std::size_t Premiere, Derniere;   // chaîne des sections du nom
     };
-    static Ligne Classer(std::string texte, std::string fin);
+    Ligne Classer(std::string texte, std::string fin) const;
+    std::string Plie(const std::string& nom) const;
     // Première section vivante du nom, ou Aucune.
     std::size_t TrouverSection(const std::string& nomMinuscule) const;
     static std::size_t TrouverCle(const Section& s, const std::string& nomMinuscule);
@@ -90,10 +101,12 @@ private:
     std::vector<Section> sections_ = std::vector<Section>(1);
     std::unordered_map<std::string, Entree> index_;
     std::size_t tombes_ = 0;
+    CodageIni codage_ = CodageIni::Cp1252;
+    bool bom_ = false;   // UTF-8 seulement
 };
 
-// Minuscules 1252 d'un nom, sans blancs autour.
-std::string NomPlie(const std::string& octets);
+// Minuscules d'un nom, sans blancs autour (octets 1252 par défaut).
+std::string NomPlie(const std::string& octets, CodageIni codage = CodageIni::Cp1252);
 // Entier de GetPrivateProfileInt : blancs, signe, chiffres décimaux ;
 // non-nombre ou négatif : 0 ; un nombre trop grand est saturé.
 std::uint32_t EntierDeProfil(const std::string& valeur);
@@ -147,8 +160,9 @@ private:
         bool Illisible = false;   // existe mais ne peut être lu
     };
     Image& ImageAJour(const std::string& fichier);
+    // Valeur dans le codage du fichier, rendu dans `codage`.
     std::optional<std::string> LireValeur(const std::string& section, const std::string& cle,
-                                          const std::string& fichier);
+                                          const std::string& fichier, CodageIni& codage);
 
     std::map<std::string, Image> images_;
     int lot_ = 0;

@@ -17,7 +17,8 @@ void ProfilsSimules::PoserFichier(const std::string& nom, const std::string& oct
 std::optional<std::string> ProfilsSimules::FichierUtf8(const std::string& nom) const {
     auto f = Fichier(nom);
     if (!f) return std::nullopt;
-    return Cp1252VersUtf8(*f);
+    // Un fichier déjà en UTF-8 est rendu tel quel, comme le lit le moteur.
+    return EstUtf8Etendu(*f) ? *f : Cp1252VersUtf8(*f);
 }
 
 void ProfilsSimules::PoserFichierUtf8(const std::string& nom, const std::string& texte) {

@@ -1,6 +1,6 @@
 // Service IProfils de la machine simulée : le « disque » est une table en
 // mémoire, du nom de fichier (sans casse, comme sous Windows) à ses octets
-// Windows-1252, que les tests lisent et posent.
+// (Windows-1252, ou UTF-8 écrit par un éditeur), que les tests lisent et posent.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +20,8 @@ public:
     // Octets bruts d'un fichier du répertoire Windows (absent : pas de fichier).
     std::optional<std::string> Fichier(const std::string& nom) const;
     void PoserFichier(const std::string& nom, const std::string& octets);
-    // Même chose en UTF-8, converti en 1252 (commodité des tests).
+    // Même chose en UTF-8 (commodité des tests) : posé, le texte est converti
+    // en 1252 ; lu, un fichier déjà en UTF-8 est rendu tel quel.
     std::optional<std::string> FichierUtf8(const std::string& nom) const;
     void PoserFichierUtf8(const std::string& nom, const std::string& texte);
     void SupprimerFichier(const std::string& nom);

@@ -36,3 +36,22 @@ TEST(Cp1252, TroncatureParCaracteres) {
     EXPECT_EQ(TronquerUtf8("abc", 10), "abc");
     EXPECT_EQ(TronquerUtf8("abc", 0), "");
 }
+
+// Le codage d'un fichier lu : UTF-8 seulement s'il est valide et tient au
+// moins une suite de plusieurs octets.
+TEST(Cp1252, Utf8Etendu) {
+    struct Cas { const char* nom; std::string octets; bool attendu; };
+    const std::vector<Cas> cas = {
+        {"vide", "", false},
+        {"ASCII : des deux codages", "[Config]\r\nDate=Oui\r\n", false},
+        {"accent UTF-8", "ModeAffichageMémoire=3", true},
+        {"accent 1252", "ModeAffichageM\xE9moire=3", false},
+        {"UTF-8 puis un octet 1252", "é \xE9", false},
+        {"suite tronquée en fin", "é\xC3", false},
+        {"forme trop longue", "\xC0\xAF", false},
+        {"BOM seul", "\xEF\xBB\xBF[S]", true},
+        // Choix assumé : ces deux octets 1252 (« Ã© ») forment un « é » UTF-8.
+        {"1252 qui se lit en UTF-8", "\xC3\xA9", true},
+    };
+    for (const auto& c : cas) EXPECT_EQ(EstUtf8Etendu(c.octets), c.attendu) << c.nom;
+}

@@ -217,3 +217,37 @@ TEST(FichierIni, EntierDeProfil) {
                                          {"4294967295", 4294967295u}})
         EXPECT_EQ(EntierDeProfil(c.valeur), c.attendu) << c.valeur;
 }
+
+// Un fichier tenu par un éditeur UTF-8 : noms et valeurs en UTF-8, casse
+// des lettres latines comme en 1252, chaque octet gardé.
+TEST(FichierIni, FichierUtf8) {
+    const std::string brut =
+        "\xEF\xBB\xBF[Config]\r\nModeAffichageMémoire=3\r\nÊ=circonflexe\r\nÚ=aigu\r\n"
+        "[Paramètres]\r\nClé=été 日本\r\n";
+    FichierIni ini = FichierIni::Analyser(brut);
+    EXPECT_EQ(ini.Codage(), CodageIni::Utf8);
+    EXPECT_EQ(ini.Serialiser(), brut);
+    struct Cas { const char* section; const char* cle; std::optional<std::string> attendu; };
+    const std::vector<Cas> cas = {
+        {"Config", "ModeAffichageMémoire", "3"},   // la première section, malgré le BOM
+        {"CONFIG", "MODEAFFICHAGEMÉMOIRE", "3"},
+        {"Config", "ê", "circonflexe"},
+        {"Config", "ú", "aigu"},                   // même second octet que Ê une fois plié en 1252
+        {"PARAMÈTRES", "CLÉ", "été 日本"},
+        {"Config", "ModeAffichageM\xE9moire", std::nullopt},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(ini.Lire(c.section, c.cle), c.attendu) << c.section << "/" << c.cle;
+
+    ASSERT_TRUE(ini.Ecrire("Config", "modeaffichagemémoire", "Ko"));
+    ASSERT_TRUE(ini.Ecrire("Paramètres", "Œuvre", "€"));
+    std::string attendu = brut;
+    attendu.replace(attendu.find("=3"), 2, "=Ko");
+    attendu += "Œuvre=€\r\n";
+    EXPECT_EQ(ini.Serialiser(), attendu);
+    EXPECT_EQ(FichierIni::Analyser(ini.Serialiser()).Lire("paramètres", "œuvre"), "€");
+
+    // Sans suite de plusieurs octets, c'est du 1252 comme avant.
+    EXPECT_EQ(FichierIni::Analyser("[S]\r\nK=V\r\n").Codage(), CodageIni::Cp1252);
+    EXPECT_EQ(FichierIni::Analyser("[S]\r\nCl\xE9=\xE9t\xE9\r\n").Codage(), CodageIni::Cp1252);
+}

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "config/Chargement.h"
 #include "plateforme/linux/PlateformeLinux.h"
 #include "support/Fichiers.h"
 #include "support/RepertoireTemporaire.h"
@@ -75,6 +76,29 @@ TEST_F(ProfilsLinuxTest, FichierWindows1252EcritALaMain) {
     std::string attendu = avant;
     attendu.replace(attendu.find("C:\\AUTOEXEC.BAT"), 15, "D:\\CONFIG.SYS");
     EXPECT_EQ(LireOctets(Chemin()), attendu);
+}
+
+// Moniplex.ini réécrit par un éditeur UTF-8 : ses clés accentuées sont lues,
+// et une sauvegarde le garde en UTF-8 sans toucher le reste.
+TEST_F(ProfilsLinuxTest, FichierUtf8EcritALaMain) {
+    fs::create_directories(repertoireWindows);
+    const std::string brut =
+        "; écrit à la main\n[Config]\nModeAffichageMémoire=3\nDate=Oui\n\n"
+        "[Icone_0]\nParamètres=« là »\n";
+    EcrireOctets(Chemin(), brut);
+    EXPECT_EQ(LireModeMemoire(P()), 3);
+    EXPECT_EQ(Lire("Icone_0", "PARAMÈTRES"), "« là »");
+
+    P().DebuterLot();
+    Ecrire("Config", "ModeAffichageMémoire", "Ko");
+    Ecrire("Config", "Date", "Oui");
+    Ecrire("Evenement_0", "Nom", "Sauvegarde d'été");
+    ASSERT_TRUE(P().TerminerLot());
+    EXPECT_EQ(LireOctets(Chemin()),
+              "; écrit à la main\n[Config]\nModeAffichageMémoire=Ko\nDate=Oui\n\n"
+              "[Icone_0]\nParamètres=« là »\n\n[Evenement_0]\nNom=Sauvegarde d'été\n");
+    machine->profilsLinux.OublierImages();
+    EXPECT_EQ(LireModeMemoire(P()), 2);
 }
 
 TEST_F(ProfilsLinuxTest, PremiereEcritureCreeLeRepertoireEtRemplaceAtomiquement) {

@@ -51,6 +51,25 @@ TEST_F(ProfilsSimulesTest, UnicodeEnMemoireWindows1252SurDisque) {
     EXPECT_EQ(Lire("ICONE_0", "PARAMÈTRES"), "€ été ?");
 }
 
+// Un fichier réécrit par un éditeur UTF-8 se lit et s'écrit en UTF-8 ; un
+// fichier ASCII reste en 1252 quand on y écrit un accent.
+TEST_F(ProfilsSimulesTest, FichierUtf8LuEtEcritEnUtf8) {
+    const std::string brut = "[Config]\nModeAffichageMémoire=3\nNom=Éditeur 日本\n[Icone_0]\nX=1\n";
+    disque.PoserFichier(Ini, brut);
+    EXPECT_EQ(Lire("Config", "MODEAFFICHAGEMÉMOIRE"), "3");
+    EXPECT_EQ(Lire("Config", "Nom", 4), "Édi");           // caractères, pas octets
+    EXPECT_EQ(Lire("Config", "Nom"), "Éditeur 日本");
+    ASSERT_TRUE(p.WritePrivateProfileString("Icone_0", std::string("Paramètres"),
+                                            std::string("€ œ"), Ini));
+    std::string attendu = brut + "Paramètres=€ œ\n";
+    EXPECT_EQ(Octets(), attendu);
+    EXPECT_EQ(disque.FichierUtf8(Ini), attendu);
+
+    disque.PoserFichier(Ini, "[S]\r\nK=1\r\n");
+    ASSERT_TRUE(p.WritePrivateProfileString("S", std::string("Clé"), std::string("été"), Ini));
+    EXPECT_EQ(Octets(), "[S]\r\nK=1\r\nCl\xE9=\xE9t\xE9\r\n");
+}
+
 TEST_F(ProfilsSimulesTest, EntiersDuProfil) {
     disque.PoserFichier(Ini, "[W]\nTop=  120\nLeft=-3\nVide=\nMot=abc\nCite=\"5\"\n");
     disque.PoserFichier("win.ini", "[Desktop]\nIconSpacing=90\n");

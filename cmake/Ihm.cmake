@@ -20,9 +20,13 @@ mpx_fenetres(mpx_ihm_alerts DOSSIER alerts
 mpx_fenetres(mpx_ihm_icones DOSSIER icons
   SOURCES ${racine}/icons/Icone.cpp ${racine}/icons/Icone.h
   DEPENDANCES mpx_icones mpx_ihm_config)
+# Dialogue des options, sous le tableau de bord qui l'ouvre.
+file(GLOB sources_dialogues CONFIGURE_DEPENDS ${racine}/dialogs/Options*.cpp ${racine}/dialogs/Options*.h)
+mpx_fenetres(mpx_ihm_dialogs DOSSIER dialogs SOURCES ${sources_dialogues}
+  DEPENDANCES mpx_dialogues mpx_ihm_config mpx_ihm_icones)
 file(GLOB sources_tableau CONFIGURE_DEPENDS ${racine}/dashboard/Monifrm*.cpp ${racine}/dashboard/Monifrm*.h)
 mpx_fenetres(mpx_ihm_tableau DOSSIER dashboard SOURCES ${sources_tableau}
-  DEPENDANCES mpx_tableau mpx_ihm_config mpx_ihm_icones)
+  DEPENDANCES mpx_tableau mpx_ihm_config mpx_ihm_icones mpx_ihm_dialogs)
 file(GLOB sources_app CONFIGURE_DEPENDS ${racine}/app/*Qt.cpp ${racine}/app/*Qt.h)
 mpx_fenetres(mpx_ihm DOSSIER app SOURCES ${sources_app}
   DEPENDANCES mpx_app mpx_ihm_plateforme mpx_ihm_alerts mpx_ihm_tableau)

@@ -1,0 +1,173 @@
+// TOptionsForm : le dialogue des options en Qt. Il montre les valeurs des
+// contrôles du cœur (ValeursOptions.h) et y porte ce que fait
+// l'utilisateur ; toute règle est dans le cœur.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dialogs/CadreOptions.h"
+#include "dialogs/ValeursOptions.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class TExempleJauge;
+class TPastille;
+class TZoneSaisie;
+struct TEtat;
+
+// Ce que le dialogue demande au bureau ; les tests le remplacent.
+struct TCouturesOptions {
+    // Dialogue des couleurs : la couleur choisie, ou l'initiale si l'on annule.
+    std::function<TCouleur(TCouleur initiale, QWidget* parent)> ChoisirCouleur;
+    // Noms des polices installées pour l'écran.
+    std::function<std::vector<std::string>()> Polices;
+    // Destruction d'une fenêtre d'icône de travail à la fermeture.
+    DestructionFenetre DetruireFenetre;
+};
+// Le dialogue des couleurs de Qt, les polices de la base de Qt, la
+// destruction par le destructeur virtuel de la fenêtre.
+TCouturesOptions CouturesBureau();
+
+// Bouton qui a fermé le dialogue.
+enum ResultatOptions {
+    OptionsAnnuler = QDialog::Rejected,
+    OptionsOk = QDialog::Accepted,
+    OptionsSauver = 2
+};
+
+class TOptionsForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TOptionsForm(TEtat& etat, TCouturesOptions coutures = CouturesBureau(),
+                          QWidget* parent = nullptr);
+    ~TOptionsForm() override;
+
+    TDialogueOptions& Dialogue() { return d_; }
+
+    // Cadre.
+    QTabWidget* PageControl = nullptr;
+    QPushButton* OkCmd = nullptr;
+    QPushButton* SauverCmd = nullptr;
+    QPushButton* CancelBtn = nullptr;
+    QPushButton* AideCmd = nullptr;
+    QPushButton* AProposCmd = nullptr;
+
+    // « Afficher ».
+    QCheckBox *DateCheck = nullptr, *HeureCheck = nullptr;
+    QCheckBox *MemCheck = nullptr, *MemJaugeCheck = nullptr;
+    QCheckBox *RealMemCheck = nullptr, *RealMemJaugeCheck = nullptr;
+    QCheckBox *SysCheck = nullptr, *SysJaugeCheck = nullptr;
+    QCheckBox *GdiCheck = nullptr, *GdiJaugeCheck = nullptr;
+    QCheckBox *UserCheck = nullptr, *UserJaugeCheck = nullptr;
+    QCheckBox *DisqueJaugeCheck = nullptr, *TotalCheck = nullptr;
+    QComboBox* DriveBox = nullptr;
+    QPushButton *AjouterDisqueCmd = nullptr, *SupprimerDisqueCmd = nullptr;
+    TZoneSaisie* DisqueBox = nullptr;
+
+    // « Général ».
+    QCheckBox *HorizontalCheck = nullptr, *VerticalCheck = nullptr;
+    TZoneSaisie *HorizontalBox = nullptr, *VerticalBox = nullptr;
+    QRadioButton *ModeColonneOption = nullptr, *ModeLigneOption = nullptr;
+    QRadioButton *AuDessusOption = nullptr, *NormaleOption = nullptr;
+    TZoneSaisie *ChaineDateBox = nullptr, *ChaineHeureBox = nullptr;
+    QRadioButton *MemOctetOption = nullptr, *MemKiloOption = nullptr, *MemMegaOption = nullptr;
+    TPastille *Shape1 = nullptr, *Shape2 = nullptr, *Shape3 = nullptr, *Shape4 = nullptr;
+    TZoneSaisie* RafraichissementBox = nullptr;
+    QRadioButton *HorlogeMinuteOption = nullptr, *HorlogeSecondeOption = nullptr;
+    QRadioButton *JamaisRepeterOption = nullptr, *RepeterOption = nullptr;
+    TZoneSaisie* NiceAvertissementBox = nullptr;
+    QCheckBox* SonoreCheck = nullptr;
+
+    // « Fontes ».
+    QListWidget *FontList = nullptr, *TailleList = nullptr, *StyleList = nullptr;
+    QLabel* FontPanel = nullptr;
+    TExempleJauge *Jauge49Label = nullptr, *Jauge51Label = nullptr;
+
+    // Listes des autres onglets.
+    QListWidget* AvertirList = nullptr;
+    QListWidget *EvenementList = nullptr, *JourList = nullptr, *MoisList = nullptr;
+    QListWidget* IconList = nullptr;
+
+protected:
+    void done(int resultat) override;
+    void showEvent(QShowEvent* evenement) override;
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    // Onglets (un fichier chacun).
+    QWidget* CreerAfficher();
+    QWidget* CreerGeneral();
+    QWidget* CreerFontes();
+    QWidget* CreerMessages();
+    QWidget* CreerAgenda();
+    QWidget* CreerIcones();
+    void CreerCadre();
+
+    // Contrôles enregistrés : leur valeur dans le cœur.
+    QCheckBox* Case(const char* nom, const QString& texte, TCase TValeursOptions::*valeur,
+                    QWidget* parent);
+    QRadioButton* Option(const char* nom, const QString& texte, TOption TValeursOptions::*valeur,
+                         QWidget* parent);
+    TZoneSaisie* Zone(const char* nom, int limite, const std::string& autorises,
+                      TZone TValeursOptions::*valeur, QWidget* parent);
+    QListWidget* Liste(const char* nom, TListe TValeursOptions::*valeur, QWidget* parent);
+
+    // Des contrôles vers les valeurs, et retour.
+    void Lire();
+    void Montrer();
+    // Un gestionnaire du cœur entre lecture et montrée.
+    void Agir(const std::function<void()>& gestionnaire);
+
+    // Sortie d'une zone : sa vérification, faux si elle garde le focus.
+    // Quittée par un changement de focus, la boîte de message s'ouvre au
+    // tour suivant de la boucle, pas au milieu du changement ; le focus y
+    // revient aussitôt, ou au tour suivant quand le focus n'est allé nulle
+    // part (page d'onglet qu'on quitte, zone qu'on cache).
+    enum class Sortie { Bouton, Focus, FocusPerdu };
+    bool Completer(QWidget* zone, Sortie sortie);
+    void Refocaliser(QWidget* zone);
+    void Valider(int resultat);
+
+    TEtat& etat_;
+    TCouturesOptions coutures_;
+    TDialogueOptions d_;
+    bool fermeture_ = false;
+    bool refocalisation_ = false;
+    // Zones modifiées depuis leur dernière vérification : « Ok » les
+    // vérifie aussi, même quittées sans que le dialogue ait le clavier.
+    std::vector<QWidget*> aVerifier_;
+
+    struct LienCase {
+        QCheckBox* W;
+        TCase TValeursOptions::*V;
+    };
+    struct LienOption {
+        QRadioButton* W;
+        TOption TValeursOptions::*V;
+    };
+    struct LienZone {
+        TZoneSaisie* W;
+        TZone TValeursOptions::*V;
+    };
+    struct LienListe {
+        QListWidget* W;
+        TListe TValeursOptions::*V;
+    };
+    std::vector<LienCase> cases_;
+    std::vector<LienOption> options_;
+    std::vector<LienZone> zones_;
+    std::vector<LienListe> listes_;
+};
+
+// La commande Options du tableau de bord : crée le dialogue, le montre
+// modal et le détruit une fois fermé ; rend le bouton qui l'a fermé.
+int ExecuterOptions(TEtat& etat, const TCouturesOptions& coutures = CouturesBureau());

@@ -1,0 +1,93 @@
+// Contrôles Qt propres au dialogue des options : zone de saisie filtrée,
+// pastille de couleur et exemple de jauge.
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QLineEdit>
+#include <QString>
+#include <QValidator>
+#include <string>
+
+#include "config/Configuration.h"
+
+class QLabel;
+
+// Couleur Windows 0x00BBGGRR d'une couleur Qt.
+TCouleur CouleurWindows(const QColor& couleur);
+
+// Zone de saisie : les touches de caractère passent par FiltrerTouche
+// quand `autorises` n'est pas vide ; la longueur est limitée à la frappe
+// et au collage, mais un texte posé par le programme n'est pas coupé.
+class TZoneSaisie : public QLineEdit {
+    Q_OBJECT
+public:
+    TZoneSaisie(const QString& nom, int limite, const std::string& autorises, QWidget* parent);
+    int Limite() const { return limite_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void keyPressEvent(QKeyEvent* evenement) override;
+
+private:
+    class TLimite : public QValidator {
+    public:
+        TLimite(TZoneSaisie& zone) : QValidator(&zone), zone_(zone) {}
+        State validate(QString& texte, int& position) const override;
+
+    private:
+        TZoneSaisie& zone_;
+    };
+
+    int limite_;
+    std::string autorises_;
+};
+
+// Pastille de couleur (Shape1 à Shape4) : l'appui de la souris, ou Espace
+// au clavier, demande une couleur.
+class TPastille : public QAbstractButton {
+    Q_OBJECT
+public:
+    TPastille(const QString& nom, const QString& libelle, QWidget* parent);
+    void DefinirCouleur(const QColor& couleur);
+    QColor Couleur() const { return couleur_; }
+    QSize sizeHint() const override;
+
+signals:
+    void Choisir();
+
+protected:
+    void paintEvent(QPaintEvent* evenement) override;
+    void mousePressEvent(QMouseEvent* evenement) override;
+
+private:
+    QColor couleur_;
+};
+
+// Exemple de jauge de l'onglet « Fontes » : « 49% » sur 32 des 65 pixels
+// remplis, dans sa couleur de texte ; un clic demande cette couleur.
+class TExempleJauge : public QAbstractButton {
+    Q_OBJECT
+public:
+    TExempleJauge(const QString& nom, const QString& texte, const QString& bulle, int rempli,
+                  QWidget* parent);
+    void DefinirCouleurs(const QColor& remplissage, const QColor& texte);
+    QColor Remplissage() const { return remplissage_; }
+    QColor CouleurTexte() const { return texte_; }
+    int Rempli() const { return rempli_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* evenement) override;
+
+private:
+    int rempli_;
+    QColor remplissage_;
+    QColor texte_;
+};
+
+// Libellé d'un contrôle : le compagnon du raccourci et le nom que lisent
+// les lecteurs d'écran (le texte sans « & » ni « : » final).
+void Etiqueter(QLabel* libelle, QWidget* controle);
+QString NomAccessible(const QString& texte);

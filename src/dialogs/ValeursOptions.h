@@ -1,0 +1,107 @@
+// Le dialogue des options vu sans boîte à outils : chaque contrôle est une
+// valeur avec son état actif, et le dialogue ouvert tient ces valeurs et
+// les copies de travail des trois listes. Les fenêtres Qt ne font que
+// montrer ces valeurs et y porter ce que l'utilisateur fait.
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config/Configuration.h"
+#include "config/Enregistrements.h"
+
+struct TCase {   // case à cocher
+    bool Coche = false;
+    bool Actif = true;
+};
+
+struct TOption {   // bouton d'option, exclusif dans son groupe
+    bool Choisie = false;
+    bool Actif = true;
+};
+
+struct TZone {   // zone de saisie d'une ligne
+    std::string Texte;
+    bool Actif = true;
+};
+
+struct TListe {   // liste (ou liste déroulante) à une sélection
+    std::vector<std::string> Lignes;
+    int Selection = -1;   // -1 : aucune ligne choisie
+    bool Actif = true;
+
+    bool ASelection() const { return Selection >= 0 && Selection < int(Lignes.size()); }
+    // Ligne choisie, vide sans sélection.
+    std::string Choisie() const { return ASelection() ? Lignes[std::size_t(Selection)] : ""; }
+};
+
+// Choisit `choisie` et défait les autres options de son groupe.
+inline void Choisir(TOption& choisie, std::initializer_list<TOption*> groupe) {
+    for (TOption* o : groupe) o->Choisie = false;
+    choisie.Choisie = true;
+}
+
+// Limites de saisie des zones (caractères).
+namespace Limite {
+constexpr int DisqueBox = 52;
+constexpr int Espacement = 2;
+constexpr int Format = 20;
+constexpr int Rafraichissement = 5;
+constexpr int NiceAvertissement = 4;
+}   // namespace Limite
+
+// Tous les contrôles des six onglets, avec les états du dessin du
+// dialogue (ceux qu'il a avant tout remplissage).
+struct TValeursOptions {
+    std::string Titre;
+    bool OngletIcones = true;
+
+    // « Afficher » : éléments divers.
+    TCase DateCheck, HeureCheck;
+    TCase MemCheck, MemJaugeCheck{false, false};
+    TCase RealMemCheck, RealMemJaugeCheck{false, false};
+    TCase SysCheck, SysJaugeCheck{false, false};
+    TCase GdiCheck, GdiJaugeCheck{false, false};
+    TCase UserCheck, UserJaugeCheck{false, false};
+    // « Afficher » : espace restant sur disque.
+    TCase DisqueJaugeCheck, TotalCheck;
+    TListe DriveBox;   // « C: Disque dur » ; la lettre est le premier caractère
+    TZone DisqueBox;
+
+    // « Général ».
+    TCase HorizontalCheck, VerticalCheck;
+    TZone HorizontalBox{"", false}, VerticalBox{"", false};
+    TOption ModeColonneOption{true}, ModeLigneOption;
+    TOption AuDessusOption, NormaleOption{true};
+    TZone ChaineDateBox, ChaineHeureBox;
+    TOption MemOctetOption{true}, MemKiloOption, MemMegaOption;
+    TCouleur Shape1 = 0, Shape2 = 0, Shape3 = 0, Shape4 = 0;
+    TZone RafraichissementBox;
+    TOption HorlogeMinuteOption{true}, HorlogeSecondeOption;
+    TOption JamaisRepeterOption, RepeterOption;
+    TZone NiceAvertissementBox;
+    TCase SonoreCheck;
+
+    // « Fontes ».
+    TListe FontList, TailleList, StyleList;
+    TFonte Exemple;                      // fonte de FontPanel, celle du dialogue au départ
+    TCouleur CouleurExemplesJauge = 0;   // remplissage des deux exemples de jauge
+    TCouleur Jauge49Couleur = 0;         // couleur du texte « 49% »
+    TCouleur Jauge51Couleur = 0;         // couleur du texte « 51% »
+
+    // Listes des autres onglets (leur édition vient avec ces onglets).
+    TListe AvertirList;
+    TListe JourList{{}, -1, false}, MoisList{{}, -1, false}, EvenementList;
+    TListe IconList;
+};
+
+// Le dialogue ouvert : ses contrôles et ses copies de travail.
+struct TDialogueOptions {
+    TValeursOptions C;
+    ListeAvertissements TempAvertissement;
+    std::optional<ListeIcones> TempIcone;   // absente sous le nouveau shell
+    ListeEvenements TempEvenement;
+    bool RemplissageAvertissement = false;   // chargement de l'éditeur des alertes
+};

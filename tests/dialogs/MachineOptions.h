@@ -1,0 +1,119 @@
+// Banc des tests du dialogue des options : machine simulée avec deux
+// unités, réglages qui s'écartent tous des valeurs par défaut, et listes
+// d'alertes, d'icônes et d'événements.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/Chargement.h"
+#include "dialogs/CadreOptions.h"
+#include "socle/Vues.h"
+#include "support/MachineSimulee.h"
+
+// Fenêtre d'icône qui note ce qu'on lui fait.
+class FenetreFactice : public IFenetreIcone {
+public:
+    int Gauche() override { return 0; }
+    int Haut() override { return 0; }
+    void PlacerEtMontrer(int, int) override {}
+    void Repeindre() override {}
+    void Activer(bool) override {}
+    bool EstActive() override { return false; }
+    int Index() override { return index; }
+    void DefinirIndex(int i) override { index = i; }
+    void DefinirLegende(const std::string&) override {}
+    int index = -1;
+};
+
+class SurOptions : public SurMachineSimulee {
+protected:
+    TDialogueOptions d;
+    TValeursOptions& c = d.C;
+    std::vector<std::string> polices{"DejaVu Sans", "arial", "Courier New", "Arial"};
+    FenetreFactice fenetre1, fenetre2;
+    std::vector<IFenetreIcone*> detruites;
+
+    SurOptions() {
+        p.disquesSimules.DisqueDur('C', 300 * 1024 * 1024, 500 * 1024 * 1024);
+        p.disquesSimules.DisqueReseau('D', 100 * 1024 * 1024, 200 * 1024 * 1024);
+    }
+
+    void Ouvrir() { CreerOptions(d, etat, polices); }
+    void Fermer() {
+        FermerOptions(d, etat, [this](IFenetreIcone* f) { detruites.push_back(f); });
+    }
+    void Disques(const std::string& liste) {
+        AppliquerListeDisques(etat.Config, etat.LignesDisques, liste);
+    }
+    // Choisit l'unité de cette lettre dans DriveBox.
+    void ChoisirLecteur(char lettre) {
+        c.DriveBox.Selection = -1;
+        for (std::size_t i = 0; i < c.DriveBox.Lignes.size(); ++i)
+            if (c.DriveBox.Lignes[i][0] == lettre) c.DriveBox.Selection = int(i);
+        ASSERT_GE(c.DriveBox.Selection, 0) << lettre;
+    }
+    std::vector<int> Lecteurs() const {
+        std::vector<int> l;
+        for (int i = 1; i <= etat.Config.NombreDisques; ++i)
+            l.push_back(etat.LignesDisques[i].Lecteur);
+        return l;
+    }
+
+    // Chaque réglage loin de sa valeur par défaut, et des listes garnies.
+    void ReglagesRiches() {
+        TConfig& k = etat.Config;
+        k.Date = false;
+        k.Gdi = false;
+        k.JaugeGdi = false;
+        k.Sys = false;   // sa jauge, inactive, reste cochée
+        k.MemPhysique = false;
+        k.JaugeMem = false;
+        k.JaugeDisque = false;
+        k.TotalDisque = true;
+        k.EspacementHorizontal = 40;
+        k.AuDessus = true;
+        k.Rafraichissement = 250;
+        k.CouleursJauge = {255, 65280, 16711680, 8421504};
+        k.CouleurInferieure = 123456;
+        k.CouleurSuperieure = 654321;
+        k.ChaineDate = "dddd d mmmm yyyy";
+        k.ChaineHeure = "hh:nn:ss";
+        k.RepeterAvertir = -1;
+        k.Sons = false;
+        k.ModeAffichageMemoire = 3;
+        k.ModeRafraichissementHorloge = 2;
+        k.ModeMoniplex = 2;
+        k.Lha = "c:\\outils\\lha.exe";
+        Disques("C,D");
+        etat.Fonte = {"Courier New", StyleFonte::Gras | StyleFonte::Italique, 12};
+
+        etat.Avertissement.push_back(
+            std::make_unique<TAvertissement>(TAvertissement{1, 10, 1, "C", 5}));
+        etat.Avertissement.push_back(
+            std::make_unique<TAvertissement>(TAvertissement{6, 50, 4, "D", 0}));
+        for (FenetreFactice* f : {&fenetre1, &fenetre2}) {
+            auto i = std::make_unique<TIcone>();
+            i->Fenetre = f;
+            AffecterTexte(*i, ChampTexte::Nom, f == &fenetre1 ? "Editeur" : "Calculette");
+            AffecterTexte(*i, ChampTexte::Ligne, "prog.exe");
+            f->index = int(etat.Icones.size());
+            etat.Icones.push_back(std::move(i));
+        }
+        auto e = std::make_unique<TEvenement>();
+        e->Type = 1;
+        e->Jour = 2;
+        e->Heure = "12:00";
+        e->Message = "Réunion";
+        e->Declenche = true;
+        etat.Evenement.push_back(std::move(e));
+        auto t = std::make_unique<TEvenement>();
+        t->Type = 2;
+        AffecterTexte(*t, ChampTexte::Nom, "Rapport");
+        t->Heure = "30";
+        etat.Evenement.push_back(std::move(t));
+    }
+};

@@ -23,6 +23,7 @@
 #include "config/Profil.h"
 #include "agenda/Taches.h"
 #include "dashboard/Outils.h"
+#include "dialogs/Options.h"
 #include "icons/Icone.h"
 #include "icons/Icones.h"
 
@@ -206,8 +207,10 @@ void TMoniplexForm::CreerControles() {
         connect(panneau, &TPanneauBouton::Mouvement, this,
                 [this, panneau](QMouseEvent* e) { PanneauMouvement(panneau, e); });
     }
-    connect(OptionsPanel, &TPanneauBouton::Relache, this,
-            [this](QMouseEvent* e) { PanneauRelache(OptionsPanel, e); });
+    connect(OptionsPanel, &TPanneauBouton::Relache, this, [this](QMouseEvent* e) {
+        if (PanneauRelache(OptionsPanel, e)) OptionsPanelClick();
+    });
+    connect(OptionsPanel, &TPanneauBouton::Presse, this, &TMoniplexForm::OptionsPanelClick);
     connect(OutilsPanel, &TPanneauBouton::Relache, this, &TMoniplexForm::OutilsPanelMouseUp);
 
     // Du clavier ou d'un lecteur d'écran, comme un clic.
@@ -636,6 +639,25 @@ void TMoniplexForm::DeplacerPanelMouseDown(QMouseEvent* e) {
 
 void TMoniplexForm::QuitterPanelClick() { close(); }
 
+// Jamais depuis une minuterie : le dialogue est modal, et les minuteries
+// sont arrêtées pendant qu'il est ouvert.
+void TMoniplexForm::OptionsPanelClick() {
+    etat_.IU.CurseurSablier();
+    Minuterie->stop();
+    HeureTimer->stop();
+    {
+        TCouturesOptions coutures = CouturesBureau();
+        coutures.DetruireFenetre = DetruireFenetreIcone;
+        TOptionsForm options(etat_, std::move(coutures));
+        hide();   // la position est gardée
+        options.exec();
+    }
+    // Le tableau de bord reprend l'état « toujours au-dessus » des réglages,
+    // puis se reconstruit et relance ses minuteries en se montrant.
+    setWindowFlag(Qt::WindowStaysOnTopHint, etat_.Config.AuDessus);
+    show();
+}
+
 void TMoniplexForm::keyPressEvent(QKeyEvent* evenement) {
     const QString t = evenement->text();
     if (t == QStringLiteral("q") || t == QStringLiteral("Q")) {
@@ -644,6 +666,10 @@ void TMoniplexForm::keyPressEvent(QKeyEvent* evenement) {
     }
     if (t == QStringLiteral("o") || t == QStringLiteral("O")) {
         MontrerOutils(pos());
+        return;
+    }
+    if (t == QStringLiteral("c") || t == QStringLiteral("C")) {
+        OptionsPanelClick();
         return;
     }
     QWidget::keyPressEvent(evenement);

@@ -174,6 +174,9 @@ public:
     void HeureTimerTimer();
     void MinuterieTimer();
     void QuitterPanelClick();
+    // Dialogue des options : minuteries arrêtées, tableau caché le temps du
+    // dialogue, puis reconstruit.
+    void OptionsPanelClick();
     // Menu d'outils à ce point de l'écran.
     void MontrerOutils(const QPoint& point);
 

@@ -10,7 +10,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QRadioButton>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 #include <string>
 
@@ -18,6 +21,7 @@
 #include "config/Etat.h"
 #include "dashboard/Monifrm.h"
 #include "dashboard/Outils.h"
+#include "dialogs/Options.h"
 #include "plateforme/simulee/PlateformeSimulee.h"
 #include "support/InterfaceEnregistreuse.h"
 
@@ -249,6 +253,58 @@ TEST_F(Commandes, QuitterAuClavierParLaChaineDuFocus) {
     EXPECT_FALSE(fenetre->isVisible());
     EXPECT_EQ(iu.Terminaisons, 1);
     EXPECT_EQ(iu.Nombre(GenreAppel::FermerAide), 1);
+}
+
+
+// « C » : le dialogue des options, minuteries arrêtées et tableau caché le
+// temps du dialogue ; « Sauver » en mode ligne reconstruit le tableau en
+// ligne et écrit ModeMoniplex=Ligne.
+TEST_F(Commandes, ToucheCOuvreLesOptionsEtSauverReconstruit) {
+    bool vu = false, cache = false, arretees = false;
+    QString titre;
+    QTimer::singleShot(0, [&] {
+        auto* options = qobject_cast<TOptionsForm*>(QApplication::activeModalWidget());
+        if (!options) return;
+        vu = true;
+        titre = options->windowTitle();
+        cache = !fenetre->isVisible();
+        arretees = !fenetre->Minuterie->isActive() && !fenetre->HeureTimer->isActive();
+        options->ModeLigneOption->setChecked(true);
+        QTest::mouseClick(options->SauverCmd, Qt::LeftButton);
+    });
+    QTest::keyClick(fenetre.get(), Qt::Key_C);
+    QCoreApplication::sendPostedEvents();
+
+    ASSERT_TRUE(vu);
+    EXPECT_EQ(titre, QStringLiteral("Configuration de ") + QString::fromStdString(etat.TitreProgramme));
+    EXPECT_TRUE(cache);
+    EXPECT_TRUE(arretees);
+    EXPECT_TRUE(fenetre->isVisible());
+    EXPECT_TRUE(fenetre->Minuterie->isActive());
+    EXPECT_EQ(etat.Config.ModeMoniplex, 2);
+    EXPECT_EQ(fenetre->height(), 24);   // une seule rangée
+    const auto ini = p.profilsSimules.FichierUtf8("Moniplex.ini");
+    ASSERT_TRUE(ini.has_value());
+    EXPECT_NE(ini->find("ModeMoniplex=Ligne"), std::string::npos) << *ini;
+}
+
+// Le bouton « Config » et « Annuler » : rien ne change, le tableau revient.
+TEST_F(Commandes, BoutonConfigPuisAnnuler) {
+    const TConfig avant = etat.Config;
+    bool vu = false;
+    QTimer::singleShot(0, [&] {
+        auto* options = qobject_cast<TOptionsForm*>(QApplication::activeModalWidget());
+        if (!options) return;
+        vu = true;
+        options->ModeLigneOption->setChecked(true);
+        QTest::mouseClick(options->CancelBtn, Qt::LeftButton);
+    });
+    auto* config = Controle<TPanneauBouton>("OptionsPanel");
+    QTest::mouseClick(config, Qt::LeftButton, Qt::NoModifier, QPoint(10, 8));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(vu);
+    EXPECT_TRUE(etat.Config == avant);
+    EXPECT_TRUE(fenetre->isVisible());
 }
 
 }  // namespace

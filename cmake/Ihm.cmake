@@ -21,7 +21,8 @@ mpx_fenetres(mpx_ihm_icones DOSSIER icons
   SOURCES ${racine}/icons/Icone.cpp ${racine}/icons/Icone.h
   DEPENDANCES mpx_icones mpx_ihm_config)
 # Dialogue des options, sous le tableau de bord qui l'ouvre.
-file(GLOB sources_dialogues CONFIGURE_DEPENDS ${racine}/dialogs/Options*.cpp ${racine}/dialogs/Options*.h)
+file(GLOB sources_dialogues CONFIGURE_DEPENDS ${racine}/dialogs/Options*.cpp ${racine}/dialogs/Options*.h
+  ${racine}/dialogs/Agenda.cpp ${racine}/dialogs/Agenda.h)
 mpx_fenetres(mpx_ihm_dialogs DOSSIER dialogs SOURCES ${sources_dialogues}
   DEPENDANCES mpx_dialogues mpx_ihm_config mpx_ihm_icones)
 file(GLOB sources_tableau CONFIGURE_DEPENDS ${racine}/dashboard/Monifrm*.cpp ${racine}/dashboard/Monifrm*.h)

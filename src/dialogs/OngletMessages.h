@@ -3,7 +3,42 @@
 
 #include <string>
 
+#include "dialogs/ValeursOptions.h"
+
+struct TContexte;
+
+inline constexpr const char* TexteMaximumAvertissements =
+    "Vous êtes arrivé au nombre maximum d'avertissements.";
+inline constexpr int MaximumAvertissements = 200;
+
 // Ligne d'un avertissement dans AvertirList : « Système < 10% »,
 // « Disque D < 50 Mo »...
 std::string DescriptionAvertissement(int ressource, const std::string& disque, int seuil,
                                      int unite);
+
+// Ouverture : le choix d'unité de l'éditeur reprend les lignes de DriveBox.
+void PreparerMessages(TValeursOptions& c);
+
+// L'éditeur (genres, unités, seuil) ouvert ou fermé d'un bloc ; ouvert,
+// les unités et le choix d'unité suivent le genre choisi.
+void ActiverEditeurAvertissement(TValeursOptions& c, bool actif);
+
+// Genre choisi (1 à 6) : 1 à 3 par RessourceOptionClick, 4 à 6 par
+// MemoireOptionClick ; l'option est choisie, ses règles appliquées, puis
+// l'avertissement choisi mis à jour (sauf pendant le remplissage).
+void RessourceOptionClick(TDialogueOptions& d, int genre);
+void MemoireOptionClick(TDialogueOptions& d, int genre);
+// Une unité choisie met à jour l'avertissement aussitôt.
+void UniteOptionClick(TDialogueOptions& d);
+
+// Mise à jour de l'avertissement choisi depuis l'éditeur.
+void MettreAJourAvertissement(TDialogueOptions& d);
+
+void AvertirListClick(TDialogueOptions& d);
+void AjouterAvertissementCmdClick(TDialogueOptions& d, TContexte& contexte);
+void EffacerAvertissementCmdClick(TDialogueOptions& d);
+void SeuilBoxExit(TDialogueOptions& d);
+void EspaceDisqueComboChange(TDialogueOptions& d);
+
+// Lettre de l'unité choisie dans EspaceDisqueCombo, vide sans choix.
+std::string LettreChoisie(const TListe& choix);

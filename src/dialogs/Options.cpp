@@ -88,15 +88,7 @@ TOptionsForm::TOptionsForm(TEtat& etat, TCouturesOptions coutures, QWidget* pare
     CreerCadre();
 
     CreerOptions(d_, etat_, coutures_.Polices ? coutures_.Polices() : std::vector<std::string>{});
-    if (!d_.C.OngletIcones) {
-        QWidget* page = IconList->parentWidget();
-        PageControl->removeTab(PageControl->indexOf(page));
-        listes_.erase(std::remove_if(listes_.begin(), listes_.end(),
-                                     [this](const LienListe& l) { return l.W == IconList; }),
-                      listes_.end());
-        delete page;
-        IconList = nullptr;
-    }
+    if (!d_.C.OngletIcones) OterOngletIcones();
     Montrer();
     PageControl->setCurrentIndex(0);
 }
@@ -214,6 +206,7 @@ void TOptionsForm::Lire() {
         (c.*l.V).Selection = choisies.isEmpty() ? -1 : l.W->row(choisies.front());
     }
     c.DriveBox.Selection = DriveBox->currentIndex();
+    c.EspaceDisqueCombo.Selection = EspaceDisqueCombo->currentIndex();
 }
 
 void TOptionsForm::Montrer() {
@@ -259,6 +252,8 @@ void TOptionsForm::Montrer() {
     FontPanel->setFont(FonteQt(c.Exemple));
     Jauge49Label->DefinirCouleurs(CouleurQt(c.CouleurExemplesJauge), CouleurQt(c.Jauge49Couleur));
     Jauge51Label->DefinirCouleurs(CouleurQt(c.CouleurExemplesJauge), CouleurQt(c.Jauge51Couleur));
+    MontrerOngletIcones();
+    MontrerMessagesAgenda();
 }
 
 void TOptionsForm::Agir(const std::function<void()>& gestionnaire) {
@@ -272,12 +267,17 @@ bool TOptionsForm::Completer(QWidget* zone, Sortie sortie) {
     aVerifier_.erase(std::remove(aVerifier_.begin(), aVerifier_.end(), zone), aVerifier_.end());
     Lire();
     const char* message = nullptr;
+    std::string refus;   // refus des onglets « Messages » et « Agenda »
     TValeursOptions& c = d_.C;
     if (zone == HorizontalBox) message = VerifierEspacement(c.HorizontalBox);
     else if (zone == VerticalBox) message = VerifierEspacement(c.VerticalBox);
     else if (zone == RafraichissementBox) message = VerifierRafraichissement(c.RafraichissementBox);
     else if (zone == NiceAvertissementBox) NiceAvertissementBoxExit(c);
     else if (zone == DisqueBox) DisqueBoxExit(c);
+    else if (zone == SeuilBox || zone == EvenementHeureBox || zone == EvenementRepeterBox) {
+        refus = CompleterMessagesAgenda(zone);
+        if (!refus.empty()) message = refus.c_str();
+    } else CompleterIcone(zone);
     Montrer();
     if (!message) return true;
     if (sortie == Sortie::FocusPerdu) {
@@ -292,9 +292,9 @@ bool TOptionsForm::Completer(QWidget* zone, Sortie sortie) {
         Refocaliser(zone);
     }
     // La boîte fermée, le dialogue reprend le clavier, dans la zone.
-    const auto avertir = [this, zone, message] {
+    const auto avertir = [this, zone, texte = std::string(message)] {
         if (fermeture_) return;
-        AvertirOptions(etat_, message);
+        AvertirOptions(etat_, texte.c_str());
         if (fermeture_) return;
         activateWindow();
         Refocaliser(zone);
@@ -323,12 +323,17 @@ bool TOptionsForm::eventFilter(QObject* objet, QEvent* e) {
     if (e->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
         if (!refocalisation_ && RaisonUtilisateur(reason) && w != ChaineDateBox &&
-            w != ChaineHeureBox && w != RepeterOption)
+            w != ChaineHeureBox && w != RepeterOption && w != LancementOption &&
+            w != HeureOption && w != RepeterHeureOption)
             Completer(w, QApplication::focusWidget() && w->isVisible() ? Sortie::Focus
                                                                        : Sortie::FocusPerdu);
     } else if (e->type() == QEvent::FocusIn) {
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        if (w == NiceAvertissementBox && RaisonUtilisateur(reason)) {
+        if (RaisonUtilisateur(reason) && !refocalisation_ &&
+            (w == LancementOption || w == HeureOption || w == RepeterHeureOption ||
+             w == EvenementHeureBox || w == EvenementRepeterBox)) {
+            EntrerMessagesAgenda(w, reason);
+        } else if (w == NiceAvertissementBox && RaisonUtilisateur(reason)) {
             Agir([this] { NiceAvertissementBoxEnter(d_.C); });
         } else if (w == RepeterOption && RaisonUtilisateur(reason) &&
                    reason != Qt::BacktabFocusReason) {

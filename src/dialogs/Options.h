@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "dialogs/CadreOptions.h"
+#include "dialogs/EditeurEvenement.h"
+#include "dialogs/OngletIcones.h"
 #include "dialogs/ValeursOptions.h"
 
 class QCheckBox;
@@ -23,6 +25,8 @@ class TExempleJauge;
 class TPastille;
 class TZoneSaisie;
 struct TEtat;
+class ITableauIcones;
+class TAgendaForm;
 
 // Ce que le dialogue demande au bureau ; les tests le remplacent.
 struct TCouturesOptions {
@@ -32,6 +36,16 @@ struct TCouturesOptions {
     std::function<std::vector<std::string>()> Polices;
     // Destruction d'une fenêtre d'icône de travail à la fermeture.
     DestructionFenetre DetruireFenetre;
+    // Onglet « Icones » : le tableau de bord qui range les fenêtres créées
+    // (absent : la fenêtre de premier niveau qui en est un), et le dialogue
+    // « Parcourir » ouvert sur ce filtre (absent : celui de Qt).
+    ITableauIcones* Tableau = nullptr;
+    std::function<std::optional<std::string>(int filtre, QWidget* parent)> ChoisirFichier;
+    // Éditeur d'événement : le dialogue des fichiers de ses boutons
+    // (absent : celui de Qt), et son exécution modale (absente : exec).
+    std::function<std::optional<std::string>(const TDemandeFichier&, QWidget* parent)>
+        ChercherFichierAgenda;
+    std::function<int(TAgendaForm& editeur)> ExecuterEditeur;
 };
 // Le dialogue des couleurs de Qt, les polices de la base de Qt, la
 // destruction par le destructeur virtuel de la fenêtre.
@@ -93,9 +107,30 @@ public:
     TExempleJauge *Jauge49Label = nullptr, *Jauge51Label = nullptr;
 
     // Listes des autres onglets.
+    // « Messages ».
     QListWidget* AvertirList = nullptr;
+    QPushButton *AjouterAvertissementCmd = nullptr, *EffacerAvertissementCmd = nullptr;
+    QRadioButton *SysOption = nullptr, *GdiOption = nullptr, *UserOption = nullptr;
+    QRadioButton *MemOption = nullptr, *RealMemOption = nullptr, *DisqueOption = nullptr;
+    QComboBox* EspaceDisqueCombo = nullptr;
+    QRadioButton *PourcentOption = nullptr, *OctetOption = nullptr;
+    QRadioButton *KiloOption = nullptr, *MegaOption = nullptr;
+    TZoneSaisie* SeuilBox = nullptr;
+
+    // « Agenda ».
     QListWidget *EvenementList = nullptr, *JourList = nullptr, *MoisList = nullptr;
+    QPushButton *AjouterEvenementCmd = nullptr, *ProprietesEvenementCmd = nullptr;
+    QPushButton* EffacerEvenementCmd = nullptr;
+    QRadioButton *LancementOption = nullptr, *HeureOption = nullptr;
+    QRadioButton* RepeterHeureOption = nullptr;
+    TZoneSaisie *EvenementHeureBox = nullptr, *EvenementRepeterBox = nullptr;
+
     QListWidget* IconList = nullptr;
+    QPushButton *AjouterIconeCmd = nullptr, *EffacerIconeCmd = nullptr;
+    QLabel* Image = nullptr;
+    QPushButton *ParcourirIconeCmd = nullptr, *IconeCmd = nullptr, *GarderCmd = nullptr;
+    TZoneSaisie *NomIconeBox = nullptr, *LigneIconeBox = nullptr;
+    TZoneSaisie *ParamIconeBox = nullptr, *RepIconeBox = nullptr;
 
 protected:
     void done(int resultat) override;
@@ -136,6 +171,21 @@ private:
     bool Completer(QWidget* zone, Sortie sortie);
     void Refocaliser(QWidget* zone);
     void Valider(int resultat);
+
+    // Onglets « Messages » et « Agenda » (OptionsMessages.cpp,
+    // OptionsAgenda.cpp) : montrée de leurs contrôles propres, sortie et
+    // entrée de leurs zones (message du refus, vide si acceptée).
+    void MontrerMessagesAgenda();
+    std::string CompleterMessagesAgenda(QWidget* zone);
+    void EntrerMessagesAgenda(QWidget* controle, Qt::FocusReason raison);
+    void ProprietesEvenement();
+
+    // Onglet « Icones » (OptionsIcones.cpp).
+    TCouturesIcones CouturesIcones();
+    void MontrerOngletIcones();
+    void CompleterIcone(QWidget* zone);
+    void OterOngletIcones();
+    TValeursOptions::TImageIcone imageMontree_;
 
     TEtat& etat_;
     TCouturesOptions coutures_;

@@ -24,6 +24,8 @@ class TZoneSaisie : public QLineEdit {
 public:
     TZoneSaisie(const QString& nom, int limite, const std::string& autorises, QWidget* parent);
     int Limite() const { return limite_; }
+    // Une nouvelle limite ne coupe pas le texte déjà là.
+    void DefinirLimite(int limite) { limite_ = limite; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -91,10 +91,34 @@ struct TValeursOptions {
     TCouleur Jauge49Couleur = 0;         // couleur du texte « 49% »
     TCouleur Jauge51Couleur = 0;         // couleur du texte « 51% »
 
-    // Listes des autres onglets (leur édition vient avec ces onglets).
+    // « Messages » : la liste et l'éditeur, fermé à l'ouverture.
     TListe AvertirList;
+    TOption SysOption{true, false}, GdiOption{false, false}, UserOption{false, false};
+    TOption MemOption{false, false}, RealMemOption{false, false}, DisqueOption{false, false};
+    TListe EspaceDisqueCombo{{}, -1, false};   // même lignes que DriveBox
+    TOption PourcentOption{true, false}, OctetOption{false, false};
+    TOption KiloOption{false, false}, MegaOption{false, false};
+    TZone SeuilBox{"0", false};
+    int SeuilLongueur = 2;   // chiffres permis à la frappe, selon le genre
+
+    // « Agenda » : la liste, la date et le moment, fermés à l'ouverture.
     TListe JourList{{}, -1, false}, MoisList{{}, -1, false}, EvenementList;
+    TOption LancementOption{true, false}, HeureOption{false, false};
+    TOption RepeterHeureOption{false, false};
+    TZone EvenementHeureBox{"", false}, EvenementRepeterBox{"", false};
     TListe IconList;
+
+    // « Icones » : propriétés de l'icône choisie, actives ensemble.
+    TZone NomIconeBox{"", false}, LigneIconeBox{"", false};
+    TZone ParamIconeBox{"", false}, RepIconeBox{"", false};
+    bool ParcourirIconeCmdActif = false, IconeCmdActif = false, GarderCmdActif = false;
+    // Ce que montre Image : rien, l'image d'un fichier (avec ses replis),
+    // ou la première icône que tient le fichier (rien s'il n'en tient pas).
+    struct TImageIcone {
+        enum Genre { Aucune, DuFichier, PremiereIcone } Genre = Aucune;
+        std::string Fichier;
+        bool operator==(const TImageIcone&) const = default;
+    } Image;
 };
 
 // Le dialogue ouvert : ses contrôles et ses copies de travail.

@@ -138,6 +138,11 @@ TEST_F(DialogueOptions, CadreTitreOngletsBoutonsEtBulles) {
                   "Jauge inférieure à 50%",
                   "Jauge supérieure à 50%",
                   "Liste des événements définis",
+                  "Répétition m minutes après chaque heure",
+                  "Nom de votre icone",
+                  "Ligne de commande à exécuter",
+                  "Paramètres optionnels du programme",
+                  "Répertoire par défaut de l'application",
               }));
 }
 

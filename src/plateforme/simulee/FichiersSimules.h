@@ -28,7 +28,9 @@ public:
     void PoserFichier(const std::string& chemin, const std::string& octets);
     void PoserRepertoire(const std::string& chemin);
 
-    char SeparateurChemin() override { return '\\'; }
+    // '\\' comme Windows ; un test peut prendre le '/' de l'hôte Linux.
+    char Separateur = '\\';
+    char SeparateurChemin() override { return Separateur; }
     std::string RepertoireProgramme() override { return Programme; }
     std::string RepertoireDonnees() override { return Programme; }
     std::string CheminExecutable(const std::string& nom) override { return Programme + "\\" + nom; }

@@ -1,0 +1,380 @@
+// Onglets « Messages » et « Agenda » et l'éditeur d'événement en Qt, hors
+// écran, par le nom des contrôles : souris, clavier, entrées et sorties
+// des zones, éditeur modal, « Sauver ».
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "MachineOptions.h"
+#include "dialogs/Agenda.h"
+#include "dialogs/Options.h"
+
+namespace {
+
+class OngletsQt : public SurOptions {
+protected:
+    std::unique_ptr<TOptionsForm> f;
+    // Ce que fait l'utilisateur dans l'éditeur, ouvert et montré ; rend
+    // le résultat de l'éditeur.
+    std::function<void(TAgendaForm&)> dansEditeur;
+    std::deque<std::optional<std::string>> fichiers;
+    std::vector<TDemandeFichier> demandes;
+
+    void TearDown() override { f.reset(); }
+
+    void Creer() {
+        TCouturesOptions k;
+        k.ChoisirCouleur = [](TCouleur c, QWidget*) { return c; };
+        k.Polices = [this] { return polices; };
+        k.DetruireFenetre = [this](IFenetreIcone* w) { detruites.push_back(w); };
+        k.ChercherFichierAgenda = [this](const TDemandeFichier& d, QWidget*) {
+            demandes.push_back(d);
+            std::optional<std::string> r;
+            if (!fichiers.empty()) {
+                r = fichiers.front();
+                fichiers.pop_front();
+            }
+            return r;
+        };
+        // L'éditeur est montré sans boucle imbriquée : le test le pilote,
+        // puis le ferme par l'un de ses boutons.
+        k.ExecuterEditeur = [this](TAgendaForm& e) {
+            e.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&e));
+            e.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&e));
+            if (dansEditeur) dansEditeur(e);
+            if (e.isVisible()) e.reject();
+            return e.result();
+        };
+        f = std::make_unique<TOptionsForm>(etat, k);
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        iu.Effacer();
+    }
+    template <class T = QWidget>
+    T* W(const char* nom) {
+        T* w = f->findChild<T*>(QLatin1String(nom));
+        EXPECT_NE(w, nullptr) << nom;
+        return w;
+    }
+    void Onglet(QWidget* w) {
+        for (QWidget* p = w; p; p = p->parentWidget())
+            if (f->PageControl->indexOf(p) >= 0) f->PageControl->setCurrentWidget(p);
+        QCoreApplication::processEvents();
+    }
+    void Cliquer(QAbstractButton* b) {
+        Onglet(b);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+        QCoreApplication::processEvents();
+    }
+    void Ligne(QListWidget* l, int i) {
+        Onglet(l);
+        l->scrollToItem(l->item(i));
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(i)).center());
+        QCoreApplication::processEvents();
+    }
+    void Taper(QLineEdit* zone, const QString& texte) {
+        Onglet(zone);
+        QTest::mouseClick(zone, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(zone->hasFocus()) << zone->objectName().toStdString();
+        zone->selectAll();
+        QTest::keyClick(zone, Qt::Key_Delete);
+        QTest::keyClicks(zone, texte);
+    }
+    // Quitter une zone par un clic dans une autre liste.
+    void Quitter(QWidget* zone) {
+        ASSERT_TRUE(zone->hasFocus());
+        W("MoisList")->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+    }
+    void Tabuler(QWidget* w) {
+        QTest::keyClick(w, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(OngletsQt, AvertissementAjouteEtModifieALaSouris) {
+    Creer();
+    auto* liste = W<QListWidget>("AvertirList");
+    EXPECT_FALSE(W("SysOption")->isEnabled());
+    EXPECT_FALSE(W("SeuilBox")->isEnabled());
+    Cliquer(W<QPushButton>("AjouterAvertissementCmd"));
+    ASSERT_EQ(liste->count(), 1);
+    EXPECT_EQ(liste->item(0)->text(), QStringLiteral("Système < 0%"));
+    EXPECT_TRUE(liste->item(0)->isSelected());
+    EXPECT_TRUE(W("PourcentOption")->isEnabled());
+    EXPECT_FALSE(W("MegaOption")->isEnabled());
+    EXPECT_FALSE(W("EspaceDisqueCombo")->isEnabled());
+
+    Cliquer(W<QRadioButton>("DisqueOption"));
+    EXPECT_TRUE(W<QRadioButton>("MegaOption")->isChecked());
+    EXPECT_FALSE(W("PourcentOption")->isEnabled());
+    auto* choix = W<QComboBox>("EspaceDisqueCombo");
+    EXPECT_TRUE(choix->isEnabled());
+    auto* seuil = W<QLineEdit>("SeuilBox");
+    Taper(seuil, "1234x");
+    EXPECT_EQ(seuil->text(), QStringLiteral("123"));   // trois chiffres pour un disque
+    Tabuler(seuil);
+    EXPECT_EQ(liste->item(0)->text(), QStringLiteral("Disque C < 123 Mo"));
+    choix->setCurrentIndex(choix->findText(QStringLiteral("D: Disque réseau")));
+    Cliquer(W<QRadioButton>("KiloOption"));
+    EXPECT_EQ(liste->item(0)->text(), QStringLiteral("Disque D < 123 Ko"));
+    // Une ressource : « % » et deux chiffres, le texte déjà là gardé.
+    Cliquer(W<QRadioButton>("GdiOption"));
+    EXPECT_TRUE(W<QRadioButton>("PourcentOption")->isChecked());
+    EXPECT_EQ(seuil->text(), QStringLiteral("123"));
+    Taper(seuil, "456");
+    EXPECT_EQ(seuil->text(), QStringLiteral("45"));
+
+    Cliquer(W<QPushButton>("EffacerAvertissementCmd"));
+    EXPECT_EQ(liste->count(), 0);
+    EXPECT_FALSE(W("GdiOption")->isEnabled());
+    EXPECT_FALSE(choix->isEnabled());
+    EXPECT_TRUE(d.TempAvertissement.empty() && f->Dialogue().TempAvertissement.empty());
+}
+
+TEST_F(OngletsQt, ChoisirUnAvertissementDisqueAuClavier) {
+    ReglagesRiches();
+    Creer();
+    auto* liste = W<QListWidget>("AvertirList");
+    Ligne(liste, 0);
+    QTest::keyClick(liste, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(W<QRadioButton>("DisqueOption")->isChecked());
+    EXPECT_EQ(W<QComboBox>("EspaceDisqueCombo")->currentText().left(1), QStringLiteral("D"));
+    EXPECT_EQ(W<QLineEdit>("SeuilBox")->text(), QStringLiteral("50"));
+    EXPECT_TRUE(W<QRadioButton>("MegaOption")->isChecked());
+    EXPECT_EQ(liste->item(1)->text(), QStringLiteral("Disque D < 50 Mo"));
+}
+
+// Heure tapée puis quittée ; refusée, la zone se vide et garde le focus.
+TEST_F(OngletsQt, HeureEtMinutesQuitteesAuClavier) {
+    ReglagesRiches();
+    Creer();
+    Ligne(W<QListWidget>("EvenementList"), 0);
+    auto* heure = W<QLineEdit>("EvenementHeureBox");
+    Taper(heure, "7:5");
+    Quitter(heure);
+    EXPECT_EQ(heure->text(), QStringLiteral("07:05"));
+    EXPECT_EQ(f->Dialogue().TempEvenement[0]->Heure, "07:05");
+    Taper(heure, "25:00");
+    Quitter(heure);
+    EXPECT_EQ(iu.TextesBoites(), std::vector<std::string>{
+                                     "Heure incorrecte. L'heure doit être au format \"hh:mm\"."});
+    EXPECT_EQ(iu.DuGenre(GenreAppel::BoiteMessage)[0].Drapeaux,
+              Boite::OK | Boite::IconeExclamation);
+    EXPECT_TRUE(heure->hasFocus());
+    EXPECT_EQ(heure->text(), QString());
+
+    auto* minutes = W<QLineEdit>("EvenementRepeterBox");
+    Taper(minutes, "75");
+    QTest::keyClick(minutes, Qt::Key_Return);   // « Ok » complète d'abord la zone
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(iu.TextesBoites().back(), "Donnez un nombre de minutes compris entre 0 et 59.");
+    EXPECT_TRUE(minutes->hasFocus());
+    QTest::keyClicks(minutes, "5");
+    QTest::keyClick(minutes, Qt::Key_Return);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(etat.Evenement[0]->Heure, "05");
+}
+
+// Un clic sur « A une heure précise » d'un événement horaire mène dans
+// la zone de l'heure, qui montre « 00:00 ».
+TEST_F(OngletsQt, EntrerDansLOptionDeLHeure) {
+    ReglagesRiches();
+    Creer();
+    Ligne(W<QListWidget>("EvenementList"), 1);
+    EXPECT_TRUE(W<QRadioButton>("RepeterHeureOption")->isChecked());
+    EXPECT_EQ(W<QLineEdit>("EvenementRepeterBox")->text(), QStringLiteral("30"));
+    Cliquer(W<QRadioButton>("HeureOption"));
+    QCoreApplication::processEvents();
+    auto* heure = W<QLineEdit>("EvenementHeureBox");
+    EXPECT_TRUE(heure->hasFocus());
+    EXPECT_EQ(heure->text(), QStringLiteral("00:00"));
+    EXPECT_EQ(heure->selectedText(), QStringLiteral("00:00"));
+    EXPECT_EQ(W<QLineEdit>("EvenementRepeterBox")->text(), QString());
+    EXPECT_EQ(f->Dialogue().TempEvenement[1]->Heure, "00:00");
+    Cliquer(W<QRadioButton>("LancementOption"));
+    EXPECT_EQ(heure->text(), QString());
+    EXPECT_EQ(f->Dialogue().TempEvenement[1]->Heure, "");
+}
+
+// Propriétés au clavier depuis la zone de l'heure : la zone est complétée
+// d'abord, et l'éditeur s'ouvre le clavier dans son message.
+TEST_F(OngletsQt, ProprietesCompletentLaZoneDeLHeure) {
+    ReglagesRiches();
+    Creer();
+    Ligne(W<QListWidget>("EvenementList"), 0);
+    Taper(W<QLineEdit>("EvenementHeureBox"), "9:7");
+    bool ouvert = false;
+    dansEditeur = [&](TAgendaForm& e) {
+        ouvert = true;
+        EXPECT_EQ(f->Dialogue().TempEvenement[0]->Heure, "09:07");
+        EXPECT_TRUE(e.AvertissementBox->hasFocus());
+        QTest::keyClick(e.AvertissementBox, Qt::Key_End);
+        QTest::keyClicks(e.AvertissementBox, "!");
+        QTest::keyClick(e.AvertissementBox, Qt::Key_Return);
+    };
+    // Comme son raccourci : le bouton pressé sans prendre le focus.
+    W<QPushButton>("ProprietesEvenementCmd")->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ouvert);
+    EXPECT_EQ(W<QLineEdit>("EvenementHeureBox")->text(), QStringLiteral("09:07"));
+    EXPECT_EQ(f->Dialogue().TempEvenement[0]->Message, "Réunion!");
+}
+
+// Éditeur : « Ok » refusé sur un message vide, puis une sauvegarde dont
+// les répertoires passent en majuscules et prennent leur séparateur final.
+TEST_F(OngletsQt, EditeurRefuseLeVideEtCompleteLesRepertoires) {
+    Creer();
+    Cliquer(W<QPushButton>("AjouterEvenementCmd"));
+    int ouvertures = 0;
+    dansEditeur = [&](TAgendaForm& e) {
+        ++ouvertures;
+        EXPECT_EQ(e.windowTitle(), QStringLiteral("Agenda - programmateur"));
+        EXPECT_EQ(e.PageControl->currentIndex(), 0);
+        EXPECT_EQ(e.LancementCombo->currentText(), QStringLiteral("Normal"));
+        QTest::mouseClick(e.OkCmd, Qt::LeftButton);
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_EQ(iu.TextesBoites(),
+                  std::vector<std::string>{"Veuillez remplir le message d'avertissement."});
+        e.PageControl->setCurrentIndex(2);
+        QCoreApplication::processEvents();
+        e.SourceBox->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(e.SourceBox, "c:\\docs");
+        EXPECT_EQ(e.SourceBox->text(), QStringLiteral("C:\\DOCS"));
+        QTest::keyClick(e.SourceBox, Qt::Key_Tab);
+        EXPECT_EQ(e.SourceBox->text(), QStringLiteral("C:\\DOCS\\"));
+        e.DestBox->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(e.DestBox, "a:");
+        QTest::mouseClick(e.CacherCheck, Qt::LeftButton, {}, QPoint(6, e.CacherCheck->height() / 2));
+        e.DestBox->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(e.DestBox, Qt::Key_Return);   // complétée avant la vérification
+        EXPECT_FALSE(e.isVisible());
+    };
+    Cliquer(W<QPushButton>("ProprietesEvenementCmd"));
+    EXPECT_EQ(ouvertures, 1);
+    const TEvenement& ev = *f->Dialogue().TempEvenement.at(0);
+    EXPECT_EQ(ev.Type, 3);
+    EXPECT_EQ(ev.Source, "C:\\DOCS\\");
+    EXPECT_EQ(ev.Destination, "A:\\");
+    EXPECT_EQ(ev.Attributs, 35);
+    EXPECT_EQ(W<QListWidget>("EvenementList")->currentRow(), 0);
+}
+
+// Attributs 33 : « Lecture seule » et « Archives » ; inchangés, « Ok »
+// récrit 33. Le double clic ouvre aussi l'éditeur.
+TEST_F(OngletsQt, AttributsTrenteTroisAllerRetourParDoubleClic) {
+    auto e = std::make_unique<TEvenement>();
+    e->Type = 3;
+    e->Source = "C:\\";
+    e->Destination = "A:\\";
+    e->Attributs = 33;
+    etat.Evenement.push_back(std::move(e));
+    Creer();
+    dansEditeur = [](TAgendaForm& ed) {
+        EXPECT_EQ(ed.PageControl->currentIndex(), 2);
+        EXPECT_TRUE(ed.LectureCheck->isChecked());
+        EXPECT_TRUE(ed.ArchiveCheck->isChecked());
+        EXPECT_FALSE(ed.CacherCheck->isChecked());
+        EXPECT_FALSE(ed.SystemeCheck->isChecked());
+        QTest::mouseClick(ed.OkCmd, Qt::LeftButton);
+    };
+    auto* liste = W<QListWidget>("EvenementList");
+    Ligne(liste, 0);
+    QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {},
+                       liste->visualItemRect(liste->item(0)).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->Dialogue().TempEvenement[0]->Attributs, 33);
+    EXPECT_EQ(f->Dialogue().TempEvenement[0]->Type, 3);
+}
+
+// Le chemin d'un archiveur choisi par « ... » reste après « Annuler »
+// dans les deux dialogues ; il n'atteint le fichier qu'avec « Sauver ».
+TEST_F(OngletsQt, ArchiveurGardeApresAnnuler) {
+    ReglagesRiches();
+    Creer();
+    fichiers = {"c:\\arc\\rar.exe"};
+    dansEditeur = [](TAgendaForm& e) {
+        e.PageControl->setCurrentIndex(2);
+        QTest::mouseClick(e.RarCmd, Qt::LeftButton);
+        EXPECT_TRUE(e.AucunOption->isChecked());
+        QTest::mouseClick(e.CancelBtn, Qt::LeftButton);
+    };
+    Ligne(W<QListWidget>("EvenementList"), 0);
+    Cliquer(W<QPushButton>("ProprietesEvenementCmd"));
+    ASSERT_EQ(demandes.size(), 1u);
+    EXPECT_EQ(demandes[0].Titre, "Recherche du programme Rar");
+    EXPECT_EQ(demandes[0].NomFichier, "rar.exe");
+    EXPECT_EQ(etat.Config.Rar, "c:\\arc\\rar.exe");
+    QTest::mouseClick(f->CancelBtn, Qt::LeftButton);
+    EXPECT_EQ(etat.Config.Rar, "c:\\arc\\rar.exe");
+    EXPECT_EQ(etat.Evenement[0]->Type, 1);
+    EXPECT_EQ(p.profilsSimules.FichierUtf8("Moniplex.ini").value_or("").find("rar.exe"),
+              std::string::npos);
+}
+
+// Une tâche changée en message garde ses textes ; « Sauver » écrit
+// l'alerte et l'événement ajoutés.
+TEST_F(OngletsQt, TacheChangeeEnMessageEtSauver) {
+    ReglagesRiches();
+    Creer();
+    Cliquer(W<QPushButton>("AjouterAvertissementCmd"));
+    dansEditeur = [](TAgendaForm& e) {
+        EXPECT_EQ(e.PageControl->currentIndex(), 1);
+        EXPECT_EQ(e.NomTacheBox->text(), QStringLiteral("Rapport"));
+        e.PageControl->setCurrentIndex(0);
+        e.AvertissementBox->setFocus();
+        QTest::keyClicks(e.AvertissementBox, "Bonjour");
+        QTest::mouseClick(e.OkCmd, Qt::LeftButton);
+    };
+    Ligne(W<QListWidget>("EvenementList"), 1);
+    Cliquer(W<QPushButton>("ProprietesEvenementCmd"));
+    QTest::mouseClick(f->SauverCmd, Qt::LeftButton);
+    EXPECT_FALSE(f->isVisible());
+    ASSERT_EQ(etat.Evenement.size(), 2u);
+    EXPECT_EQ(etat.Evenement[1]->Type, 1);
+    EXPECT_EQ(etat.Evenement[1]->Message, "Bonjour");
+    EXPECT_EQ(etat.Evenement[1]->Nom, "Rapport");
+    ASSERT_EQ(etat.Avertissement.size(), 3u);
+    const std::string ini = p.profilsSimules.FichierUtf8("Moniplex.ini").value_or("");
+    EXPECT_NE(ini.find("[Avertissement_2]"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Bonjour"), std::string::npos) << ini;
+}
+
+
+// Sur une machine à « / », les répertoires gardent leur casse (/home n'est
+// pas /HOME) et prennent le « / » final.
+TEST_F(OngletsQt, RepertoiresSansMajusculesSurUneMachineAChemins) {
+    p.fichiersSimules.Separateur = '/';
+    Creer();
+    Cliquer(W<QPushButton>("AjouterEvenementCmd"));
+    QString source;
+    dansEditeur = [&](TAgendaForm& e) {
+        e.PageControl->setCurrentIndex(2);
+        QCoreApplication::processEvents();
+        e.SourceBox->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(e.SourceBox, "/home/moi/docs");
+        QTest::keyClick(e.SourceBox, Qt::Key_Tab);
+        source = e.SourceBox->text();
+        QTest::mouseClick(e.CancelBtn, Qt::LeftButton);
+    };
+    Cliquer(W<QPushButton>("ProprietesEvenementCmd"));
+    EXPECT_EQ(source, QStringLiteral("/home/moi/docs/"));
+}
+
+}   // namespace

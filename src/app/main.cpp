@@ -96,6 +96,17 @@ int main(int argc, char** argv) {
 
     TInterfaceQt interface;
     TEtat etat(*plateforme, interface);
+    // Un arrêt demandé pendant une boîte du démarrage (« déjà lancé », une
+    // erreur du chargement) la ferme et le programme s'arrête, au lieu
+    // d'attendre qu'on y réponde.
+    bool arretAuDemarrage = false;
+    const QMetaObject::Connection arretAvantTableau =
+        QObject::connect(&arret, &TSignauxArret::ArretDemande, &application, [&] {
+            arretAuDemarrage = true;
+            // exit, pas quit : la boucle principale ne tourne pas encore ;
+            // exit fait sortir la boucle de la boîte ouverte.
+            QCoreApplication::exit(0);
+        });
     // Pont 32 bits, instance unique (message et fin sans lire la
     // configuration), crédits ; crédits altérés : fin sans message.
     const IssueDemarrage issue = Demarrer(etat);
@@ -110,10 +121,13 @@ int main(int argc, char** argv) {
         interface.DefinirFenetrePrincipale(&MoniplexForm);
         // SIGTERM, SIGINT, SIGHUP et la fin de session ferment comme le
         // bouton quitter : position gardée.
+        QObject::disconnect(arretAvantTableau);
         QObject::connect(&arret, &TSignauxArret::ArretDemande, &MoniplexForm,
                          [&MoniplexForm] { MoniplexForm.close(); });
-        MoniplexForm.show();
-        application.exec();
+        if (!arretAuDemarrage) {
+            MoniplexForm.show();
+            application.exec();
+        }
     }
     // Fin de la boucle : le texte d'à propos est libéré, le code est toujours 0.
     etat.TexteAPropos.clear();

@@ -93,11 +93,17 @@ public:
         struct stat s;
         if (racineSource_.f < 0 || fstat(racineSource_.f, &s) != 0)
             return Echec(options_.Source, "source illisible", errno);
-        mkdir(options_.Destination.c_str(), 0777);
+        // Un refus de la création dit mieux ce qui ne va pas que l'ouverture
+        // qui suit, qui ne trouverait rien.
+        const int creation = mkdir(options_.Destination.c_str(), 0777) == 0 ? 0 : errno;
         racineDest_ = Fd(open(options_.Destination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         struct stat d;
-        if (racineDest_.f < 0 || fstat(racineDest_.f, &d) != 0)
-            return Echec(options_.Destination, "destination inaccessible", errno);
+        if (racineDest_.f < 0 || fstat(racineDest_.f, &d) != 0) {
+            const int ouverture = errno;
+            return Echec(options_.Destination, "destination inaccessible",
+                         creation != 0 && creation != EEXIST && ouverture == ENOENT ? creation
+                                                                                    : ouverture);
+        }
         // Comparées par identité, quelle que soit l'orthographe des chemins :
         // la source recopiée sur elle-même perdrait ses liens physiques.
         idSource_ = IdentiteDe(s);

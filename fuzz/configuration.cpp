@@ -1,0 +1,153 @@
+// La configuration sous des Moniplex.ini quelconques : chargement, puis
+// sauvegarde, puis rechargement sur une machine neuve. Un fichier qui
+// commence par « #95 » est lu par une machine Windows 95 (nouveau shell :
+// les icônes ne sont ni lues ni écrites).
+//
+// Vérifié : le chargement ne laisse échapper aucune exception et ne montre
+// que les boîtes prévues (conversion, alertes inconnues, une erreur
+// d'entier en dernier) ; chaque réglage reste dans ses bornes ; le fichier
+// rechargé rend les mêmes réglages, sans boîte ; après une seconde
+// sauvegarde (qui écrit les défauts relus des textes absents), une
+// troisième ne change plus un octet.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "config/Chargement.h"
+#include "config/Etat.h"
+#include "config/Sauvegarde.h"
+#include "plateforme/simulee/PlateformeSimulee.h"
+#include "socle/Textes.h"
+#include "support/InterfaceEnregistreuse.h"
+#include "Commun.h"
+
+namespace {
+
+
+struct Essai {
+    PlateformeSimulee machine;
+    InterfaceEnregistreuse iu;
+    TEtat etat{machine, iu};
+
+    Essai(const std::string& octets, bool windows95) {
+        if (windows95) machine.systemeSimule.Choisir(VersionSimulee::Windows95);
+        machine.profilsSimules.PoserFichier("Moniplex.ini", octets);
+        ChargerConfiguration(etat);
+    }
+    std::string Fichier() const { return machine.profilsSimules.Fichier("Moniplex.ini").value_or(""); }
+    std::string Sauver() {
+        SauverConfiguration(etat);
+        return Fichier();
+    }
+};
+
+bool BoitePrevue(const std::string& b, bool premiere, bool derniere) {
+    const std::string conversion =
+        "Moniplex a détecté un ancien fichier de configuration (< V4.30). Il a été traduit.";
+    const std::string finEntier = "' n'est pas une valeur entière correcte";
+    if (premiere && b == conversion) return true;
+    if (b.starts_with("L'avertissement \"") &&
+        (b.ends_with("\" n'est pas reconnu par Moniplex.") || LongueurTexte(b) == 255))
+        return true;
+    const bool entier = b == "Erreur de vérification d'étendue" ||
+                        (b.size() > finEntier.size() + 1 && b[0] == '\'' && b.ends_with(finEntier));
+    return entier && derniere;
+}
+
+std::string HorsBornes(const TEtat& e) {
+    std::string r;
+    auto verifier = [&](bool ok, const char* quoi) {
+        if (!ok) r += std::string(quoi) + " ; ";
+    };
+    const TConfig& c = e.Config;
+    verifier(c.ModeAffichageMemoire >= 1 && c.ModeAffichageMemoire <= 3, "ModeAffichageMemoire");
+    verifier(c.ModeRafraichissementHorloge >= 1 && c.ModeRafraichissementHorloge <= 2, "ModeHorloge");
+    verifier(c.ModeMoniplex >= 1 && c.ModeMoniplex <= 2, "ModeMoniplex");
+    verifier(LongueurTexte(c.ChaineDate) <= 20 && LongueurTexte(c.ChaineHeure) <= 20, "Chaines");
+    verifier(c.NombreDisques <= 27, "NombreDisques");
+    verifier(!c.TotalDisque || c.AfficherDisques, "TotalDisque sans unité");
+    verifier(e.Fonte.Style <= 3 && LongueurTexte(e.Fonte.Nom) <= 249, "Fonte");
+    verifier(e.Avertissement.size() <= 255 && e.Icones.size() <= 255 && e.Evenement.size() <= 255,
+             "listes");
+    for (const auto& a : e.Avertissement) {
+        verifier(a->Ressource >= 1 && a->Ressource <= 6, "Ressource");
+        verifier(a->Ressource <= 3 ? a->Unite == 1 : a->Unite <= 4, "Unite");
+        verifier(LongueurTexte(a->Disque) <= 1, "Disque");
+    }
+    for (const auto& v : e.Evenement) {
+        verifier(v->Type <= 3 && v->Jour <= 40 && v->Mois <= 12, "Type/Jour/Mois");
+        verifier(LongueurTexte(v->Heure) <= 5 && LongueurTexte(v->Message) <= 250, "Heure/Message");
+        verifier(v->ModeLancement <= 2 && v->Compresseur <= 4, "ModeLancement/Compresseur");
+    }
+    return r;
+}
+
+// Les textes absents que la sauvegarde n'écrit pas se relisent à leur défaut.
+void AvecDefautsRelus(TEtat& e) {
+    for (auto& i : e.Icones) {
+        if (!i->Nom) i->Nom = "Icone indéfini";
+        if (!i->Ligne) i->Ligne = "Moniplex.exe";
+    }
+    for (auto& v : e.Evenement)
+        if (v->Type == 2 && !v->Nom) v->Nom = "Evénement indéfini";
+}
+
+template <typename Liste>
+bool MemesListes(const Liste& a, const Liste& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!(*a[i] == *b[i])) return false;
+    return true;
+}
+
+// NombreTâches n'est pas réécrit par la sauvegarde : une valeur fautive y
+// reste et fait encore sa boîte au rechargement.
+bool TachesLisibles(const std::string& octets) {
+    PlateformeSimulee m;
+    m.profilsSimules.PoserFichier("Moniplex.ini", octets);
+    try {
+        LireEntier(m.Profils(), "Config", "NombreTâches", 0);
+        return true;
+    } catch (const ErreurConfiguration&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
+    const std::string octets(reinterpret_cast<const char*>(donnees), taille);
+    const bool windows95 = octets.starts_with("#95");
+    auto charge = std::make_unique<Essai>(octets, windows95);
+    const auto boites = charge->iu.TextesBoites();
+    for (std::size_t k = 0; k < boites.size(); ++k)
+        if (!BoitePrevue(boites[k], k == 0, k + 1 == boites.size())) fuzz::Faute("boîte imprévue : " + boites[k]);
+    if (const std::string h = HorsBornes(charge->etat); !h.empty()) fuzz::Faute("hors bornes : " + h);
+
+    const std::string sauve = charge->Sauver();
+    auto relu = std::make_unique<Essai>(sauve, windows95);
+    if (TachesLisibles(octets)) EXIGER(relu->iu.TextesBoites().empty());
+    TEtat& a = charge->etat;
+    TEtat& b = relu->etat;
+    AvecDefautsRelus(a);
+    // Sans unité, la case du total comptée au chargement n'est pas sauvée.
+    if (!a.Config.AfficherDisques) a.Config.NombreDisques = b.Config.NombreDisques;
+    EXIGER(a.Config == b.Config);
+    EXIGER(a.Fonte == b.Fonte);
+    EXIGER(MemesListes(a.Avertissement, b.Avertissement));
+    EXIGER(MemesListes(a.Icones, b.Icones));
+    EXIGER(MemesListes(a.Evenement, b.Evenement));
+    for (int k = 1; k <= 27; ++k) EXIGER(a.LignesDisques[k].Lecteur == b.LignesDisques[k].Lecteur);
+    // Point fixe : une fois les défauts relus écrits (seconde sauvegarde),
+    // ce qui est relu se sauve à l'identique.
+    if (TachesLisibles(octets)) {
+        const std::string second = relu->Sauver();
+        Essai encore(second, windows95);
+        const std::string troisieme = encore.Sauver();
+        EXIGER_VU(troisieme == second, "--- sauvé deux fois ---\n" + fuzz::Montrer(second) +
+                                           "\n--- trois fois ---\n" + fuzz::Montrer(troisieme));
+    }
+    return 0;
+}

@@ -2,6 +2,7 @@
 // départ des minuteries), cachée (position gardée), fermeture.
 #include "dashboard/Monifrm.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -12,7 +13,13 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
+#include <xcb/xcb.h>
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <initializer_list>
 
@@ -36,8 +43,10 @@ constexpr int LargeurDepart = 165;
 const QString LegendeDeplacer = QStringLiteral("8");
 
 void PlacerCadre(QFrame* cadre, int x, int y, int largeur) { cadre->setGeometry(x, y, largeur, 17); }
+// Taille fixe : un texte changé ne redemande pas de mise en page.
 void PlacerLibelle(QLabel* libelle, int x, int y, int largeur) {
-    libelle->setGeometry(x, y, largeur, 15);
+    libelle->setFixedSize(largeur, 15);
+    libelle->move(x, y);
 }
 void PlacerImage(TImageJauge* image, int x, int y, int largeur) {
     image->setGeometry(x, y, largeur, 15);
@@ -50,6 +59,42 @@ void PlacerLignePleine(QFrame* cadre, TImageJauge* image, QLabel* libelle, int x
     PlacerCadre(cadre, x, y, largeur);
     PlacerLibelle(libelle, x, y + 2, largeur);
     if (image) PlacerImage(image, x + 1, y + 1, largeurImage);
+}
+
+// Un tableau de bord, pas une fenêtre de travail : absent de la barre des
+// tâches et du pager, sur tous les bureaux virtuels (EWMH), qu'il soit au-dessus
+// des autres ou non. Posé sur la fenêtre X avant qu'elle soit montrée : Qt
+// garde ces états en y ajoutant les siens (au-dessus). Les fonctions de xcb
+// sont celles que la plate-forme xcb de Qt a chargées ; sans elle (hors écran,
+// Wayland), rien.
+void MarquerFenetreDeBureau(QWidget& fenetre) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) return;
+    static const auto internerAtome =
+        reinterpret_cast<decltype(&xcb_intern_atom)>(dlsym(RTLD_DEFAULT, "xcb_intern_atom"));
+    static const auto reponseAtome =
+        reinterpret_cast<decltype(&xcb_intern_atom_reply)>(dlsym(RTLD_DEFAULT, "xcb_intern_atom_reply"));
+    static const auto changerPropriete =
+        reinterpret_cast<decltype(&xcb_change_property)>(dlsym(RTLD_DEFAULT, "xcb_change_property"));
+    if (!internerAtome || !reponseAtome || !changerPropriete) return;
+    xcb_connection_t* c = x11->connection();
+    auto atome = [&](const char* nom) -> xcb_atom_t {
+        xcb_intern_atom_reply_t* r =
+            reponseAtome(c, internerAtome(c, 0, std::uint16_t(std::strlen(nom)), nom), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(r);
+        return a;
+    };
+    static const xcb_atom_t etat = atome("_NET_WM_STATE");
+    static const xcb_atom_t sansBarre = atome("_NET_WM_STATE_SKIP_TASKBAR");
+    static const xcb_atom_t sansPager = atome("_NET_WM_STATE_SKIP_PAGER");
+    static const xcb_atom_t bureau = atome("_NET_WM_DESKTOP");
+    if (etat == XCB_ATOM_NONE || bureau == XCB_ATOM_NONE) return;
+    const auto id = static_cast<xcb_window_t>(fenetre.winId());
+    const xcb_atom_t etats[] = {sansBarre, sansPager};
+    changerPropriete(c, XCB_PROP_MODE_REPLACE, id, etat, XCB_ATOM_ATOM, 32, 2, etats);
+    const std::uint32_t tousLesBureaux = 0xFFFFFFFF;
+    changerPropriete(c, XCB_PROP_MODE_REPLACE, id, bureau, XCB_ATOM_CARDINAL, 32, 1, &tousLesBureaux);
 }
 
 int LirePosition(IProfils& profils, const Cle& cle) {
@@ -89,39 +134,24 @@ TMoniplexForm::~TMoniplexForm() {
 void TMoniplexForm::CreerLigne(const QString& nom, const QString& bulle, QFrame*& cadre,
                                TImageJauge*& image, QLabel*& libelle) {
     // Dans l'ordre : le libellé passe sur l'image, l'image sur le cadre.
-    cadre = new QFrame(MoniplexPanel);
-    cadre->setObjectName(nom + QStringLiteral("Bevel"));
-    cadre->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    cadre->setLineWidth(1);
+    cadre = new TCadreLigne(nom + QStringLiteral("Bevel"), MoniplexPanel);
     image = nom == QStringLiteral("DateHeure") ? nullptr
                                                : new TImageJauge(nom + QStringLiteral("Image"),
                                                                  MoniplexPanel);
-    libelle = new QLabel(MoniplexPanel);
-    libelle->setObjectName(nom + QStringLiteral("Label"));
-    libelle->setTextFormat(Qt::PlainText);
+    libelle = new TLibelleLigne(nom + QStringLiteral("Label"), MoniplexPanel);
     libelle->setAlignment(Qt::AlignCenter);
-    libelle->setCursor(Qt::ArrowCursor);
     libelle->setToolTip(bulle);
-    // Le panneau a le fond des boutons : le texte garde la couleur que la jauge lui donne.
-    libelle->setForegroundRole(QPalette::WindowText);
 }
 
 QLabel* TMoniplexForm::CreerInfo(const QString& nom, const QString& texte) {
-    auto* info = new QLabel(texte, MoniplexPanel);
-    info->setObjectName(nom);
-    info->setTextFormat(Qt::PlainText);
-    info->setCursor(Qt::ArrowCursor);
-    info->setForegroundRole(QPalette::WindowText);
+    auto* info = new TLibelleLigne(nom, MoniplexPanel);
+    info->setText(texte);
     return info;
 }
 
 void TMoniplexForm::CreerControles() {
-    MoniplexPanel = new QFrame(this);
-    MoniplexPanel->setObjectName(QStringLiteral("MoniplexPanel"));
+    MoniplexPanel = new TPanneauTableau(this);
     MoniplexPanel->setGeometry(0, 0, 165, 145);
-    MoniplexPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    MoniplexPanel->setBackgroundRole(QPalette::Button);
-    MoniplexPanel->setAutoFillBackground(true);
 
     QuitterPanel = new TPanneauBouton(QStringLiteral("QuitterPanel"), QStringLiteral("&Quitter"),
                                       QStringLiteral("Bouton quitter"), MoniplexPanel);
@@ -160,6 +190,13 @@ void TMoniplexForm::CreerControles() {
                UserImage, UserLabel);
     UserInfo = CreerInfo(QStringLiteral("UserInfo"), QStringLiteral("Utilisateur"));
 
+    MoniplexPanel->AjouterLigne(DateHeureBevel, nullptr, DateHeureLabel, nullptr);
+    MoniplexPanel->AjouterLigne(MemBevel, MemImage, MemLabel, nullptr);
+    MoniplexPanel->AjouterLigne(RealMemBevel, RealMemImage, RealMemLabel, nullptr);
+    MoniplexPanel->AjouterLigne(SysBevel, SysImage, SysLabel, SysInfo);
+    MoniplexPanel->AjouterLigne(GdiBevel, GdiImage, GdiLabel, GdiInfo);
+    MoniplexPanel->AjouterLigne(UserBevel, UserImage, UserLabel, UserInfo);
+
     MemImage->Decrire(MemLabel, MemLabel->toolTip());
     RealMemImage->Decrire(RealMemLabel, RealMemLabel->toolTip());
     SysImage->Decrire(SysLabel, SysInfo->text());
@@ -175,15 +212,25 @@ void TMoniplexForm::CreerControles() {
 
     HeureTimer = new QTimer(this);
     HeureTimer->setObjectName(QStringLiteral("HeureTimer"));
-    // Précise : le battement doit tomber juste après le changement de minute.
     HeureTimer->setTimerType(Qt::PreciseTimer);
     connect(HeureTimer, &QTimer::timeout, this,
             [this] { DemanderBattement(horlogeEnAttente_, &TMoniplexForm::HeureTimerTimer); });
     Minuterie = new QTimer(this);
     Minuterie->setObjectName(QStringLiteral("Minuterie"));
-    connect(Minuterie, &QTimer::timeout, this, [this] {
+    // Le rafraîchissement tourne dans le gestionnaire de sa minuterie : ni
+    // événement posté ni réveil de plus. S'il ouvre une fenêtre modale, Qt ne
+    // redéclenche plus cette minuterie : un relais prend la suite le temps
+    // de la boucle imbriquée (ses battements tournent hors de son gestionnaire).
+    connect(Minuterie, &QTimer::timeout, this, &TMoniplexForm::MinuterieTimeout);
+    relais_ = new QTimer(this);
+    connect(relais_, &QTimer::timeout, this, [this] {
         DemanderBattement(rafraichissementEnAttente_, &TMoniplexForm::MinuterieTimer);
     });
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [this] {
+                if (enRafraichissement_ && !relais_->isActive() && Minuterie->isActive())
+                    relais_->start(Minuterie->interval());
+            });
 
     connect(QuitterPanel, &TPanneauBouton::Appui, this,
             [this](QMouseEvent* e) { PanneauAppui(QuitterPanel, e); });
@@ -305,6 +352,7 @@ void TMoniplexForm::FormShow() {
     etat_.MessageOuvert = false;
     for (int i = 1; i <= NombreCasesDisques; ++i)
         InitialiserLigneDisque(lignes, i, i <= nombre ? lignes[i].Lecteur : -1);
+    MarquerFenetreDeBureau(*this);
     PlacerFenetre();
     RemettreLignesAuDepart();
     MontrerLignes();
@@ -398,6 +446,7 @@ void TMoniplexForm::DonnerFontes(const QFont& fonte) {
         palette.setColor(QPalette::WindowText, CouleurQt(etat_.Config.CouleurSuperieure));
         info->setPalette(palette);
         info->adjustSize();
+        info->setFixedSize(info->size());
     }
 }
 
@@ -409,14 +458,11 @@ void TMoniplexForm::ControlesDisques(const QFont& fonte) {
         TControlesDisque& d = disques_[i];
         if (!d.Libelle) {
             const QString nom = QStringLiteral("Disque") + QString::number(i);
-            d.Cadre = new QFrame(MoniplexPanel);
-            d.Cadre->setObjectName(nom + QStringLiteral("Bevel"));
-            d.Cadre->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            d.Cadre->setLineWidth(1);
+            d.Cadre = new TCadreLigne(nom + QStringLiteral("Bevel"), MoniplexPanel);
             d.Jauge = new TImageJauge(nom + QStringLiteral("Image"), MoniplexPanel);
             d.Libelle = new TDisqueLabel(nom + QStringLiteral("Label"), MoniplexPanel);
-            d.Libelle->setTextFormat(Qt::PlainText);
             d.Libelle->installEventFilter(this);
+            MoniplexPanel->AjouterLigne(d.Cadre, d.Jauge, d.Libelle, nullptr);
             d.Jauge->Decrire(d.Libelle, QString());
             d.Vue = std::make_unique<TVueLigneQt>(c, d.Libelle, d.Jauge);
             for (QWidget* w : {static_cast<QWidget*>(d.Cadre), static_cast<QWidget*>(d.Jauge),
@@ -434,6 +480,7 @@ void TMoniplexForm::LibererDisque(int casier) {
     TControlesDisque& d = disques_[casier];
     etat_.LignesDisques[casier].Vue = nullptr;
     d.Vue.reset();
+    if (d.Cadre) MoniplexPanel->RetirerLigne(d.Cadre);
     delete d.Libelle;
     delete d.Cadre;
     delete d.Jauge;
@@ -535,6 +582,7 @@ void TMoniplexForm::FormClose() {
     ferme_ = true;
     hide();
     Minuterie->stop();
+    relais_->stop();
     HeureTimer->stop();
     etat_.Avertissement.clear();
     if (!NouveauShell(etat_)) etat_.Icones.clear();
@@ -549,18 +597,28 @@ void TMoniplexForm::FormClose() {
 
 IVueLigne& TMoniplexForm::Ligne(LigneFixe ligne) { return *vues_[int(ligne)]; }
 
+// Repeint dans la même passe que le rafraîchissement : un texte inchangé
+// ne coûte rien à l'écran.
 void TMoniplexForm::EcrireDateHeure(const std::string& texte) {
-    DateHeureLabel->setText(QString::fromStdString(texte));
-    if (DateHeureLabel->isVisible()) DateHeureLabel->repaint();
+    const QString nouveau = QString::fromStdString(texte);
+    if (nouveau == DateHeureLabel->text()) return;
+    DateHeureLabel->setText(nouveau);
+    TPanneauTableau::TexteChange(DateHeureLabel);
 }
 
 int TMoniplexForm::IntervalleHorloge() { return HeureTimer->isActive() ? HeureTimer->interval() : 0; }
 
 void TMoniplexForm::ArmerHorloge(int intervalle) {
-    if (intervalle <= 0)
+    if (intervalle <= 0) {
         HeureTimer->stop();
-    else
-        HeureTimer->start(intervalle);
+        return;
+    }
+    // Loin du changement de minute, une minuterie grossière : le système la
+    // groupe avec les réveils des autres programmes (à 5 % près, qui ne font
+    // au pis qu'un battement de plus avant la minute). Près de la minute, ou
+    // à la seconde, une précise : le battement tombe juste après le changement.
+    HeureTimer->setTimerType(intervalle > 2000 ? Qt::CoarseTimer : Qt::PreciseTimer);
+    HeureTimer->start(intervalle);
 }
 
 // Une minuterie ne fait que demander son battement, qui tourne ensuite hors
@@ -581,8 +639,23 @@ void TMoniplexForm::DemanderBattement(bool& enAttente, void (TMoniplexForm::*bat
         Qt::QueuedConnection);
 }
 
+void TMoniplexForm::MinuterieTimeout() {
+    if (ferme_ || !isVisible()) return;
+    enRafraichissement_ = true;
+    MinuterieTimer();
+    enRafraichissement_ = false;
+    relais_->stop();
+}
+
 void TMoniplexForm::HeureTimerTimer() { TicHorloge(etat_, *this); }
-void TMoniplexForm::MinuterieTimer() { TicRafraichissement(etat_, *this); }
+// Compteur des bancs de mesure (bench/comparer_pairs.py) : présent seulement
+// quand leur bibliothèque est préchargée ; sinon un pointeur nul.
+extern "C" void mpx_count_tick() __attribute__((weak));
+
+void TMoniplexForm::MinuterieTimer() {
+    if (mpx_count_tick) mpx_count_tick();
+    TicRafraichissement(etat_, *this);
+}
 
 // ---------------------------------------------------------------------------
 // Icônes de lancement.

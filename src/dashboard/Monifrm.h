@@ -13,10 +13,12 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "config/ApparenceQt.h"
 #include "config/Configuration.h"
 #include "dashboard/Cycle.h"
+#include "dashboard/MonifrmTexte.h"
 #include "icons/Icones.h"
 
 class QMenu;
@@ -24,13 +26,39 @@ class QAction;
 class QTimer;
 struct TEtat;
 
-// Image d'une jauge : une image hors écran de la taille du contrôle, qui
-// garde ce qui y a été peint.
+// Les contrôles d'une ligne (cadre, image de jauge, libellé, nom) ne
+// peignent rien : ils donnent la place, le nom, la bulle, la souris et ce que
+// lit un lecteur d'écran. Le panneau peint chaque ligne en une seule passe.
+class TCadreLigne : public QFrame {
+public:
+    TCadreLigne(const QString& nom, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
+class TLibelleLigne : public QLabel {
+public:
+    TLibelleLigne(const QString& nom, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
+// Jauge d'une ligne : ce que DessinerJauge y a tracé (longueur et couleur de
+// la barre), gardé jusqu'au tracé suivant.
 class TImageJauge : public QWidget {
 public:
     explicit TImageJauge(const QString& nom, QWidget* parent);
-    QImage& Image() { return image_; }
-    const QImage& Image() const { return image_; }
+    // L'image de la jauge telle qu'elle est peinte : barre, puis face de bouton.
+    QImage Image() const;
+    int Longueur() const { return longueur_; }
+    // Couleur de la barre ; invalide : la face de bouton (au-delà de 100 %).
+    QColor CouleurBarre() const { return barre_; }
+    // Ce qui a changé de l'image (coordonnées de l'image ; vide : rien) :
+    // la bande entre l'ancienne et la nouvelle longueur, ou toute l'image si
+    // la couleur change.
+    QRect Tracer(int longueur, const QColor& barre);
 
     // Ce qu'en lit un lecteur d'écran : le nom de la ligne (vide : le texte
     // du libellé) et le pourcentage de la jauge.
@@ -43,18 +71,58 @@ public:
     void DefinirPourcentage(int pourcentage);
 
 protected:
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent*) override {}
 
 private:
-    QImage image_;
     QLabel* libelle_ = nullptr;
     QString nom_;
     int pourcentage_ = 0;
+    int longueur_ = 0;
+    QColor barre_;
 };
 
 // DessinerJauge(Image, Libelle, Pourcentage) : barre colorée selon la
 // bande, reste en couleur de face de bouton, couleur du texte du libellé.
 void DessinerJauge(const TConfig& config, TImageJauge& image, QLabel& libelle, int pourcentage);
+
+// MoniplexPanel : il peint tout le tableau (fond, bord, et pour chaque ligne
+// cadre enfoncé, jauge, valeur et nom) en une passe. Le texte est peint deux
+// fois, rogné à la barre (couleur de sa bande) puis à la face (couleur du
+// texte des boutons de la palette), pour rester lisible sur tout thème.
+class TPanneauTableau : public QFrame {
+public:
+    explicit TPanneauTableau(QWidget* parent);
+    void AjouterLigne(QFrame* cadre, TImageJauge* image, QLabel* libelle, QLabel* info);
+    void RetirerLigne(const QFrame* cadre);
+    // Zone du panneau à repeindre.
+    void Endommager(const QRect& zone);
+    // Une zone d'un contrôle de ligne (tout le contrôle si vide), s'il est
+    // sur un panneau du tableau.
+    static void EndommagerSous(const QWidget* controle, QRect zone = QRect());
+    // Le texte d'un libellé a changé : seuls les glyphes changés se repeignent.
+    static void TexteChange(const QLabel* libelle);
+
+protected:
+    void paintEvent(QPaintEvent* evenement) override;
+
+private:
+    struct Ligne {
+        QFrame* Cadre;
+        TImageJauge* Image;
+        QLabel* Libelle;
+        QLabel* Info;
+        TTexteLigne Texte, Nom;
+        QRect Attente;   // ce qui est à repeindre de la ligne depuis la dernière peinture
+    };
+    Ligne* LigneDe(const QWidget* controle, TTexteLigne** texte = nullptr);
+    QPointF Origine(const QLabel* libelle, const TTexteLigne& texte) const;
+    void PeindreLigne(QPainter& p, Ligne& ligne, const QRect& zone);
+    void PeindreTexte(QPainter& p, const QLabel* libelle, TTexteLigne& texte, const QRect& barre,
+                      const QRect& zone);
+
+    std::vector<Ligne> lignes_;
+    TFonteRapide fonte_;   // celle des libellés, presque toujours une seule
+};
 
 // Panneau servant de bouton : bord relevé au repos, enfoncé pendant l'appui.
 class TPanneauBouton : public QFrame {
@@ -90,7 +158,7 @@ private:
 };
 
 // Libellé d'une ligne de disque.
-class TDisqueLabel : public QLabel {
+class TDisqueLabel : public TLibelleLigne {
 public:
     TDisqueLabel(const QString& nom, QWidget* parent);
 };
@@ -120,7 +188,7 @@ public:
     ~TMoniplexForm() override;
 
     // Contrôles du dessin.
-    QFrame* MoniplexPanel = nullptr;
+    TPanneauTableau* MoniplexPanel = nullptr;
     TPanneauBouton* QuitterPanel = nullptr;
     TPanneauBouton* DeplacerPanel = nullptr;
     TPanneauBouton* OptionsPanel = nullptr;
@@ -230,6 +298,7 @@ private:
     bool PanneauRelache(TPanneauBouton* panneau, QMouseEvent* evenement);
     void DeplacerPanelMouseDown(QMouseEvent* evenement);
     void DemanderBattement(bool& enAttente, void (TMoniplexForm::*battement)());
+    void MinuterieTimeout();
     template <class F>
     void CommandeIcones(F commande);
 
@@ -240,5 +309,9 @@ private:
     bool deplacement_ = false;
     bool horlogeEnAttente_ = false;
     bool rafraichissementEnAttente_ = false;
+    // Un rafraîchissement tourne dans le gestionnaire de Minuterie ; relais_
+    // le remplace pendant une boucle imbriquée ouverte par lui.
+    bool enRafraichissement_ = false;
+    QTimer* relais_ = nullptr;
     QPoint ecartDeplacement_;
 };

@@ -172,9 +172,10 @@ TEST_F(Tableau, PixelsEtCouleursDeLaJauge) {
     EXPECT_EQ(libelle->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     DessinerJauge(etat.Config, *image, *libelle, 51);
     EXPECT_EQ(libelle->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-    // Et le texte est bien peint de cette couleur (pas de celle des boutons du panneau).
+    // Et le texte est bien peint de cette couleur sur la barre (51 % de la
+    // largeur, sous la moitié gauche du texte) : le panneau peint la ligne.
     libelle->setText(QStringLiteral("88888888"));
-    const QImage rendu = libelle->grab().toImage();
+    const QImage rendu = fenetre->MoniplexPanel->grab(libelle->geometry()).toImage();
     int bleus = 0;
     for (int y = 0; y < rendu.height(); ++y)
         for (int x = 0; x < rendu.width(); ++x) {

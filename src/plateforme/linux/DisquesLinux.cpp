@@ -1,5 +1,7 @@
 #include "plateforme/linux/DisquesLinux.h"
 
+#include <sys/vfs.h>
+
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -69,6 +71,8 @@ void DisquesLinux::Relire() {
     for (std::size_t l = 0; l < unites_.size(); ++l) {
         chemins_[l] = unites_[l] ? racine_ + unites_[l]->Point : std::string();
         mesures_[l].Oublier();   // la lettre a pu changer de point
+        // Rouvert à la première mesure, sur le montage d'aujourd'hui.
+        gardes_[l] = FichierGarde::Repertoire(chemins_[l]);
     }
 
     // Les sondeurs des points qui ne sont plus des unités distantes, ou dont
@@ -130,8 +134,25 @@ std::optional<MesureVfs> DisquesLinux::Mesurer(int lecteur) {
     const auto l = static_cast<std::size_t>(lecteur);
     return mesures_[l].Obtenir([&] {
         const std::string& chemin = chemins_[l];
-        return EstTypeLent(u->Type) ? MesurerDistant(*u, chemin) : statvfs_(chemin);
+        if (EstTypeLent(u->Type)) return MesurerDistant(*u, chemin);
+        if (!statvfsRemplace_ && !u->Amovible && !EstTypeCederom(u->Type)) return MesurerGarde(l);
+        return statvfs_(chemin);
     });
+}
+
+// Un disque fixe se mesure sur son point de montage gardé ouvert (fstatfs :
+// ni chemin à résoudre à chaque rafraîchissement). Un support amovible ne
+// l'est pas : le descripteur empêcherait de le démonter.
+std::optional<MesureVfs> DisquesLinux::MesurerGarde(std::size_t l) {
+    FichierGarde& garde = gardes_[l];
+    if (!garde.Ouvert()) return statvfs_(chemins_[l]);
+    struct statfs s {};
+    if (::fstatfs(garde.Descripteur(), &s) != 0) return std::nullopt;
+    MesureVfs m;
+    m.TailleBloc = s.f_frsize ? static_cast<std::uint64_t>(s.f_frsize) : static_cast<std::uint64_t>(s.f_bsize);
+    m.Blocs = s.f_blocks;
+    m.BlocsLibres = s.f_bavail;
+    return m;
 }
 
 std::optional<MesureVfs> DisquesLinux::MesurerDistant(const UniteLinux& u, const std::string& chemin) {

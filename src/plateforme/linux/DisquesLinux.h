@@ -1,8 +1,9 @@
 // Service IDisques de l'hôte Linux : les lettres A à Z attribuées aux
 // points de montage (LettresUnites), leurs sortes et leurs tailles par
-// statvfs. Un système de fichiers distant est mesuré par un processus à
-// part (SondeDistante) : s'il ne répond pas dans le délai, l'unité se lit
-// « pas prête » sans bloquer, et rien ne retient la fin du programme.
+// statfs (un disque fixe sur son point gardé ouvert). Un système de fichiers
+// distant est mesuré par un processus à part (SondeDistante) : s'il ne
+// répond pas dans le délai, l'unité se lit « pas prête » sans bloquer, et
+// rien ne retient la fin du programme.
 #pragma once
 
 #include <array>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "plateforme/Plateforme.h"
+#include "plateforme/linux/FichierGarde.h"
 #include "plateforme/linux/LecturePartagee.h"
 #include "plateforme/linux/LettresUnites.h"
 #include "plateforme/linux/SondeDistante.h"
@@ -64,6 +66,7 @@ private:
     const UniteLinux* Trouver(int lecteur);
     std::optional<MesureVfs> Mesurer(int lecteur);
     std::optional<MesureVfs> MesurerDistant(const UniteLinux& u, const std::string& chemin);
+    std::optional<MesureVfs> MesurerGarde(std::size_t lettre);
 
     PlateformeLinux& plateforme_;
     std::string racine_;
@@ -75,6 +78,7 @@ private:
     std::array<LecturePartagee<std::optional<MesureVfs>>, 27> mesures_{};
     TableUnites unites_{};
     std::array<std::string, 27> chemins_{};   // racine de test + point
+    std::array<FichierGarde, 27> gardes_{};   // points des disques fixes, pour fstatfs
     unsigned modeErreur_ = 0;
     FonctionStatvfs statvfs_;
     bool statvfsRemplace_ = false;

@@ -7,24 +7,35 @@
 
 FichierGarde::FichierGarde(std::string chemin) : chemin_(std::move(chemin)) {}
 
+FichierGarde FichierGarde::Repertoire(std::string chemin) {
+    FichierGarde f(std::move(chemin));
+    f.repertoire_ = true;
+    return f;
+}
+
 FichierGarde::~FichierGarde() {
     if (fd_ >= 0) ::close(fd_);
 }
 
 FichierGarde::FichierGarde(FichierGarde&& autre) noexcept
-    : chemin_(std::move(autre.chemin_)), fd_(std::exchange(autre.fd_, -1)) {}
+    : chemin_(std::move(autre.chemin_)),
+      fd_(std::exchange(autre.fd_, -1)),
+      repertoire_(autre.repertoire_) {}
 
 FichierGarde& FichierGarde::operator=(FichierGarde&& autre) noexcept {
     if (this != &autre) {
         if (fd_ >= 0) ::close(fd_);
         chemin_ = std::move(autre.chemin_);
         fd_ = std::exchange(autre.fd_, -1);
+        repertoire_ = autre.repertoire_;
     }
     return *this;
 }
 
 bool FichierGarde::Ouvert() {
-    if (fd_ < 0 && !chemin_.empty()) fd_ = ::open(chemin_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0 && !chemin_.empty())
+        fd_ = ::open(chemin_.c_str(),
+                     repertoire_ ? O_PATH | O_DIRECTORY | O_CLOEXEC : O_RDONLY | O_CLOEXEC);
     return fd_ >= 0;
 }
 

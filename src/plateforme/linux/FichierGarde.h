@@ -8,7 +8,11 @@
 // S'il manque, on retente l'ouverture à la lecture suivante.
 class FichierGarde {
 public:
-    explicit FichierGarde(std::string chemin = {});
+    FichierGarde() = default;
+    explicit FichierGarde(std::string chemin);
+    // Un répertoire (point de montage) gardé pour fstatfs, sans droit de
+    // lecture sur lui ni ouverture de son contenu.
+    static FichierGarde Repertoire(std::string chemin);
     ~FichierGarde();
     FichierGarde(FichierGarde&& autre) noexcept;
     FichierGarde& operator=(FichierGarde&& autre) noexcept;
@@ -23,4 +27,5 @@ public:
 private:
     std::string chemin_;
     int fd_ = -1;
+    bool repertoire_ = false;
 };

@@ -1,7 +1,7 @@
 #include "plateforme/linux/MemoireLinux.h"
 
 #include <sys/resource.h>
-#include <sys/statvfs.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,18 +43,24 @@ ChiffresMeminfo parseMeminfo(std::string_view texte) {
         texte = fin == std::string_view::npos ? std::string_view() : texte.substr(fin + 1);
         std::size_t deuxPoints = ligne.find(':');
         if (deuxPoints == std::string_view::npos) continue;
-        std::string_view cle = ligne.substr(0, deuxPoints);
+        // La clé d'abord : le nombre des lignes inutiles n'est jamais lu.
+        const std::string_view cle = ligne.substr(0, deuxPoints);
+        std::uint64_t* champ = nullptr;
+        if (cle == "MemTotal") champ = &c.MemTotal;
+        else if (cle == "MemAvailable") champ = &c.MemAvailable;
+        else if (cle == "MemFree") champ = &libre;
+        else if (cle == "Buffers") champ = &tampons;
+        else if (cle == "Cached") champ = &cache;
+        else if (cle == "SwapTotal") champ = &c.SwapTotal;
+        else if (cle == "SwapFree") champ = &c.SwapFree;
+        if (!champ) continue;
         std::string_view reste = ligne.substr(deuxPoints + 1);
         std::uint64_t v;
         if (!LireNombre(reste, v)) continue;
         if (SansBlancsDevant(reste).starts_with("kB")) v = Saturer(v, 1024);
-        if (cle == "MemTotal") c.MemTotal = v, ++vus;
-        else if (cle == "MemAvailable") c.MemAvailable = v, disponible = true, ++vus;
-        else if (cle == "MemFree") libre = v;
-        else if (cle == "Buffers") tampons = v;
-        else if (cle == "Cached") cache = v;
-        else if (cle == "SwapTotal") c.SwapTotal = v, ++vus;
-        else if (cle == "SwapFree") c.SwapFree = v, ++vus;
+        *champ = v;
+        if (champ == &c.MemAvailable) disponible = true;
+        if (champ != &libre && champ != &tampons && champ != &cache) ++vus;
     }
     if (!disponible) c.MemAvailable = libre + tampons + cache;
     return c;
@@ -125,7 +131,7 @@ MemoireLinux::MemoireLinux(PlateformeLinux& plateforme)
       loadavg_(racine_ + "/proc/loadavg"),
       threadsMax_(racine_ + "/proc/sys/kernel/threads-max"),
       pidMax_(racine_ + "/proc/sys/kernel/pid_max"),
-      shm_(racine_ + "/dev/shm") {
+      shm_(FichierGarde::Repertoire(racine_ + "/dev/shm")) {
     if (taillePage_ == 0) taillePage_ = 4096;
 }
 
@@ -179,18 +185,23 @@ int MemoireLinux::GetFreeSystemResources(TasRessources tas) {
 int MemoireLinux::PartTachesSysteme() {
     std::uint64_t taches = LireTaches();
     if (taches == 0) return 0;   // loadavg absent : lecture nulle
-    // Relues à chaque rafraîchissement : un sysctl les change sans prévenir.
-    bool aThreads = false, aPid = false;
-    std::uint64_t threads = LireEntier(threadsMax_, aThreads);
-    std::uint64_t pids = LireEntier(pidMax_, aPid);
-    std::uint64_t limite = aThreads && aPid ? std::min(threads, pids) : (aThreads ? threads : pids);
+    // Un sysctl les change sans prévenir, mais rarement : relues au plus une
+    // fois par seconde.
+    const std::uint64_t limite = limiteTaches_.Obtenir([this] {
+        bool aThreads = false, aPid = false;
+        std::uint64_t threads = LireEntier(threadsMax_, aThreads);
+        std::uint64_t pids = LireEntier(pidMax_, aPid);
+        return aThreads && aPid ? std::min(threads, pids) : (aThreads ? threads : pids);
+    });
     return PartLibre(taches, limite);
 }
 
 int MemoireLinux::PartMemoirePartagee() {
-    struct statvfs s {};
-    if (::statvfs(shm_.c_str(), &s) != 0 || s.f_blocks == 0) return 0;
-    return PartLibre(s.f_blocks - std::min<std::uint64_t>(s.f_bavail, s.f_blocks), s.f_blocks);
+    // fstatfs sur le répertoire gardé ouvert : ni chemin à résoudre ni montage à chercher.
+    struct statfs s {};
+    if (!shm_.Ouvert() || ::fstatfs(shm_.Descripteur(), &s) != 0 || s.f_blocks == 0) return 0;
+    const std::uint64_t blocs = s.f_blocks, libres = s.f_bavail;
+    return PartLibre(blocs - std::min(libres, blocs), blocs);
 }
 
 void MemoireLinux::PreparerCgroup() {
@@ -204,7 +215,7 @@ void MemoireLinux::PreparerCgroup() {
         while (chemin.size() > 1) {
             FichierGarde max(base + chemin + "/pids.max");
             if (max.Ouvert())
-                niveaux_.emplace_back(FichierGarde(base + chemin + "/pids.current"), std::move(max));
+                niveaux_.push_back(Niveau{FichierGarde(base + chemin + "/pids.current"), std::move(max)});
             chemin.resize(chemin.rfind('/') == 0 ? 1 : chemin.rfind('/'));
         }
     };
@@ -217,14 +228,17 @@ void MemoireLinux::PreparerCgroup() {
 
 int MemoireLinux::PartQuotaUtilisateur() {
     if (!cgroupPrepare_) PreparerCgroup();
-    // La limite la plus serrée des niveaux qui en ont une.
+    // La limite la plus serrée des niveaux qui en ont une ; les limites
+    // (pids.max) changent rarement et se relisent au plus une fois par seconde.
     std::optional<int> part;
-    for (auto& [courant, max] : niveaux_) {
-        char tampon[64];
-        std::optional<std::uint64_t> limite = parsePidsMax(max.Lire(tampon, sizeof tampon));
+    for (Niveau& n : niveaux_) {
+        const std::optional<std::uint64_t>& limite = n.Limite.Obtenir([&n] {
+            char tampon[64];
+            return parsePidsMax(n.Max.Lire(tampon, sizeof tampon));
+        });
         if (!limite) continue;
         bool present = false;
-        std::uint64_t utilise = LireEntier(courant, present);
+        std::uint64_t utilise = LireEntier(n.Courant, present);
         int p = PartLibre(utilise, *limite);
         part = part ? std::min(*part, p) : p;
     }
@@ -233,7 +247,12 @@ int MemoireLinux::PartQuotaUtilisateur() {
     // Sans quota de groupe : RLIMIT_NPROC, contre le nombre de tâches du
     // système entier (borne haute de celles de l'utilisateur, lue sans
     // parcourir /proc) ; sans limite, tout est libre.
-    struct rlimit r {};
-    if (::getrlimit(RLIMIT_NPROC, &r) != 0 || r.rlim_cur == RLIM_INFINITY) return 100;
-    return PartLibre(LireTaches(), r.rlim_cur);
+    const std::optional<std::uint64_t> limite = limiteProcessus_.Obtenir([] {
+        struct rlimit r {};
+        if (::getrlimit(RLIMIT_NPROC, &r) != 0 || r.rlim_cur == RLIM_INFINITY)
+            return std::optional<std::uint64_t>();
+        return std::optional<std::uint64_t>(r.rlim_cur);
+    });
+    if (!limite) return 100;
+    return PartLibre(LireTaches(), *limite);
 }

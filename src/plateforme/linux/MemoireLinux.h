@@ -1,7 +1,8 @@
 // Service IMemoire de l'hôte Linux : /proc/meminfo pour la mémoire, trois
 // réserves du noyau pour les « ressources » (table des tâches, /dev/shm,
 // quota de tâches de l'utilisateur). Les fichiers chauds restent ouverts et
-// sont relus par pread, sans allocation ; un fichier absent se lit 0.
+// sont relus par pread, sans allocation ; les limites, qui changent
+// rarement, au plus une fois par seconde ; un fichier absent se lit 0.
 #pragma once
 
 #include <cstdint>
@@ -62,14 +63,24 @@ private:
     std::uint64_t LireEntier(FichierGarde& f, bool& present);
     void PreparerCgroup();
 
+    // Un niveau du groupe de contrôle : pids.current, pids.max et sa dernière valeur.
+    struct Niveau {
+        FichierGarde Courant, Max;
+        LecturePartagee<std::optional<std::uint64_t>> Limite{FenetreLimites};
+    };
+    static constexpr std::chrono::seconds FenetreLimites{1};
+
     std::string racine_;
     std::uint32_t taillePage_;
     FichierGarde meminfo_, loadavg_, threadsMax_, pidMax_;
-    std::string shm_;
-    // Niveaux du groupe de contrôle, du nôtre vers la racine : (pids.current, pids.max).
-    std::vector<std::pair<FichierGarde, FichierGarde>> niveaux_;
+    FichierGarde shm_;   // /dev/shm, pour fstatfs
+    // Niveaux du groupe de contrôle, du nôtre vers la racine.
+    std::vector<Niveau> niveaux_;
     bool cgroupPrepare_ = false;
     LecturePartagee<ChiffresMeminfo> meminfoPartage_;
     // Lu par les ressources système et par le repli des ressources USER.
     LecturePartagee<std::uint64_t> tachesPartage_;
+    // Limites du noyau (threads-max, pid_max) et RLIMIT_NPROC.
+    LecturePartagee<std::uint64_t> limiteTaches_{FenetreLimites};
+    LecturePartagee<std::optional<std::uint64_t>> limiteProcessus_{FenetreLimites};
 };

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <sys/statvfs.h>
 #include <thread>
 #include <unistd.h>
 
@@ -345,6 +346,32 @@ TEST(DisquesLinux, UneMesureParUniteEtParRafraichissement) {
     std::this_thread::sleep_for(1ms);
     EXPECT_EQ(d.EspaceDos(L('C')).Libre, 100 * 4096);
     EXPECT_EQ(d.EspaceDos(L('E')).Libre, 100 * 4096);   // chaque unité a sa mesure
+}
+
+// Sans fonction de test : un disque fixe se mesure sur son point gardé
+// ouvert, un support amovible par son chemin ; les chiffres sont ceux de
+// statvfs. Une table relue rouvre le point sur le montage du moment.
+TEST(DisquesLinux, MesureReelleDUnDisqueFixeEtDUnAmovible) {
+    RacineTemporaire r;
+    EcrireOctets(r / "proc/self/mountinfo",
+                 "26 1 259:2 / / rw - ext4 /dev/nvme0n1p2 rw\n"
+                 "30 26 8:33 / /media/cle rw - vfat /dev/sdc1 rw\n");
+    fs::create_directories(r / "media/cle");
+    PlateformeLinux p(r.Chemins());
+    DisquesLinux& d = p.disquesLinux;
+    struct statvfs s {};
+    ASSERT_EQ(::statvfs(r.Chemins().Racine.c_str(), &s), 0);
+    const std::int64_t total = static_cast<std::int64_t>(s.f_blocks * s.f_frsize);
+    for (int lettre : {L('C'), L('A')}) {
+        EspaceDisque e = d.EspaceDos(lettre);
+        EXPECT_EQ(e.Total, total) << lettre;
+        EXPECT_GE(e.Libre, 0) << lettre;
+        EXPECT_LE(e.Libre, e.Total) << lettre;
+    }
+    // La table relue, le point de C: est rouvert et se mesure de nouveau.
+    d.Recharger();
+    std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(d.EspaceDos(L('C')).Total, total);
 }
 
 TEST(DisquesLinux, CetteMachine) {

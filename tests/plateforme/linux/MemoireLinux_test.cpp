@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/statvfs.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -78,6 +80,21 @@ TEST(MemoireLinux, LitUneArborescenceDeTest) {
     EXPECT_EQ(m.GetFreeSystemResources(TasRessources::GDI), 0);
 }
 
+// /dev/shm est mesuré sur son répertoire gardé ouvert : les mêmes chiffres
+// que statvfs par son chemin.
+TEST(MemoireLinux, MemoirePartageeParLeRepertoireGarde) {
+    const RepertoireTemporaire r("sondes-shm");
+    std::filesystem::create_directories(r / "dev/shm");
+    PlateformeLinux p(Racine(r.Chemin().string()));
+    struct statvfs s {};
+    ASSERT_EQ(::statvfs((r / "dev/shm").c_str(), &s), 0);
+    const int attendu = PartLibre(s.f_blocks - std::min<std::uint64_t>(s.f_bavail, s.f_blocks), s.f_blocks);
+    const int lu = p.Memoire().GetFreeSystemResources(TasRessources::GDI);
+    // Le système de fichiers de test vit sa vie entre les deux lectures.
+    EXPECT_NEAR(lu, attendu, 1);
+    EXPECT_GT(lu, 0);
+}
+
 TEST(MemoireLinux, FichiersAbsentsLisentZeroSansLever) {
     PlateformeLinux p(Racine("/nulle-part-sondes"));
     IMemoire& m = p.Memoire();
@@ -108,7 +125,8 @@ TEST(MemoireLinux, CetteMachine) {
 }
 
 // Une lecture sert à tout un rafraîchissement, jamais au suivant : ce qui
-// change entre deux rafraîchissements (1 ms au plus court) se voit.
+// change entre deux rafraîchissements (1 ms au plus court) se voit. Les
+// limites du noyau, elles, se relisent au plus une fois par seconde.
 TEST(MemoireLinux, UnChangementSeVoitAuRafraichissementSuivant) {
     const RepertoireTemporaire r("sondes-memoire");
     auto meminfo = [](int disponible) {
@@ -122,6 +140,7 @@ TEST(MemoireLinux, UnChangementSeVoitAuRafraichissementSuivant) {
     {
         PlateformeLinux p(Racine(r.Chemin().string()));
         IMemoire& m = p.Memoire();
+        const auto debut = std::chrono::steady_clock::now();
         EXPECT_EQ(m.GetFreeSpace(), 500 * 1024);
         EXPECT_EQ(m.GetFreeSystemResources(TasRessources::Systeme), 90);
 
@@ -132,6 +151,13 @@ TEST(MemoireLinux, UnChangementSeVoitAuRafraichissementSuivant) {
         EXPECT_EQ(m.GetFreeSpace(), 250 * 1024);
         InfoMemoire i = m.MemManInfo();
         EXPECT_EQ(i.PagesLibres, 250u * 1024 / i.TaillePage);
+        // Les tâches relues, la limite pas encore (500 sur 1000), sauf si la
+        // machine a traîné au point que la seconde est passée.
+        const int systeme = m.GetFreeSystemResources(TasRessources::Systeme);
+        if (std::chrono::steady_clock::now() - debut < std::chrono::milliseconds(900)) {
+            EXPECT_EQ(systeme, 50);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1050));
         EXPECT_EQ(m.GetFreeSystemResources(TasRessources::Systeme), 95);
     }
 }

@@ -3,14 +3,14 @@
 // (un remplacement atomique avec fsync compris).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
-#include "config/Etat.h"
 #include "config/Chargement.h"
+#include "config/Etat.h"
 #include "config/Sauvegarde.h"
 #include "plateforme/linux/PlateformeLinux.h"
 #include "plateforme/simulee/PlateformeSimulee.h"
@@ -64,8 +64,8 @@ void BM_ChargementSimule(benchmark::State& etat) {
         Remplir(plein);
         SauverConfiguration(plein);
     }
-    etat.counters["octets"] =
-        static_cast<double>(m.profilsSimules.FichierUtf8("Moniplex.ini").value_or("").size());
+    etat.counters["octets"] = static_cast<double>(
+        m.profilsSimules.FichierUtf8("Moniplex.ini").value_or("").size());
     for (auto _ : etat) {
         TEtat e(m, iu);
         ChargerConfiguration(e);
@@ -111,4 +111,4 @@ void BM_SauvegardeLinux(benchmark::State& etat) {
 }
 BENCHMARK(BM_SauvegardeLinux)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}   // namespace

@@ -2,11 +2,11 @@
 // et une écriture (réécriture atomique complète), sur les deux machines.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "plateforme/commun/Cp1252.h"
 #include "plateforme/linux/PlateformeLinux.h"
@@ -21,7 +21,8 @@ std::string GrandFichier() {
     for (int n = 0; n < 255; ++n) {
         f += "\r\n[Evenement_" + std::to_string(n) + "]\r\n";
         f += "Type=Tâche\r\nJour=Lundi\r\nMois=Tous\r\nHeure=12:30\r\nNom=Tâche " +
-             std::to_string(n) + "\r\nCommande=C:\\OUTILS\\PROG.EXE\r\nParamètres=/x /y\r\n"
+             std::to_string(n) +
+             "\r\nCommande=C:\\OUTILS\\PROG.EXE\r\nParamètres=/x /y\r\n"
              "Répertoire=C:\\OUTILS\r\nModeLancement=Normal\r\nMessage=Bonjour\r\n";
     }
     return f;
@@ -54,8 +55,8 @@ void LireDerniereSection(benchmark::State& etat, IProfils& p) {
 void Ecrire(benchmark::State& etat, IProfils& p) {
     int i = 0;
     for (auto _ : etat)
-        p.WritePrivateProfileString("Evenement_128", std::string("Heure"),
-                                    std::to_string(i++ % 60), Ini);
+        p.WritePrivateProfileString("Evenement_128", std::string("Heure"), std::to_string(i++ % 60),
+                                    Ini);
 }
 
 void BM_LectureSimulee(benchmark::State& etat) {
@@ -122,4 +123,4 @@ void BM_Vers1252Accentuee(benchmark::State& etat) {
     for (auto _ : etat) benchmark::DoNotOptimize(Utf8VersCp1252(utf8));
 }
 BENCHMARK(BM_Vers1252Accentuee);
-}  // namespace
+}   // namespace

@@ -4,11 +4,11 @@
 #include <chrono>
 #include <thread>
 
-#include "socle/Vues.h"
 #include "plateforme/linux/PlateformeLinux.h"
 #include "plateforme/simulee/PlateformeSimulee.h"
 #include "probes/Disques.h"
 #include "probes/Mesures.h"
+#include "socle/Vues.h"
 
 namespace {
 PlateformeLinux& Hote() {
@@ -62,7 +62,13 @@ void LinuxRessources(benchmark::State& s) {
     auto tas = static_cast<TasRessources>(s.range(0));
     ParRafraichissement(s, [&] { benchmark::DoNotOptimize(m.GetFreeSystemResources(tas)); });
 }
-BENCHMARK(LinuxRessources)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"tas"})->UseManualTime()->Iterations(500);
+BENCHMARK(LinuxRessources)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgNames({"tas"})
+    ->UseManualTime()
+    ->Iterations(500);
 
 void LinuxGetDiskFreeSpace(benchmark::State& s) {
     IDisques& d = Hote().Disques();
@@ -140,4 +146,4 @@ void SimuleeActualiserLigneDisque(benchmark::State& s) {
     }
 }
 BENCHMARK(SimuleeActualiserLigneDisque);
-}  // namespace
+}   // namespace

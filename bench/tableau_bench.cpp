@@ -72,8 +72,8 @@ struct Banc {
             TicRafraichissement(etat, vue);
             ++ticks;
         }
-        state.counters["allocations"] =
-            benchmark::Counter(double(allocations.load() - depart) / double(ticks ? ticks : 1));
+        state.counters["allocations"] = benchmark::Counter(double(allocations.load() - depart) /
+                                                           double(ticks ? ticks : 1));
         if (!iu.Appels.empty()) state.SkipWithError("un battement a échoué");
     }
 };
@@ -114,4 +114,4 @@ void HorlogeSimulee_(benchmark::State& state) {
 }
 BENCHMARK(HorlogeSimulee_)->Name("BattementHorlogeSimule");
 
-}  // namespace
+}   // namespace

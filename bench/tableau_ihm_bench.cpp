@@ -74,8 +74,8 @@ struct Banc {
             UnRafraichissement();
             ++ticks;
         }
-        state.counters["allocations"] =
-            benchmark::Counter(double(allocations.load() - depart) / double(ticks ? ticks : 1));
+        state.counters["allocations"] = benchmark::Counter(double(allocations.load() - depart) /
+                                                           double(ticks ? ticks : 1));
         if (!iu.TextesBoites().empty()) state.SkipWithError("un rafraîchissement a échoué");
     }
 };
@@ -111,4 +111,4 @@ void RafraichissementFenetreToutChange(benchmark::State& state) {
 }
 BENCHMARK(RafraichissementFenetreToutChange);
 
-}  // namespace
+}   // namespace

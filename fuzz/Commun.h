@@ -23,10 +23,19 @@ inline std::size_t SuiteUtf8(const std::string& s, std::size_t i, std::uint32_t&
         c = o;
         return 1;
     }
-    if ((o & 0xE0) == 0xC0) { n = 2; c = o & 0x1F; min = 0x80; }
-    else if ((o & 0xF0) == 0xE0) { n = 3; c = o & 0x0F; min = 0x800; }
-    else if ((o & 0xF8) == 0xF0) { n = 4; c = o & 0x07; min = 0x10000; }
-    else return 0;
+    if ((o & 0xE0) == 0xC0) {
+        n = 2;
+        c = o & 0x1F;
+        min = 0x80;
+    } else if ((o & 0xF0) == 0xE0) {
+        n = 3;
+        c = o & 0x0F;
+        min = 0x800;
+    } else if ((o & 0xF8) == 0xF0) {
+        n = 4;
+        c = o & 0x07;
+        min = 0x10000;
+    } else return 0;
     if (i + n > s.size()) return 0;
     for (std::size_t k = 1; k < n; ++k) {
         const unsigned char suite = static_cast<unsigned char>(s[i + k]);
@@ -82,14 +91,14 @@ inline std::string Montrer(const std::string& octets) {
     return r;
 }
 
-}  // namespace fuzz
+}   // namespace fuzz
 
-#define EXIGER(c)                              \
-    do {                                       \
+#define EXIGER(c)                                \
+    do {                                         \
         if (!(c)) ::fuzz::Faute("échec de " #c); \
     } while (0)
 // Même chose, avec ce qui aide à comprendre la trouvaille.
-#define EXIGER_VU(c, vu)                                              \
-    do {                                                              \
+#define EXIGER_VU(c, vu)                                                \
+    do {                                                                \
         if (!(c)) ::fuzz::Faute("échec de " #c "\n" + std::string(vu)); \
     } while (0)

@@ -15,16 +15,15 @@
 #include <memory>
 #include <string>
 
+#include "Commun.h"
 #include "config/Chargement.h"
 #include "config/Etat.h"
 #include "config/Sauvegarde.h"
 #include "plateforme/simulee/PlateformeSimulee.h"
 #include "socle/Textes.h"
 #include "support/InterfaceEnregistreuse.h"
-#include "Commun.h"
 
 namespace {
-
 
 struct Essai {
     PlateformeSimulee machine;
@@ -36,7 +35,9 @@ struct Essai {
         machine.profilsSimules.PoserFichier("Moniplex.ini", octets);
         ChargerConfiguration(etat);
     }
-    std::string Fichier() const { return machine.profilsSimules.Fichier("Moniplex.ini").value_or(""); }
+    std::string Fichier() const {
+        return machine.profilsSimules.Fichier("Moniplex.ini").value_or("");
+    }
     std::string Sauver() {
         SauverConfiguration(etat);
         return Fichier();
@@ -63,7 +64,8 @@ std::string HorsBornes(const TEtat& e) {
     };
     const TConfig& c = e.Config;
     verifier(c.ModeAffichageMemoire >= 1 && c.ModeAffichageMemoire <= 3, "ModeAffichageMemoire");
-    verifier(c.ModeRafraichissementHorloge >= 1 && c.ModeRafraichissementHorloge <= 2, "ModeHorloge");
+    verifier(c.ModeRafraichissementHorloge >= 1 && c.ModeRafraichissementHorloge <= 2,
+             "ModeHorloge");
     verifier(c.ModeMoniplex >= 1 && c.ModeMoniplex <= 2, "ModeMoniplex");
     verifier(LongueurTexte(c.ChaineDate) <= 20 && LongueurTexte(c.ChaineHeure) <= 20, "Chaines");
     verifier(c.NombreDisques <= 27, "NombreDisques");
@@ -115,7 +117,7 @@ bool TachesLisibles(const std::string& octets) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
     const std::string octets(reinterpret_cast<const char*>(donnees), taille);
@@ -123,8 +125,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     auto charge = std::make_unique<Essai>(octets, windows95);
     const auto boites = charge->iu.TextesBoites();
     for (std::size_t k = 0; k < boites.size(); ++k)
-        if (!BoitePrevue(boites[k], k == 0, k + 1 == boites.size())) fuzz::Faute("boîte imprévue : " + boites[k]);
-    if (const std::string h = HorsBornes(charge->etat); !h.empty()) fuzz::Faute("hors bornes : " + h);
+        if (!BoitePrevue(boites[k], k == 0, k + 1 == boites.size()))
+            fuzz::Faute("boîte imprévue : " + boites[k]);
+    if (const std::string h = HorsBornes(charge->etat); !h.empty())
+        fuzz::Faute("hors bornes : " + h);
 
     const std::string sauve = charge->Sauver();
     auto relu = std::make_unique<Essai>(sauve, windows95);

@@ -29,13 +29,12 @@
 #include <string>
 #include <vector>
 
-#include "copieur/Copieur.h"
 #include "Commun.h"
+#include "copieur/Copieur.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
 
 const std::string Secret = "SECRET-DU-DEHORS";
 constexpr uid_t Autre = 65534;
@@ -54,8 +53,8 @@ struct Objet {
     char Sorte = '?';   // f fichier, d répertoire, l lien, p tube
     mode_t Droits = 0;
     uid_t Proprietaire = 0;
-    time_t Date = 0;    // fichiers seulement
-    std::string Contenu;  // fichier : contenu ; lien : cible
+    time_t Date = 0;       // fichiers seulement
+    std::string Contenu;   // fichier : contenu ; lien : cible
     bool operator==(const Objet&) const = default;
 };
 using Cliche = std::map<std::string, Objet>;
@@ -175,7 +174,8 @@ bool EchecFrancais(const std::string& e) {
 }
 
 // Ce que la copie exacte doit donner : les fichiers retenus, par chemin.
-std::map<std::string, Objet> Attendus(const Cliche& source, unsigned attributs, const std::string& sauf) {
+std::map<std::string, Objet> Attendus(const Cliche& source, unsigned attributs,
+                                      const std::string& sauf) {
     std::map<std::string, Objet> r;
     for (const auto& [rel, o] : source) {
         if (o.Sorte != 'f') continue;
@@ -197,7 +197,7 @@ std::map<std::string, Objet> Attendus(const Cliche& source, unsigned attributs, 
     return r;
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
     FuzzedDataProvider f(donnees, taille);
@@ -229,7 +229,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     std::vector<std::string> repertoires{""};
     const int entrees = f.ConsumeIntegralInRange(0, 24);
     for (int i = 0; i < entrees && f.remaining_bytes() > 0; ++i) {
-        const std::string parent = repertoires[f.ConsumeIntegralInRange<std::size_t>(0, repertoires.size() - 1)];
+        const std::string parent =
+            repertoires[f.ConsumeIntegralInRange<std::size_t>(0, repertoires.size() - 1)];
         const int sorte = f.ConsumeIntegralInRange(0, 9);
         const bool cache = f.ConsumeIntegralInRange(0, 3) == 0;
         const std::string nom = (cache ? "." : "") + Nom(f, static_cast<std::size_t>(i));
@@ -239,7 +240,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
         struct stat s;
         if (lstat(chemin.c_str(), &s) == 0) continue;
         switch (sorte) {
-        case 0: case 1: case 2: case 3: {
+        case 0:
+        case 1:
+        case 2:
+        case 3: {
             const std::size_t n = f.ConsumeIntegralInRange<std::size_t>(0, 3000);
             const char motif = f.ConsumeIntegral<char>();
             Ecrire(chemin, std::string(n, motif) + rel);
@@ -248,7 +252,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
             Dater(chemin, 1000000000 + i * 7);
             break;
         }
-        case 4: case 5: case 6:
+        case 4:
+        case 5:
+        case 6:
             if (mkdir(chemin.c_str(), 0755) == 0) repertoires.push_back(rel);
             if (root && f.ConsumeIntegralInRange(0, 5) == 0) lchown(chemin.c_str(), Autre, Autre);
             break;

@@ -17,11 +17,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "plateforme/commun/Cp1252.h"
 #include "Commun.h"
+#include "plateforme/commun/Cp1252.h"
 
 namespace {
-
 
 class Convertisseur {
 public:
@@ -92,7 +91,8 @@ void DepuisUtf8(const std::string& texte) {
             std::uint32_t c = static_cast<unsigned char>(points[k]) |
                               static_cast<unsigned char>(points[k + 1]) << 8 |
                               static_cast<unsigned char>(points[k + 2]) << 16 |
-                              static_cast<std::uint32_t>(static_cast<unsigned char>(points[k + 3])) << 24;
+                              static_cast<std::uint32_t>(static_cast<unsigned char>(points[k + 3]))
+                                  << 24;
             if (c >= 0x80 && c <= 0x9F && SansCaractere(static_cast<unsigned char>(c))) {
                 attendu += static_cast<char>(c);   // nos cinq contrôles gardés
                 continue;
@@ -100,8 +100,7 @@ void DepuisUtf8(const std::string& texte) {
             std::string octet;
             if (glibc.Convertir(points.data() + k, 4, octet) == 4 && octet.size() == 1)
                 attendu += octet;
-            else
-                attendu += '?';
+            else attendu += '?';
         }
         i += lu;
         if (i < texte.size()) {
@@ -126,7 +125,7 @@ void Tronquer(const std::string& texte, std::size_t n) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
     const std::string octets(reinterpret_cast<const char*>(donnees), taille);

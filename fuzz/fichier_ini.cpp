@@ -22,10 +22,10 @@
 #include <utility>
 #include <vector>
 
+#include "Commun.h"
 #include "plateforme/commun/Cp1252.h"
 #include "plateforme/commun/FichierIni.h"
 #include "plateforme/simulee/PlateformeSimulee.h"
-#include "Commun.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ std::string Rogne(const std::string& s) {
 std::string MinusculeUtf8(const std::string& caractere) {
     const std::string octet = Utf8VersCp1252(caractere);
     if (octet.size() != 1 || (octet == "?" && caractere != "?")) return caractere;
-    return Cp1252VersUtf8(std::string(1, static_cast<char>(MinusculeCp1252(static_cast<unsigned char>(octet[0])))));
+    return Cp1252VersUtf8(
+        std::string(1, static_cast<char>(MinusculeCp1252(static_cast<unsigned char>(octet[0])))));
 }
 
 std::string Plie(const std::string& s, bool utf8) {
@@ -107,8 +108,9 @@ public:
 
     void Ecrire(const std::string& section, const std::string& cle, const std::string& valeur) {
         std::string ecrite = valeur;
-        if (!valeur.empty() && (Blanc(valeur.front()) || Blanc(valeur.back()) ||
-                                (valeur.size() >= 2 && valeur.front() == '"' && valeur.back() == '"')))
+        if (!valeur.empty() &&
+            (Blanc(valeur.front()) || Blanc(valeur.back()) ||
+             (valeur.size() >= 2 && valeur.front() == '"' && valeur.back() == '"')))
             ecrite = '"' + valeur + '"';
         const std::string neuve = Rogne(cle) + "=" + ecrite;
         const std::size_t debut = Entete(section);
@@ -304,7 +306,9 @@ void EprouverProfils(const std::string& fichier, const std::vector<Operation>& o
     PlateformeSimulee machine;
     ProfilsSimules& p = machine.profilsSimules;
     p.PoserFichier("f.ini", fichier);
-    const std::string absent = "\x01" "absent";
+    const std::string absent =
+        "\x01"
+        "absent";
     for (const Operation& brute : ops) {
         if (brute.Genre != 'e' && brute.Genre != 'k' && brute.Genre != 's') continue;
         const std::string section = fuzz::Utf8Nettoye(brute.Section);
@@ -315,10 +319,12 @@ void EprouverProfils(const std::string& fichier, const std::vector<Operation>& o
         // Dans le codage du fichier : ce qu'un nom ou une valeur y devient.
         auto codee = [&](const std::string& t) { return utf8 ? t : Utf8VersCp1252(t); };
         std::optional<std::string> cle, valeur;
-        bool valide = FichierIni::SectionValide(section) && FichierIni::SectionValide(codee(section));
+        bool valide = FichierIni::SectionValide(section) &&
+                      FichierIni::SectionValide(codee(section));
         if (brute.Genre != 's') {
             cle = nomCle;
-            valide = valide && FichierIni::CleValide(nomCle) && FichierIni::CleValide(codee(nomCle));
+            valide = valide && FichierIni::CleValide(nomCle) &&
+                     FichierIni::CleValide(codee(nomCle));
         }
         if (brute.Genre == 'e') {
             valeur = texte;
@@ -331,7 +337,8 @@ void EprouverProfils(const std::string& fichier, const std::vector<Operation>& o
             continue;
         }
         const std::string lu = p.GetPrivateProfileString(section, nomCle, absent, 1 << 20, "f.ini");
-        if (brute.Genre == 'e') EXIGER(lu == (utf8 ? texte : Cp1252VersUtf8(Utf8VersCp1252(texte))));
+        if (brute.Genre == 'e')
+            EXIGER(lu == (utf8 ? texte : Cp1252VersUtf8(Utf8VersCp1252(texte))));
         else EXIGER(lu == absent);
         // Relu du « disque » à l'identique, sauf le hasard prévu : des octets
         // 1252 qui forment de l'UTF-8 valide font lire le fichier en UTF-8.
@@ -341,7 +348,7 @@ void EprouverProfils(const std::string& fichier, const std::vector<Operation>& o
     }
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
     const std::string entree(reinterpret_cast<const char*>(donnees), taille);

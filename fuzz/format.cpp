@@ -20,11 +20,10 @@
 #include <cstring>
 #include <string>
 
-#include "socle/Format.h"
 #include "Commun.h"
+#include "socle/Format.h"
 
 namespace {
-
 
 std::string MinusculesAscii(std::string s) {
     for (char& c : s)
@@ -62,12 +61,13 @@ void EprouverDate(const std::string& format, const DateHeure& m, const Parametre
     const std::string sortie = FormaterDateHeure(format, m, r);
     EXIGER(FormaterDateHeure(format, m, r) == sortie);
     bool valides = fuzz::Utf8Valide(format);
-    for (const std::string* t : {&r.SeparateurDate, &r.SeparateurHeure, &r.FormatDateCourt,
-                                 &r.FormatDateLong, &r.FormatHeureCourt, &r.FormatHeureLong,
-                                 &r.TexteMatin, &r.TexteApresMidi})
+    for (const std::string* t :
+         {&r.SeparateurDate, &r.SeparateurHeure, &r.FormatDateCourt, &r.FormatDateLong,
+          &r.FormatHeureCourt, &r.FormatHeureLong, &r.TexteMatin, &r.TexteApresMidi})
         valides = valides && fuzz::Utf8Valide(*t);
     if (valides) EXIGER(fuzz::Utf8Valide(sortie));
-    EXIGER(MinusculesAscii(FormaterDateHeure(CasseInversee(format), m, r)) == MinusculesAscii(sortie));
+    EXIGER(MinusculesAscii(FormaterDateHeure(CasseInversee(format), m, r)) ==
+           MinusculesAscii(sortie));
     if (SansRienASubstituer(format)) EXIGER(sortie == format);
 }
 
@@ -104,7 +104,9 @@ void EprouverReel(double v, int decimales) {
     }
     const int d = decimales < 0 ? 0 : decimales > 18 ? 18 : decimales;
     const std::size_t point = s.find('.');
-    EXIGER(d == 0 ? point == std::string::npos : point != std::string::npos && s.size() - point - 1 == static_cast<std::size_t>(d));
+    EXIGER(d == 0
+               ? point == std::string::npos
+               : point != std::string::npos && s.size() - point - 1 == static_cast<std::size_t>(d));
     EXIGER(s.find_first_not_of("-0123456789.") == std::string::npos);
     EXIGER(s.empty() || s[0] != '.');
     const double relu = std::strtod(s.c_str(), nullptr);
@@ -116,7 +118,7 @@ void EprouverReel(double v, int decimales) {
     if (s[0] == '-') EXIGER(v < 0 && relu != 0);
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
     FuzzedDataProvider f(donnees, taille);
@@ -141,10 +143,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     }
     const int decimales = f.ConsumeIntegralInRange(-2, 20);
     ParametresRegionaux r;
-    for (std::string* t : {&r.SeparateurMilliers, &r.SeparateurDecimal, &r.SeparateurDate,
-                           &r.SeparateurHeure, &r.FormatDateCourt, &r.FormatDateLong,
-                           &r.FormatHeureCourt, &r.FormatHeureLong, &r.TexteMatin,
-                           &r.TexteApresMidi})
+    for (std::string* t :
+         {&r.SeparateurMilliers, &r.SeparateurDecimal, &r.SeparateurDate, &r.SeparateurHeure,
+          &r.FormatDateCourt, &r.FormatDateLong, &r.FormatHeureCourt, &r.FormatHeureLong,
+          &r.TexteMatin, &r.TexteApresMidi})
         if (f.ConsumeBool()) *t = f.ConsumeRandomLengthString(255);
     const std::string format = f.ConsumeRandomLengthString(255);
 

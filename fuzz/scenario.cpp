@@ -19,11 +19,10 @@
 #include <sstream>
 #include <string>
 
-#include "plateforme/simulee/Scenario.h"
 #include "Commun.h"
+#include "plateforme/simulee/Scenario.h"
 
 namespace {
-
 
 // Répertoire d'essai sous TMPDIR, avec deux fichiers que le scénario peut nommer.
 const std::string& Dossier() {
@@ -65,7 +64,7 @@ int Lignes(const std::string& texte) {
     return n;
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
     const std::string texte(reinterpret_cast<const char*>(donnees), taille);

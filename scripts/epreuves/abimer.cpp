@@ -44,7 +44,8 @@ const char* const Complet =
     "[Icone_0]\nNom=Bloc-notes\nCommande=/bin/true\nParamètres=C:\\AUTOEXEC.BAT\n"
     "Répertoire=/\nIcone=notepad.exe\nX=100\nY=200\n"
     "[Icone_1]\nNom=Calculatrice\nCommande=/bin/true\nX=-1\nY=-1\n"
-    "[Evenement_0]\nType=Message\nJour=1 du mois\nMois=Février\nHeure=09:00\nMessage=Réunion d'équipe.\n"
+    "[Evenement_0]\nType=Message\nJour=1 du mois\nMois=Février\nHeure=09:00\nMessage=Réunion "
+    "d'équipe.\n"
     "[Evenement_1]\nType=Tâche\nJour=1 du mois\nMois=Février\nHeure=30\nNom=Sauvegarde du soir\n"
     "Commande=/bin/true\nModeLancement=Icone\n"
     "[Evenement_2]\nType=Sauvegarde\nJour=1 du mois\nMois=Février\nHeure=00:01\n"
@@ -54,29 +55,108 @@ const char* const Complet =
     "[Utilisateur]\nClé inconnue=garder\n";
 
 const std::vector<std::string> Valeurs = {
-    "", " ", "0", "-1", "1", "2", "3", "5", "255", "256", "65535", "65536", "99999",
-    "2147483647", "2147483648", "-2147483648", "-2147483649", "99999999999999999999",
-    "$FF", "$ffffffff", "$100000000", "-$1", "-$80000000", "$", "+", "-", "+7", "  12", "12 ",
-    "1e3", "0x10", "abc", "Oui", "non", "TRUE", "c,d", "C, D", "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
-    "ZYXWVUTSRQPONMLKJIHGFEDCBAZYX", "système", "SYSTÈME", "sys", "non_trouve", "Gras",
-    "GRAS ITALIQUE", "kilo octets", "31 du mois", "32 du mois", "015 du mois", "Août", "AOÛT",
-    "zip", "\"entre\"", "\" blancs \"", "\"", "\"\"", "x=y", "[x]", ";", "\xC3\xA9t\xC3\xA9",
-    "%s%n%x", "yyyyyyyyyyyyyyyyyyyyyyyy", "\"\"\"\"hh", "cccccccccccccccccc",
+    "",
+    " ",
+    "0",
+    "-1",
+    "1",
+    "2",
+    "3",
+    "5",
+    "255",
+    "256",
+    "65535",
+    "65536",
+    "99999",
+    "2147483647",
+    "2147483648",
+    "-2147483648",
+    "-2147483649",
+    "99999999999999999999",
+    "$FF",
+    "$ffffffff",
+    "$100000000",
+    "-$1",
+    "-$80000000",
+    "$",
+    "+",
+    "-",
+    "+7",
+    "  12",
+    "12 ",
+    "1e3",
+    "0x10",
+    "abc",
+    "Oui",
+    "non",
+    "TRUE",
+    "c,d",
+    "C, D",
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+    "ZYXWVUTSRQPONMLKJIHGFEDCBAZYX",
+    "système",
+    "SYSTÈME",
+    "sys",
+    "non_trouve",
+    "Gras",
+    "GRAS ITALIQUE",
+    "kilo octets",
+    "31 du mois",
+    "32 du mois",
+    "015 du mois",
+    "Août",
+    "AOÛT",
+    "zip",
+    "\"entre\"",
+    "\" blancs \"",
+    "\"",
+    "\"\"",
+    "x=y",
+    "[x]",
+    ";",
+    "\xC3\xA9t\xC3\xA9",
+    "%s%n%x",
+    "yyyyyyyyyyyyyyyyyyyyyyyy",
+    "\"\"\"\"hh",
+    "cccccccccccccccccc",
 };
 const std::vector<std::string> LignesPieges = {
-    "[config]", "[ Avertissement_0 ]", "[AVERTISSEMENT_1]", "[Config", "[Config]reste", "[]", "=x",
-    " Date = Non ", "Date=\"Non\"", "Nom=\" \"", "Ressource=5", "[Tâche_0]", "NombreTâches=2",
-    "\r", std::string(1, '\0'), "[Evenement_0]", "Type=2", "[Icone_0]", "Nom=", "Commande=",
-    "[Unités]", "D=/nulle/part", "R=/dev/shm", "Z=", "[intl]",
+    "[config]",
+    "[ Avertissement_0 ]",
+    "[AVERTISSEMENT_1]",
+    "[Config",
+    "[Config]reste",
+    "[]",
+    "=x",
+    " Date = Non ",
+    "Date=\"Non\"",
+    "Nom=\" \"",
+    "Ressource=5",
+    "[Tâche_0]",
+    "NombreTâches=2",
+    "\r",
+    std::string(1, '\0'),
+    "[Evenement_0]",
+    "Type=2",
+    "[Icone_0]",
+    "Nom=",
+    "Commande=",
+    "[Unités]",
+    "D=/nulle/part",
+    "R=/dev/shm",
+    "Z=",
+    "[intl]",
 };
 const std::vector<std::string> Comptes = {"NombreAvertissements", "NombreIcones",
                                           "NombreEvenements", "NombreTâches"};
-const std::vector<std::string> ValeursComptes = {"0", "1", "2", "3", "5", "255", "256",
-                                                 "-1", "99999", "$FF", "", "abc"};
+const std::vector<std::string> ValeursComptes = {"0",   "1",  "2",     "3",   "5", "255",
+                                                 "256", "-1", "99999", "$FF", "",  "abc"};
 
 std::string Abimer(unsigned graine) {
     std::mt19937 alea(graine);
-    auto tirer = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(alea); };
+    auto tirer = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(alea);
+    };
     std::vector<std::string> lignes;
     {
         const std::string tout = Utf8VersCp1252(Complet);
@@ -99,7 +179,8 @@ std::string Abimer(unsigned graine) {
         case 3: {
             const char pieges[] = {'\0', '\r', '=', '[', ']', ';', '"', ' ', '\t'};
             for (std::size_t k = 1 + tirer(4); k > 0; --k) {
-                const char c = tirer(2) ? pieges[tirer(sizeof pieges)] : static_cast<char>(0x80 + tirer(0x80));
+                const char c = tirer(2) ? pieges[tirer(sizeof pieges)]
+                                        : static_cast<char>(0x80 + tirer(0x80));
                 l.insert(l.begin() + static_cast<long>(tirer(l.size() + 1)), c);
             }
             break;
@@ -108,8 +189,9 @@ std::string Abimer(unsigned graine) {
         case 5: {
             const std::string cle = Utf8VersCp1252(Comptes[tirer(Comptes.size())]);
             const std::string ligne = cle + "=" + ValeursComptes[tirer(ValeursComptes.size())];
-            auto it = std::find_if(lignes.begin(), lignes.end(),
-                                   [&](const std::string& x) { return x.rfind(cle + "=", 0) == 0; });
+            auto it = std::find_if(lignes.begin(), lignes.end(), [&](const std::string& x) {
+                return x.rfind(cle + "=", 0) == 0;
+            });
             if (it != lignes.end()) *it = ligne;
             else lignes.insert(lignes.begin() + 2, ligne);
             break;
@@ -154,7 +236,8 @@ std::vector<LigneIni> Lignes(const std::string& octets) {
     std::string section = "\x01tete";
     for (std::size_t debut = 0; debut < octets.size();) {
         const std::size_t nl = octets.find('\n', debut);
-        std::string t = octets.substr(debut, nl == std::string::npos ? std::string::npos : nl - debut);
+        std::string t = octets.substr(debut,
+                                      nl == std::string::npos ? std::string::npos : nl - debut);
         debut = nl == std::string::npos ? octets.size() : nl + 1;
         if (!t.empty() && t.back() == '\r') t.pop_back();
         const std::size_t i = t.find_first_not_of(" \t\r");
@@ -166,8 +249,9 @@ std::vector<LigneIni> Lignes(const std::string& octets) {
             continue;
         }
         const std::size_t egal = t.find('=');
-        const std::string cle =
-            (t[i] != ';' && t[i] != '[' && egal != std::string::npos) ? Plie(t.substr(0, egal)) : "";
+        const std::string cle = (t[i] != ';' && t[i] != '[' && egal != std::string::npos)
+                                    ? Plie(t.substr(0, egal))
+                                    : "";
         r.push_back({section, cle, t});
     }
     return r;
@@ -180,7 +264,8 @@ std::string Lire(const char* chemin) {
     return o.str();
 }
 
-std::string Valeur(const std::vector<LigneIni>& l, const std::string& section, const std::string& cle) {
+std::string Valeur(const std::vector<LigneIni>& l, const std::string& section,
+                   const std::string& cle) {
     bool vue = false;
     for (const auto& x : l) {
         if (x.Cle.empty() && x.Section == section && x.Texte.find('[') != std::string::npos) {
@@ -205,14 +290,17 @@ int Verifier(const std::string& avant, const std::string& apres) {
     std::set<std::string> sectionsApres;
     for (const auto& x : lap) sectionsApres.insert(x.Section);
     auto changeable = [&](const LigneIni& x) {
-        if (converti && (x.Section.starts_with(prefixeTache) || x.Section.starts_with("evenement_")))
+        if (converti &&
+            (x.Section.starts_with(prefixeTache) || x.Section.starts_with("evenement_")))
             return true;
         if (converti && x.Section == "config" && (x.Cle == taches || x.Cle == "nombreevenements"))
             return true;
-        if (x.Section.starts_with("avertissement_") && !sectionsApres.contains(x.Section)) return true;
+        if (x.Section.starts_with("avertissement_") && !sectionsApres.contains(x.Section))
+            return true;
         // Ce qu'écrit la fermeture : position de la fenêtre et version.
         const bool entete = x.Cle.empty() && x.Texte.find('[') != std::string::npos;
-        if (x.Section == "moniplexwindow" && (entete || x.Cle == "top" || x.Cle == "left")) return true;
+        if (x.Section == "moniplexwindow" && (entete || x.Cle == "top" || x.Cle == "left"))
+            return true;
         if (x.Section == "config" && (entete || x.Cle == "version")) return true;
         return false;
     };
@@ -233,19 +321,23 @@ int Verifier(const std::string& avant, const std::string& apres) {
             if (static_cast<unsigned char>(c) < 0x20) c = '?';
         return "[" + l[k].Section.substr(0, 40) + "] " + t;
     };
-    std::printf("écart à la ligne utile %zu : avant « %s », après « %s »\n", k, montrer(ra, k).c_str(),
-                montrer(rp, k).c_str());
+    std::printf("écart à la ligne utile %zu : avant « %s », après « %s »\n", k,
+                montrer(ra, k).c_str(), montrer(rp, k).c_str());
     return 1;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "ecrire") == 0) {
-        std::ofstream(argv[3], std::ios::binary) << Abimer(static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)));
+        std::ofstream(argv[3], std::ios::binary)
+            << Abimer(static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)));
         return 0;
     }
-    if (argc == 4 && std::strcmp(argv[1], "verifier") == 0) return Verifier(Lire(argv[2]), Lire(argv[3]));
-    std::fprintf(stderr, "Usage : mpx-epreuve-abimer ecrire <graine> <fichier> | verifier <avant> <après>\n");
+    if (argc == 4 && std::strcmp(argv[1], "verifier") == 0)
+        return Verifier(Lire(argv[2]), Lire(argv[3]));
+    std::fprintf(
+        stderr,
+        "Usage : mpx-epreuve-abimer ecrire <graine> <fichier> | verifier <avant> <après>\n");
     return 2;
 }

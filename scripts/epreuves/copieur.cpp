@@ -60,8 +60,8 @@ Cliche Photo(const std::string& racine) {
     Cliche c;
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(racine, ec))) return c;
-    for (auto it = fs::recursive_directory_iterator(racine, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(racine, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         const std::string rel = it->path().lexically_relative(racine).string();
         const auto s = it->symlink_status(ec);
         if (fs::is_symlink(s)) c[rel] = "l:" + fs::read_symlink(it->path(), ec).string();
@@ -77,25 +77,28 @@ struct Issue {
     std::string Erreurs;
 };
 
-Issue Copier(const std::string& source, const std::string& destination, const char* attributs = "33") {
+Issue Copier(const std::string& source, const std::string& destination,
+             const char* attributs = "33") {
     int tube[2];
     if (::pipe2(tube, O_CLOEXEC) != 0) return {};
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(tube[1], 2);
-        ::execl(copieur.c_str(), copieur.c_str(), source.c_str(), destination.c_str(), attributs, "1",
-                static_cast<char*>(nullptr));
+        ::execl(copieur.c_str(), copieur.c_str(), source.c_str(), destination.c_str(), attributs,
+                "1", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(tube[1]);
     Issue r;
     std::atomic<bool> fini{false};
     std::thread garde([&] {
-        for (int i = 0; i < 1000 && !fini; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 1000 && !fini; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (!fini) ::kill(pid, SIGKILL);
     });
     char t[4096];
-    for (ssize_t n; (n = ::read(tube[0], t, sizeof t)) > 0;) r.Erreurs.append(t, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(tube[0], t, sizeof t)) > 0;)
+        r.Erreurs.append(t, static_cast<std::size_t>(n));
     ::close(tube[0]);
     int statut = 0;
     ::waitpid(pid, &statut, 0);
@@ -120,9 +123,12 @@ bool EnFrancais(const std::string& erreurs) {
 // provisoire, sans rien du dehors.
 void VerifierDestination(const Cliche& dest, const std::string& ou) {
     for (const auto& [rel, quoi] : dest) {
-        if (quoi != "d" && !quoi.starts_with("f:")) Ecart(ou + " : « " + rel + " » n'est ni fichier ni répertoire");
-        if (rel.find(".moniplex-") != std::string::npos) Ecart(ou + " : provisoire restant « " + rel + " »");
-        if (quoi == "f:" + Secret) Ecart(ou + " : le secret du dehors a été copié dans « " + rel + " »");
+        if (quoi != "d" && !quoi.starts_with("f:"))
+            Ecart(ou + " : « " + rel + " » n'est ni fichier ni répertoire");
+        if (rel.find(".moniplex-") != std::string::npos)
+            Ecart(ou + " : provisoire restant « " + rel + " »");
+        if (quoi == "f:" + Secret)
+            Ecart(ou + " : le secret du dehors a été copié dans « " + rel + " »");
     }
 }
 
@@ -155,7 +161,8 @@ int Course(const std::string& dossier, Sorte sorte, int fois, int& echecsDits) {
     fs::create_directories(dehors + "/rep");
     Ecrire(dehors + "/secret", Secret);
     Ecrire(dehors + "/rep/secret", Secret);
-    for (int k = 0; k < 20; ++k) Ecrire(source + "/f" + std::to_string(k), std::string(k * 500, 'a' + k % 26));
+    for (int k = 0; k < 20; ++k)
+        Ecrire(source + "/f" + std::to_string(k), std::string(k * 500, 'a' + k % 26));
     Ecrire(source + "/cible", "le fichier original");
     Ecrire(source + "/rep/sous/g", "dans le sous-répertoire");
     // Les remplaçants, cachés (les attributs 33 ne copient pas les cachés).
@@ -235,7 +242,8 @@ void LectureSeule(const std::string& dossier, std::string& bilan) {
     Ecrire(source + "/a", "a");
     Ecrire(source + "/rep/b", "b");
     Montage ro(dossier + "/ro", "size=1m");
-    if (!ro.monte || ::mount(nullptr, ro.point.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+    if (!ro.monte ||
+        ::mount(nullptr, ro.point.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
         bilan += "lecture seule sautée (montage refusé), ";
         return;
     }
@@ -264,9 +272,11 @@ void Profond(const std::string& dossier, std::string& bilan) {
     ::close(fd);
     const auto t0 = std::chrono::steady_clock::now();
     const Issue i = Copier(source + "/", destination + "/");
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     Verifier(i, "1000 niveaux");
-    if (i.Code != 0) Ecart("1000 niveaux : code " + std::to_string(i.Code) + " " + i.Erreurs.substr(0, 200));
+    if (i.Code != 0)
+        Ecart("1000 niveaux : code " + std::to_string(i.Code) + " " + i.Erreurs.substr(0, 200));
     // Le fichier du fond, rejoint niveau par niveau.
     fd = ::open(destination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (int k = 0; k < Niveaux && fd >= 0; ++k) {
@@ -285,7 +295,7 @@ void Profond(const std::string& dossier, std::string& bilan) {
     bilan += ligne;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -310,8 +320,9 @@ int main(int argc, char** argv) {
     LectureSeule(dossier + "/ro", bilan);
     Profond(dossier + "/profond", bilan);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("Épreuve du copieur : %d copies sous course (lien, répertoire, tube), %d échecs dits en "
-                "français, %d blocage(s) ; %s ; %d écart(s) en %.0f s — %s\n",
-                3 * fois, dits, bloquees, bilan.c_str(), ecarts, s, ecarts == 0 ? "réussie" : "ÉCHEC");
+    std::printf(
+        "Épreuve du copieur : %d copies sous course (lien, répertoire, tube), %d échecs dits en "
+        "français, %d blocage(s) ; %s ; %d écart(s) en %.0f s — %s\n",
+        3 * fois, dits, bloquees, bilan.c_str(), ecarts, s, ecarts == 0 ? "réussie" : "ÉCHEC");
     return ecarts == 0 ? 0 : 1;
 }

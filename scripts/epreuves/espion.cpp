@@ -44,7 +44,8 @@ thread_local int profondeurModale = 0;
 std::uint64_t MaintenantUs(clockid_t horloge = CLOCK_MONOTONIC) {
     timespec t{};
     clock_gettime(horloge, &t);
-    return static_cast<std::uint64_t>(t.tv_sec) * 1000000u + static_cast<std::uint64_t>(t.tv_nsec) / 1000u;
+    return static_cast<std::uint64_t>(t.tv_sec) * 1000000u +
+           static_cast<std::uint64_t>(t.tv_nsec) / 1000u;
 }
 
 __attribute__((constructor)) void Ouvrir() {
@@ -87,7 +88,7 @@ void NoterOuverture(const char* chemin, int fd) {
         descripteurMeminfo.store(fd);
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" {
 
@@ -138,7 +139,7 @@ int close(int fd) {
     return suivante(fd);
 }
 
-}  // extern "C"
+}   // extern "C"
 
 // Boucle imbriquée : une fenêtre modale ouverte pendant qu'elle tourne.
 int QEventLoop::exec(QEventLoop::ProcessEventsFlags drapeaux) {
@@ -156,7 +157,8 @@ int QEventLoop::exec(QEventLoop::ProcessEventsFlags drapeaux) {
     if (modale) {
         compteurs[3].fetch_sub(1);
         compteurs[4].fetch_add(1);
-        if (MaintenantUs() - debut > 100000 && compteurs[6].load() == avantDebut) compteurs[5].fetch_add(1);
+        if (MaintenantUs() - debut > 100000 && compteurs[6].load() == avantDebut)
+            compteurs[5].fetch_add(1);
     }
     return r;
 }

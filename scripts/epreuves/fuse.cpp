@@ -67,7 +67,7 @@ void ToutRelacher() {
     }
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3 || (std::strcmp(argv[2], "muet") != 0 && std::strcmp(argv[2], "lent") != 0)) {
@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
         pollfd p[2] = {{fuse_session_fd(session), POLLIN, 0}, {sfd, POLLIN, 0}};
         if (::poll(p, 2, attente) < 0 && errno != EINTR) break;
         // Les réponses lentes dont l'heure est venue.
-        while (!etat.muet && !etat.retenus.empty() && etat.retenus.front().second <= Horloge::now()) {
+        while (!etat.muet && !etat.retenus.empty() &&
+               etat.retenus.front().second <= Horloge::now()) {
             Repondre(etat.retenus.front().first);
             etat.retenus.pop_front();
         }
@@ -139,6 +140,7 @@ int main(int argc, char** argv) {
     ToutRelacher();
     fuse_session_destroy(session);
     std::free(tampon.mem);
-    std::fprintf(stderr, "mpx-epreuve-fuse : %lu statfs reçus, %lu répondus\n", etat.recus, etat.repondus);
+    std::fprintf(stderr, "mpx-epreuve-fuse : %lu statfs reçus, %lu répondus\n", etat.recus,
+                 etat.repondus);
     return 0;
 }

@@ -76,7 +76,8 @@ std::string Depart(bool conversion) {
     for (int n = 0; n < 255; ++n)
         t += "[Tâche_" + std::to_string(n) + "]\r\nNom=Tâche numéro " + std::to_string(n) +
              "\r\nCommande=programme" + std::to_string(n) + ".exe\r\nParamètres=/a /b /c " +
-             std::string(40, 'x') + "\r\nRépertoire=C:\\OUTILS\r\nJour=Tous\r\nMois=Tous\r\nHeure=12:00\r\n";
+             std::string(40, 'x') +
+             "\r\nRépertoire=C:\\OUTILS\r\nJour=Tous\r\nMois=Tous\r\nHeure=12:00\r\n";
     return Utf8VersCp1252(t);
 }
 
@@ -178,14 +179,15 @@ int Tuer(const char* soi, const std::string& mode, int fois, const std::string& 
         }
         restes += Provisoires(c.RepertoireWindows);
     }
-    std::printf("Épreuve SIGKILL (%s) : %d arrêts sur %.1f ms de vie, fichier ancien %d, nouveau %d, "
-                "abîmé %d ; provisoires restés %d (%d avant le nettoyage du démarrage suivant) — %s\n",
-                mode.c_str(), fois, static_cast<double>(vie.count()) / 1000.0, anciens, nouveaux,
-                abimes, restes, avantNettoyage, abimes == 0 && restes == 0 ? "réussie" : "ÉCHEC");
+    std::printf(
+        "Épreuve SIGKILL (%s) : %d arrêts sur %.1f ms de vie, fichier ancien %d, nouveau %d, "
+        "abîmé %d ; provisoires restés %d (%d avant le nettoyage du démarrage suivant) — %s\n",
+        mode.c_str(), fois, static_cast<double>(vie.count()) / 1000.0, anciens, nouveaux, abimes,
+        restes, avantNettoyage, abimes == 0 && restes == 0 ? "réussie" : "ÉCHEC");
     return abimes == 0 && restes == 0 ? 0 : 1;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "enfant") == 0) {

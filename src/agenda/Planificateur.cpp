@@ -3,13 +3,13 @@
 #include "agenda/Sauvegardes.h"
 #include "agenda/Taches.h"
 #include "alerts/AfficherMessage.h"
+#include "config/Etat.h"
+#include "config/Profil.h"
 #include "socle/BoiteMessage.h"
 #include "socle/Drapeau.h"
-#include "config/Etat.h"
 #include "socle/Format.h"
 #include "socle/InterfaceUtilisateur.h"
 #include "socle/Textes.h"
-#include "config/Profil.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ void Anniversaire(TEtat& etat) {
     BoiteMessage(etat, TexteAnniversaire(m.Annee), TitreAnniversaire, Boite::IconeInformation, 0);
 }
 
-}  // namespace
+}   // namespace
 
 bool EvenementEchu(const DateHeure& m, const std::string& separateurHeure, int mois, int jour,
                    const std::string& heure) {
@@ -61,8 +61,8 @@ bool EvenementEchu(const DateHeure& m, const std::string& separateurHeure, int m
 }
 
 bool EvenementEchu(TEtat& etat, int mois, int jour, const std::string& heure) {
-    return EvenementEchu(etat.P.Horloge().Maintenant(), etat.P.Regional().Parametres().SeparateurHeure,
-                         mois, jour, heure);
+    return EvenementEchu(etat.P.Horloge().Maintenant(),
+                         etat.P.Regional().Parametres().SeparateurHeure, mois, jour, heure);
 }
 
 std::string DescriptionEvenement(int type, int jour, int mois, const TexteOuAucun& nom,
@@ -82,23 +82,20 @@ std::string DescriptionEvenement(int type, int jour, int mois, const TexteOuAucu
     } else if (jour <= 9) {
         if (mois == 0)
             d += jour <= 7 ? "tous les " + jourTexte + "s" : "tous les jours de " + jourTexte;
-        else
-            d += "les " + jourTexte + "s " + liaison + moisTexte;
+        else d += "les " + jourTexte + "s " + liaison + moisTexte;
     } else {
         d += mois == 0 ? "tous les " + jourTexte
                        : "le " + std::to_string(jour - 9) + " " + moisTexte;
     }
     const std::size_t n = LongueurTexte(heure);
-    if (n >= 1 && n <= 2)
-        d += " (+" + heure + "')";
-    else if (n > 2)
-        d += " à " + heure;
+    if (n >= 1 && n <= 2) d += " (+" + heure + "')";
+    else if (n > 2) d += " à " + heure;
     return TexteCourt(d);
 }
 
 std::string TexteAnniversaire(int annee) {
-    return "L'auteur du programme fête ses " + std::to_string(annee - DateAnniversaire.AnneeNaissance) +
-           " ans aujourd'hui.";
+    return "L'auteur du programme fête ses " +
+           std::to_string(annee - DateAnniversaire.AnneeNaissance) + " ans aujourd'hui.";
 }
 
 void ExecuterAgenda(TEtat& etat) {
@@ -131,8 +128,7 @@ void ExecuterAgenda(TEtat& etat) {
         case 3:
             if (!etat.SauvegardeEnCours) LancerSauvegarde(etat, e);
             break;
-        default:
-            break;
+        default: break;
         }
     }
     Anniversaire(etat);

@@ -2,8 +2,8 @@
 
 #include "agenda/Planificateur.h"
 #include "agenda/Taches.h"
-#include "socle/Drapeau.h"
 #include "config/Etat.h"
+#include "socle/Drapeau.h"
 #include "socle/Format.h"
 
 namespace {
@@ -47,7 +47,7 @@ bool CheminsAcceptes(TEtat& etat, const TEvenement& e, const std::string& nom) {
     return acceptes;
 }
 
-}  // namespace
+}   // namespace
 
 std::string NomArchive(bool totale, const DateHeure& m) {
     if (!totale) return "Moniplex";
@@ -91,10 +91,22 @@ CommandeSauvegarde ComposerSauvegarde(TEtat& etat, const TEvenement& e, const st
     const std::string* programme;
     const char* options;
     switch (e.Compresseur) {
-    case 1: programme = &c.Lha; options = "U /PRX "; break;
-    case 2: programme = &c.Arj; options = "U -R -JM "; break;
-    case 3: programme = &c.PkZip; options = "-PRUEX "; break;
-    case 4: programme = &c.Rar; options = "U -R -M5 "; break;
+    case 1:
+        programme = &c.Lha;
+        options = "U /PRX ";
+        break;
+    case 2:
+        programme = &c.Arj;
+        options = "U -R -JM ";
+        break;
+    case 3:
+        programme = &c.PkZip;
+        options = "-PRUEX ";
+        break;
+    case 4:
+        programme = &c.Rar;
+        options = "U -R -M5 ";
+        break;
     default: return {};
     }
     return {*programme,
@@ -111,9 +123,9 @@ void LancerSauvegarde(TEtat& etat, TEvenement& e) {
     CreerRepertoires(etat.P.Fichiers(), e.Destination);
     const CommandeSauvegarde commande = ComposerSauvegarde(etat, e, n);
     if (!commande.Valide) return;
-    const int code =
-        etat.P.Lanceur().LancerSurveille(commande.Programme, commande.Parametres,
-                                         RepertoireExecutable(etat), ModeFenetre::Normal, nom);
+    const int code = etat.P.Lanceur().LancerSurveille(commande.Programme, commande.Parametres,
+                                                      RepertoireExecutable(etat),
+                                                      ModeFenetre::Normal, nom);
     if (code <= 32)
         NoterErreurLancement(etat, HorodatageErreur(etat) + " Lancement du backup : \"" +
                                        TexteErreurLancement(code));
@@ -124,10 +136,11 @@ void NoterSauvegardesTerminees(TEtat& etat) {
     if (!etat.P.ALanceur()) return;
     for (const FinSurveillee& fin : etat.P.Lanceur().ProgrammesTermines()) {
         if (fin.Signal == 0 && fin.Code == 0) continue;
-        const std::string issue =
-            fin.Signal != 0 ? "a été arrêté par le signal " + std::to_string(fin.Signal)
-                            : "s'est terminé en échec (code " + std::to_string(fin.Code) + ")";
-        NoterErreurLancement(etat, DebutLigne(etat, fin.Etiquette) + "le programme « " + fin.Fichier +
-                                       " » " + issue + ".");
+        const std::string issue = fin.Signal != 0
+                                      ? "a été arrêté par le signal " + std::to_string(fin.Signal)
+                                      : "s'est terminé en échec (code " + std::to_string(fin.Code) +
+                                            ")";
+        NoterErreurLancement(etat, DebutLigne(etat, fin.Etiquette) + "le programme « " +
+                                       fin.Fichier + " » " + issue + ".");
     }
 }

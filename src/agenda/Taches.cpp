@@ -1,10 +1,10 @@
 #include "agenda/Taches.h"
 
-#include "socle/BoiteMessage.h"
 #include "config/ClesConfig.h"
 #include "config/Etat.h"
-#include "socle/Format.h"
 #include "config/Profil.h"
+#include "socle/BoiteMessage.h"
+#include "socle/Format.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ struct Sablier {
     ~Sablier() { iu.CurseurNormal(); }
 };
 
-}  // namespace
+}   // namespace
 
 ModeFenetre ModeDeLancement(std::uint8_t mode) {
     switch (mode) {

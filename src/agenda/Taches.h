@@ -39,4 +39,5 @@ inline constexpr const char* TexteAucuneErreur =
     "Aucune erreur de lancement de tâche n'a été rencontrée.";
 inline constexpr const char* QuestionEffacerJournal =
     "Voulez-vous effacer le fichier des erreurs de lancement?";
-inline constexpr const char* TexteJournalEfface = "Fichier des erreurs de lancement de tâche effacé.";
+inline constexpr const char* TexteJournalEfface =
+    "Fichier des erreurs de lancement de tâche effacé.";

@@ -7,5 +7,4 @@ struct TEtat;
 
 // texte et titre : 255 caractères au plus ; titre vide : « Moniplex » ;
 // son : 0x30, 0x40 ou 0 (aucun), joué par la plate-forme avant l'ouverture.
-void AfficherMessage(TEtat& etat, const std::string& texte, const std::string& titre,
-                     unsigned son);
+void AfficherMessage(TEtat& etat, const std::string& texte, const std::string& titre, unsigned son);

@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "alerts/AfficherMessage.h"
-#include "socle/Drapeau.h"
 #include "config/Etat.h"
-#include "socle/InterfaceUtilisateur.h"
 #include "probes/Disques.h"
+#include "socle/Drapeau.h"
+#include "socle/InterfaceUtilisateur.h"
 
 namespace {
 
@@ -18,17 +18,17 @@ constexpr std::int64_t Mo = 1048576;
 bool ValeurAlerte(TEtat& etat, const TAvertissement& a, std::int64_t& v, int& lecteur) {
     const TDernieresMesures& m = etat.DernieresMesures;
     switch (a.Ressource) {
-        case 1: v = m.RessourcesSysteme; return true;
-        case 2: v = m.RessourcesGDI; return true;
-        case 3: v = m.RessourcesUSER; return true;
-        case 4: v = m.MemoireLibre; break;
-        case 5: v = m.MemoirePhysiqueLibre; break;
-        case 6:
-            lecteur = LecteurAlerte(a.Disque);
-            if (lecteur == 0) return false;
-            v = EspaceLibre(etat.P.Disques(), !etat.Pont32Indisponible, lecteur);
-            break;
-        default: return false;
+    case 1: v = m.RessourcesSysteme; return true;
+    case 2: v = m.RessourcesGDI; return true;
+    case 3: v = m.RessourcesUSER; return true;
+    case 4: v = m.MemoireLibre; break;
+    case 5: v = m.MemoirePhysiqueLibre; break;
+    case 6:
+        lecteur = LecteurAlerte(a.Disque);
+        if (lecteur == 0) return false;
+        v = EspaceLibre(etat.P.Disques(), !etat.Pont32Indisponible, lecteur);
+        break;
+    default: return false;
     }
     // Division entière tronquée vers zéro : -1 octet d'une unité illisible donne 0.
     if (a.Unite == 3) v /= Ko;
@@ -36,18 +36,17 @@ bool ValeurAlerte(TEtat& etat, const TAvertissement& a, std::int64_t& v, int& le
     return true;
 }
 
-
 void Lever(TAlertesLevees& levees, std::uint8_t ressource, int lecteur) {
     switch (ressource) {
-        case 1: levees.Systeme = true; break;
-        case 2: levees.GDI = true; break;
-        case 3: levees.USER = true; break;
-        case 4: levees.Memoire = true; break;
-        case 5: levees.Physique = true; break;
-        default:
-            levees.Disques = true;
-            levees.Lecteurs.set(lecteur);
-            break;
+    case 1: levees.Systeme = true; break;
+    case 2: levees.GDI = true; break;
+    case 3: levees.USER = true; break;
+    case 4: levees.Memoire = true; break;
+    case 5: levees.Physique = true; break;
+    default:
+        levees.Disques = true;
+        levees.Lecteurs.set(lecteur);
+        break;
     }
 }
 
@@ -56,7 +55,7 @@ std::string DeuxChiffres(int n) {
     return s.size() < 2 ? "0" + s : s;
 }
 
-}  // namespace
+}   // namespace
 
 int LecteurAlerte(const std::string& disque) {
     if (disque.size() != 1) return 0;

@@ -36,7 +36,7 @@ public:
     FlecheNormale& operator=(const FlecheNormale&) = delete;
 };
 
-}  // namespace
+}   // namespace
 
 TGeometrieMessage GeometrieMessage(int w0, int lignesRequises) {
     TGeometrieMessage g;
@@ -65,8 +65,8 @@ TMessageForm::TMessageForm(const QString& texte, const QString& titre, QWidget* 
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this)
-                          .pixmap(32, 32));
+    Image1->setPixmap(
+        style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(32, 32));
     Image1->setGeometry(12, 12, 32, 32);
 
     const QString lignes = LignesQt(texte);

@@ -19,7 +19,7 @@ struct TGeometrieMessage {
     int HauteurLibelle = 13;
     int LargeurFenetre = 213;   // extérieure, cadre compris
     int HauteurFenetre = 104;
-    int GaucheBouton = 60;      // dans la zone client
+    int GaucheBouton = 60;   // dans la zone client
     int HautBouton = 44;
     int LargeurBouton = 93;
     int HauteurBouton = 25;

@@ -41,11 +41,11 @@ QString CheminRubrique(int contexte) {
     return QStringLiteral(":/aide/") + AdresseRubrique(contexte).fileName();
 }
 
-}  // namespace
+}   // namespace
 
 const std::vector<int>& RubriquesAide() {
-    static const std::vector<int> rubriques = {RubriqueSommaire, 101, 102, 6, 9, 201, 204,
-                                               207, 206, 202, 203, 205, 10};
+    static const std::vector<int> rubriques = {
+        RubriqueSommaire, 101, 102, 6, 9, 201, 204, 207, 206, 202, 203, 205, 10};
     return rubriques;
 }
 
@@ -143,12 +143,11 @@ TAideForm::TAideForm() {
     connect(RubriqueTexte, &QTextBrowser::forwardAvailable, SuivantBouton,
             &QToolButton::setEnabled);
     connect(RubriqueTexte, &QTextBrowser::sourceChanged, this, &TAideForm::SourceChangee);
-    connect(SommaireListe, &QListWidget::currentItemChanged, this,
-            [this](QListWidgetItem* ligne) {
-                if (!ligne) return;
-                const QUrl adresse = AdresseRubrique(ligne->data(Qt::UserRole).toInt());
-                if (RubriqueTexte->source() != adresse) RubriqueTexte->setSource(adresse);
-            });
+    connect(SommaireListe, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* ligne) {
+        if (!ligne) return;
+        const QUrl adresse = AdresseRubrique(ligne->data(Qt::UserRole).toInt());
+        if (RubriqueTexte->source() != adresse) RubriqueTexte->setSource(adresse);
+    });
     // Les raccourcis habituels d'un navigateur, et Échap pour fermer.
     auto* retour = new QShortcut(QKeySequence::Back, this);
     connect(retour, &QShortcut::activated, RubriqueTexte, &QTextBrowser::backward);
@@ -159,13 +158,10 @@ TAideForm::TAideForm() {
 }
 
 void TAideForm::Montrer(int contexte) {
-    const QUrl adresse =
-        AdresseRubrique(RubriqueExiste(contexte) ? contexte : RubriqueSommaire);
+    const QUrl adresse = AdresseRubrique(RubriqueExiste(contexte) ? contexte : RubriqueSommaire);
     if (RubriqueTexte->source() != adresse) RubriqueTexte->setSource(adresse);
-    if (isMinimized())
-        showNormal();
-    else
-        show();
+    if (isMinimized()) showNormal();
+    else show();
     raise();
     activateWindow();
 }
@@ -256,8 +252,8 @@ void TAideSurgissante::FocusChange(QWindow* fenetre) {
 
 void TAideSurgissante::Clic(const QPoint& point) {
     const QString lien = RubriqueTexte->anchorAt(point);
-    const int contexte =
-        lien.isEmpty() ? -1 : ContexteDe(RubriqueTexte->source().resolved(QUrl(lien)));
+    const int contexte = lien.isEmpty() ? -1
+                                        : ContexteDe(RubriqueTexte->source().resolved(QUrl(lien)));
     close();
     if (contexte >= 0) emit LienDemande(contexte);
 }
@@ -285,10 +281,8 @@ void TAideSurgissante::keyPressEvent(QKeyEvent* evenement) {
     case Qt::Key_Alt:
     case Qt::Key_AltGr:
     case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-        return;
-    default:
-        close();
+    case Qt::Key_NumLock: return;
+    default: close();
     }
 }
 
@@ -307,9 +301,8 @@ void TAideQt::Ouvrir(int contexte) {
     QWidget* modale = QApplication::activeModalWidget();
     fenetre_->winId();
     if (QWindow* natif = fenetre_->windowHandle())
-        natif->setTransientParent(modale && modale->window() != fenetre_
-                                      ? modale->window()->windowHandle()
-                                      : nullptr);
+        natif->setTransientParent(
+            modale && modale->window() != fenetre_ ? modale->window()->windowHandle() : nullptr);
     fenetre_->Montrer(contexte);
 }
 

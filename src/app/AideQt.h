@@ -82,8 +82,8 @@ public:
     TAideQt& operator=(const TAideQt&) = delete;
     ~TAideQt();
 
-    void Ouvrir(int contexte);     // fenêtre d'aide, réutilisée d'une demande à l'autre
-    void Surgir(int contexte);     // à la position de la souris
+    void Ouvrir(int contexte);   // fenêtre d'aide, réutilisée d'une demande à l'autre
+    void Surgir(int contexte);   // à la position de la souris
     void Fermer();
 
 private:

@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <iostream>
 
-#include "socle/BoiteMessage.h"
 #include "config/Etat.h"
 #include "pont/Pont32.h"
+#include "socle/BoiteMessage.h"
 #include "socle/Textes.h"
 
 namespace {
@@ -15,7 +15,7 @@ constexpr unsigned char Cle(std::size_t i) {
 }
 
 constexpr std::uint32_t Empreinte(const char* texte, std::size_t n) {
-    std::uint32_t h = 2166136261u;  // FNV-1a
+    std::uint32_t h = 2166136261u;   // FNV-1a
     for (std::size_t i = 0; i < n; ++i) {
         h ^= static_cast<unsigned char>(texte[i]);
         h *= 16777619u;
@@ -49,7 +49,7 @@ constexpr auto Credit4 = Ranger("moniplex.example");
 // Largeurs déclarées des quatre crédits.
 constexpr std::size_t Largeur1 = 255, Largeur2 = 40, Largeur3 = 60, Largeur4 = 40;
 constexpr char RetourChariot = '\r';
-}  // namespace
+}   // namespace
 
 std::string BrouillerCredit(const std::string& clair) {
     std::string r = clair;

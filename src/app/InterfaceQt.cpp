@@ -63,7 +63,7 @@ std::vector<BoutonBoite> BoutonsBoite(unsigned drapeaux) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 int TInterfaceQt::BoiteMessage(const std::string& texte, const std::string& titre,
                                unsigned drapeaux) {
@@ -95,10 +95,8 @@ void TInterfaceQt::FenetreMessage(const std::string& texte, const std::string& t
 
 // Un seul curseur à la fois, comme l'écran de Windows (pas de pile).
 void TInterfaceQt::CurseurSablier() {
-    if (QApplication::overrideCursor())
-        QApplication::changeOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (QApplication::overrideCursor()) QApplication::changeOverrideCursor(Qt::WaitCursor);
+    else QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 void TInterfaceQt::CurseurNormal() {

@@ -11,15 +11,27 @@ namespace {
 
 // Options que QApplication lit elle-même (sous « -x » comme « --x ») ;
 // celles de la première liste prennent la valeur qui suit.
-constexpr std::array<std::string_view, 16> OptionsQtAValeur = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
-    "geometry", "qwindowicon", "icon", "qwindowtitle", "title", "session", "style",
-    "stylesheet", "display", "name", "visual"};
+constexpr std::array<std::string_view, 16> OptionsQtAValeur = {"platform",
+                                                               "platformpluginpath",
+                                                               "platformtheme",
+                                                               "plugin",
+                                                               "qwindowgeometry",
+                                                               "geometry",
+                                                               "qwindowicon",
+                                                               "icon",
+                                                               "qwindowtitle",
+                                                               "title",
+                                                               "session",
+                                                               "style",
+                                                               "stylesheet",
+                                                               "display",
+                                                               "name",
+                                                               "visual"};
 constexpr std::array<std::string_view, 7> OptionsQtSeules = {
     "reverse", "testability", "widgetcount", "nograb", "dograb", "qdevel", "qdebug"};
 // Formes « -nom=valeur » acceptées par Qt.
-constexpr std::array<std::string_view, 3> OptionsQtEgal = {"style=", "stylesheet=",
-                                                           "qmljsdebugger="};
+constexpr std::array<std::string_view, 3> OptionsQtEgal = {
+    "style=", "stylesheet=", "qmljsdebugger="};
 
 template <std::size_t N>
 bool Parmi(const std::array<std::string_view, N>& liste, std::string_view nom) {
@@ -61,7 +73,7 @@ ResultatLigne Erreur(const std::string& message) {
             CodeErreurLigne};
 }
 
-}  // namespace
+}   // namespace
 
 const char* VersionMoniplex() { return MONIPLEX_VERSION; }
 
@@ -76,8 +88,7 @@ ResultatLigne LireLigneDeCommande(const std::vector<std::string>& arguments,
             finDesOptions = true;
             continue;
         }
-        if (a == "-h" || a == "--help")
-            return {ActionLigne::Aide, TexteAide(), 0};
+        if (a == "-h" || a == "--help") return {ActionLigne::Aide, TexteAide(), 0};
         if (a == "--version")
             return {ActionLigne::Version,
                     std::string("Moniplex ") + VersionMoniplex() + "\nQt " + versionQt + "\n", 0};

@@ -1,12 +1,12 @@
 #include "app/SignauxArretQt.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -21,7 +21,7 @@ void Gestionnaire(int) {
     errno = sauve;
 }
 
-}  // namespace
+}   // namespace
 
 TSignauxArret::TSignauxArret(QObject* parent) : QObject(parent) {
     if (tube[0] < 0 && pipe2(tube, O_CLOEXEC | O_NONBLOCK) != 0) tube[0] = tube[1] = -1;

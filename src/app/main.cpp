@@ -1,5 +1,6 @@
 // Entrée du programme : machine (hôte Linux ou scénario simulé), instance
 // unique, textes, puis la fenêtre du tableau de bord et la boucle.
+#include <unistd.h>
 #include <QApplication>
 #include <QIcon>
 #include <QProxyStyle>
@@ -8,14 +9,13 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/Demarrage.h"
-#include "app/LigneDeCommande.h"
-#include "config/Etat.h"
 #include "app/InterfaceQt.h"
+#include "app/LigneDeCommande.h"
 #include "app/SignauxArretQt.h"
+#include "config/Etat.h"
 #include "dashboard/Monifrm.h"
 #include "plateforme/linux/PlateformeLinux.h"
 #include "plateforme/linux/SessionLinuxQt.h"
@@ -41,12 +41,12 @@ public:
 void ChoisirPlateformeGraphique() {
     if (std::getenv("QT_QPA_PLATFORM")) return;
     const char* session = std::getenv("XDG_SESSION_TYPE");
-    const bool wayland =
-        std::getenv("WAYLAND_DISPLAY") || (session && std::strcmp(session, "wayland") == 0);
+    const bool wayland = std::getenv("WAYLAND_DISPLAY") ||
+                         (session && std::strcmp(session, "wayland") == 0);
     if (wayland && std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "xcb", 1);
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     // Avant QApplication : l'aide et la version n'ont pas besoin d'écran.
@@ -100,8 +100,8 @@ int main(int argc, char** argv) {
     // erreur du chargement) la ferme et le programme s'arrête, au lieu
     // d'attendre qu'on y réponde.
     bool arretAuDemarrage = false;
-    const QMetaObject::Connection arretAvantTableau =
-        QObject::connect(&arret, &TSignauxArret::ArretDemande, &application, [&] {
+    const QMetaObject::Connection arretAvantTableau = QObject::connect(
+        &arret, &TSignauxArret::ArretDemande, &application, [&] {
             arretAuDemarrage = true;
             // exit, pas quit : la boucle principale ne tourne pas encore ;
             // exit fait sortir la boucle de la boîte ouverte.

@@ -7,7 +7,7 @@
 
 namespace {
 constexpr int ChasseSansSerif = 90;   // pour cent de la chasse d'Arial
-}  // namespace
+}   // namespace
 
 QColor CouleurQt(TCouleur c) {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
@@ -37,4 +37,3 @@ QFont FonteQt(const TFonte& fonte) {
     q.setStrikeOut(fonte.Style & StyleFonte::Barre);
     return q;
 }
-

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "socle/BoiteMessage.h"
-#include "config/Etat.h"
-#include "pont/Pont32.h"
 #include "config/ClesConfig.h"
+#include "config/Etat.h"
 #include "config/Profil.h"
+#include "pont/Pont32.h"
+#include "socle/BoiteMessage.h"
 
 namespace {
 
@@ -29,9 +29,9 @@ void ConvertirAncienneConfiguration(TEtat& etat) {
     // traduit, le fichier reste entier et le prochain démarrage réessaiera.
     if (!lot.Terminer()) return;
     // Montré après l'écriture : la conversion est faite même si l'on quitte ici.
-    BoiteMessage(etat,
-                 "Moniplex a détecté un ancien fichier de configuration (< V4.30). Il a été traduit.",
-                 etat.TitreProgramme, Boite::OK | Boite::IconeExclamation, 0);
+    BoiteMessage(
+        etat, "Moniplex a détecté un ancien fichier de configuration (< V4.30). Il a été traduit.",
+        etat.TitreProgramme, Boite::OK | Boite::IconeExclamation, 0);
 }
 
 void LireAvertissements(TEtat& etat) {
@@ -87,28 +87,28 @@ void LireEvenements(TEtat& etat) {
         e->Mois = static_cast<std::uint8_t>(LireMois(p, section));
         e->Heure = LireTexte(p, K::Heure, section, minuit);
         switch (e->Type) {
-            case 1: e->Message = LireTexte(p, K::Message, section); break;
-            case 2:
-                AffecterTexte(*e, ChampTexte::Nom, LireTexte(p, K::Nom, section));
-                AffecterTexte(*e, ChampTexte::Ligne, LireTexte(p, K::Commande, section));
-                AffecterTexte(*e, ChampTexte::Param, LireTexte(p, K::Parametres, section));
-                AffecterTexte(*e, ChampTexte::Rep, LireTexte(p, K::Repertoire, section));
-                e->ModeLancement = static_cast<std::uint8_t>(LireModeLancement(p, section));
-                break;
-            case 3:
-                e->Source = LireTexte(p, K::Source, section);
-                e->Destination = LireTexte(p, K::Destination, section);
-                e->Attributs = static_cast<std::uint16_t>(LireNombre(p, K::Attributs, section));
-                e->Totale = LireNombre(p, K::Totale, section) != 0;
-                e->Compresseur = static_cast<std::uint8_t>(LireCompresseur(p, section));
-                break;
-            default: break;   // sans genre : gardé, ne fait jamais rien
+        case 1: e->Message = LireTexte(p, K::Message, section); break;
+        case 2:
+            AffecterTexte(*e, ChampTexte::Nom, LireTexte(p, K::Nom, section));
+            AffecterTexte(*e, ChampTexte::Ligne, LireTexte(p, K::Commande, section));
+            AffecterTexte(*e, ChampTexte::Param, LireTexte(p, K::Parametres, section));
+            AffecterTexte(*e, ChampTexte::Rep, LireTexte(p, K::Repertoire, section));
+            e->ModeLancement = static_cast<std::uint8_t>(LireModeLancement(p, section));
+            break;
+        case 3:
+            e->Source = LireTexte(p, K::Source, section);
+            e->Destination = LireTexte(p, K::Destination, section);
+            e->Attributs = static_cast<std::uint16_t>(LireNombre(p, K::Attributs, section));
+            e->Totale = LireNombre(p, K::Totale, section) != 0;
+            e->Compresseur = static_cast<std::uint8_t>(LireCompresseur(p, section));
+            break;
+        default: break;   // sans genre : gardé, ne fait jamais rien
         }
         etat.Evenement.push_back(std::move(e));
     }
 }
 
-}  // namespace
+}   // namespace
 
 int LireStyle(IProfils& p) { return LireNombre(p, CleDuReglage(&TFonte::Style)); }
 
@@ -147,13 +147,13 @@ int LireCompresseur(IProfils& p, const std::string& section) {
 }
 
 int LireRessource(TEtat& etat, const std::string& section) {
-    const std::string valeur =
-        MinusculesAscii(LireTexte(etat.P.Profils(), ClesAvertissement::Ressource, section));
+    const std::string valeur = MinusculesAscii(
+        LireTexte(etat.P.Profils(), ClesAvertissement::Ressource, section));
     if (RessourceASignaler(valeur)) {
-        BoiteMessage(etat,
-                     "L'avertissement \"" + valeur + "\" n'est pas reconnu par " +
-                         etat.TitreProgramme + ".",
-                     etat.TitreProgramme, Boite::OK | Boite::IconeInformation, 0);
+        BoiteMessage(
+            etat,
+            "L'avertissement \"" + valeur + "\" n'est pas reconnu par " + etat.TitreProgramme + ".",
+            etat.TitreProgramme, Boite::OK | Boite::IconeInformation, 0);
         return 0;
     }
     return CodeDuMot(MotsRessource, valeur);

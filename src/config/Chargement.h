@@ -29,12 +29,12 @@ int LireRessource(TEtat& etat, const std::string& section);
 // minuscules ASCII, rapportée à sa table ; un mot inconnu donne le code
 // « non trouvé » de la table.
 int LireStyle(IProfils& p);                                       // 0..3
-int LireUnite(IProfils& p, const std::string& section);          // 0..4
+int LireUnite(IProfils& p, const std::string& section);           // 0..4
 int LireModeMemoire(IProfils& p);                                 // 1..3
 int LireModeHorloge(IProfils& p);                                 // 1..2
 int LireModeMoniplex(IProfils& p);                                // 1..2
-int LireTypeEvenement(IProfils& p, const std::string& section);  // 0..3
-int LireJour(IProfils& p, const std::string& section);           // 0..40
-int LireMois(IProfils& p, const std::string& section);           // 0..12
-int LireModeLancement(IProfils& p, const std::string& section);  // 0..2
-int LireCompresseur(IProfils& p, const std::string& section);    // 0..4
+int LireTypeEvenement(IProfils& p, const std::string& section);   // 0..3
+int LireJour(IProfils& p, const std::string& section);            // 0..40
+int LireMois(IProfils& p, const std::string& section);            // 0..12
+int LireModeLancement(IProfils& p, const std::string& section);   // 0..2
+int LireCompresseur(IProfils& p, const std::string& section);     // 0..4

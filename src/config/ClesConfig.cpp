@@ -38,7 +38,7 @@ constexpr auto OrdreEcriture = [] {
     return ordre;
 }();
 
-}  // namespace
+}   // namespace
 
 std::int32_t LireNombre(IProfils& p, const Cle& cle, const std::string& section) {
     return DansSection(cle, section, [&](const std::string& s) -> std::int32_t {

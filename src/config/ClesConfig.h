@@ -150,10 +150,10 @@ inline constexpr std::array<Reglage, 38> Reglages = {{
 // Les autres clés, par section ; le code les nomme par ces constantes.
 namespace ClesConfig {
 // La liste des unités vient après tous les réglages, dans les deux sens.
-inline constexpr Cle ListeDisques =
-    Cle::DeSorte(Forme::ListeUnites, SectionConfig, "ListeDisques", "C");
-inline constexpr Cle NombreAvertissements =
-    Cle::Entier(SectionConfig, "NombreAvertissements", 0, 0, 255);
+inline constexpr Cle ListeDisques = Cle::DeSorte(Forme::ListeUnites, SectionConfig, "ListeDisques",
+                                                 "C");
+inline constexpr Cle NombreAvertissements = Cle::Entier(SectionConfig, "NombreAvertissements", 0, 0,
+                                                        255);
 inline constexpr Cle NombreIcones = Cle::Entier(SectionConfig, "NombreIcones", 0, 0, 255);
 inline constexpr Cle NombreEvenements = Cle::Entier(SectionConfig, "NombreEvenements", 0, 0, 255);
 // Fichiers d'avant 4.30 : lue par la conversion, jamais sauvée.
@@ -162,13 +162,13 @@ inline constexpr Cle NombreTaches = Cle::Entier(SectionConfig, "NombreTâches", 
 inline constexpr Cle Viewer = Cle::Texte(SectionConfig, "Viewer", "NotePad.exe");
 // Écrite à 43101 quand le tableau de bord se cache, jamais lue.
 inline constexpr Cle Version = Cle::Entier32(SectionConfig, "Version", 43101);
-}  // namespace ClesConfig
+}   // namespace ClesConfig
 
 // Position du tableau de bord, lue par la lecture entière de la plate-forme.
 namespace ClesFenetre {
 inline constexpr Cle Haut = Cle::Entier(SectionFenetre, "Top", 0, 0, 32767);
 inline constexpr Cle Gauche = Cle::Entier(SectionFenetre, "Left", 0, 0, 32767);
-}  // namespace ClesFenetre
+}   // namespace ClesFenetre
 
 namespace ClesAvertissement {
 inline constexpr const char* Prefixe = "Avertissement_";
@@ -177,7 +177,7 @@ inline constexpr Cle Ressource = Cle::Mot(Prefixe, "Ressource", MotsRessource, R
 inline constexpr Cle Seuil = Cle::Entier(Prefixe, "Seuil", 10, -32768, 32767);
 inline constexpr Cle Unite = Cle::Mot(Prefixe, "Unité", MotsUnite, "Mo");
 inline constexpr Cle Disque = Cle::Texte(Prefixe, "Disque", "C", 1);
-}  // namespace ClesAvertissement
+}   // namespace ClesAvertissement
 
 namespace ClesIcone {
 inline constexpr const char* Prefixe = "Icone_";
@@ -188,7 +188,7 @@ inline constexpr Cle Repertoire = Cle::Texte(Prefixe, "Répertoire", "");
 inline constexpr Cle Icone = Cle::Texte(Prefixe, "Icone", "Moniplex.exe");
 inline constexpr Cle X = Cle::Entier(Prefixe, "X", -1, -32768, 32767);
 inline constexpr Cle Y = Cle::Entier(Prefixe, "Y", -1, -32768, 32767);
-}  // namespace ClesIcone
+}   // namespace ClesIcone
 
 namespace ClesEvenement {
 inline constexpr const char* Prefixe = "Evenement_";
@@ -208,19 +208,23 @@ inline constexpr Cle Destination = Cle::Texte(Prefixe, "Destination", "", 255);
 inline constexpr Cle Attributs = Cle::Entier(Prefixe, "Attributs", 33, 0, 65535);
 inline constexpr Cle Totale = Cle::OuiNon(Prefixe, "Totale", "Non");
 inline constexpr Cle Compresseur = Cle::Mot(Prefixe, "Compresseur", MotsCompresseur, "0");
-}  // namespace ClesEvenement
+}   // namespace ClesEvenement
 
 // Tâches des fichiers d'avant 4.30 : chaque clé est recopiée telle quelle,
 // dans cet ordre, sous le même nom dans la section d'événement.
 namespace ClesTache {
 inline constexpr const char* Prefixe = "Tâche_";
 inline constexpr std::array<Cle, 8> Copiees = {{
-    Cle::Texte(Prefixe, "Nom", ""), Cle::Texte(Prefixe, "Commande", ""),
-    Cle::Texte(Prefixe, "Paramètres", ""), Cle::Texte(Prefixe, "Répertoire", ""),
-    Cle::Texte(Prefixe, "Jour", ""), Cle::Texte(Prefixe, "Mois", ""),
-    Cle::Texte(Prefixe, "Heure", ""), Cle::Texte(Prefixe, "ModeLancement", ""),
+    Cle::Texte(Prefixe, "Nom", ""),
+    Cle::Texte(Prefixe, "Commande", ""),
+    Cle::Texte(Prefixe, "Paramètres", ""),
+    Cle::Texte(Prefixe, "Répertoire", ""),
+    Cle::Texte(Prefixe, "Jour", ""),
+    Cle::Texte(Prefixe, "Mois", ""),
+    Cle::Texte(Prefixe, "Heure", ""),
+    Cle::Texte(Prefixe, "ModeLancement", ""),
 }};
-}  // namespace ClesTache
+}   // namespace ClesTache
 
 // ---------------------------------------------------------------------------
 // Lecture et écriture par la forme de la clé. `section` : la section
@@ -302,7 +306,7 @@ consteval bool FormesConvenables() {
     }
     return true;
 }
-}  // namespace ClesConfigDetail
+}   // namespace ClesConfigDetail
 
 static_assert(ClesConfigDetail::RangsComplets(), "rangs d'écriture des réglages");
 static_assert(ClesConfigDetail::FormesConvenables(), "forme ou bornes d'un réglage");

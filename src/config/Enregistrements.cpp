@@ -11,13 +11,13 @@ namespace {
 template <class R>
 auto& Champ(R& r, ChampTexte champ) {
     switch (champ) {
-        case ChampTexte::Nom: return r.Nom;
-        case ChampTexte::Ligne: return r.Ligne;
-        case ChampTexte::Param: return r.Param;
-        case ChampTexte::Rep: return r.Rep;
-        case ChampTexte::FichierIcone:
-            if constexpr (requires { r.FichierIcone; }) return r.FichierIcone;
-            break;
+    case ChampTexte::Nom: return r.Nom;
+    case ChampTexte::Ligne: return r.Ligne;
+    case ChampTexte::Param: return r.Param;
+    case ChampTexte::Rep: return r.Rep;
+    case ChampTexte::FichierIcone:
+        if constexpr (requires { r.FichierIcone; }) return r.FichierIcone;
+        break;
     }
     // Un événement n'a pas de fichier d'icône : appel fautif.
     throw std::logic_error("Champ de texte absent de cet enregistrement");
@@ -30,7 +30,7 @@ void Affecter(TexteOuAucun& champ, const std::string& texte, bool garderVide) {
     if (!texte.empty() || garderVide) champ = TexteCourt(texte);
 }
 
-}  // namespace
+}   // namespace
 
 void AffecterTexte(TIcone& icone, ChampTexte champ, const std::string& texte) {
     Affecter(Champ(icone, champ), texte, champ == ChampTexte::FichierIcone);

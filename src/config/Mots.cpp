@@ -5,64 +5,82 @@
 
 #include "config/Profil.h"
 
-const TableMots MotsStyleFonte{"Style", {
-    {0, "Standard", {}},
-    {1, "Gras", {}},
-    {2, "Italique", {}},
-    {3, "Gras Italique", {"italique gras"}},
-}, 0};
+const TableMots MotsStyleFonte{"Style",
+                               {
+                                   {0, "Standard", {}},
+                                   {1, "Gras", {}},
+                                   {2, "Italique", {}},
+                                   {3, "Gras Italique", {"italique gras"}},
+                               },
+                               0};
 
-const TableMots MotsRessource{"Ressource", {
-    {1, "Système", {"systeme", "sys", "1"}},
-    {2, "Graphique", {"gdi", "2"}},
-    {3, "Utilisateur", {"user", "3"}},
-    {4, "Mémoire", {"memoire", "mem", "4"}},
-    {5, "Mémoire physique", {"memoire physique", "physique"}},
-    {6, "Disque", {"disk", "5"}},
-}, 0};
+const TableMots MotsRessource{"Ressource",
+                              {
+                                  {1, "Système", {"systeme", "sys", "1"}},
+                                  {2, "Graphique", {"gdi", "2"}},
+                                  {3, "Utilisateur", {"user", "3"}},
+                                  {4, "Mémoire", {"memoire", "mem", "4"}},
+                                  {5, "Mémoire physique", {"memoire physique", "physique"}},
+                                  {6, "Disque", {"disk", "5"}},
+                              },
+                              0};
 
-const TableMots MotsUnite{"Unité", {
-    {1, "%", {"1"}},
-    {2, "Octet", {"octets", "kilo octets", "2"}},
-    {3, "Ko", {"3"}},
-    {4, "Mo", {"4"}},
-}, 0};
+const TableMots MotsUnite{"Unité",
+                          {
+                              {1, "%", {"1"}},
+                              {2, "Octet", {"octets", "kilo octets", "2"}},
+                              {3, "Ko", {"3"}},
+                              {4, "Mo", {"4"}},
+                          },
+                          0};
 
-const TableMots MotsAffichageMemoire{"ModeAffichageMémoire", {
-    {1, "Octet", {"octets", "kilo octets", "1"}},
-    {2, "Ko", {"2"}},
-    {3, "Mo", {"3"}},
-}, 1};
+const TableMots MotsAffichageMemoire{"ModeAffichageMémoire",
+                                     {
+                                         {1, "Octet", {"octets", "kilo octets", "1"}},
+                                         {2, "Ko", {"2"}},
+                                         {3, "Mo", {"3"}},
+                                     },
+                                     1};
 
-const TableMots MotsModeHorloge{"ModeRafraichissementHorloge", {
-    {1, "Minute", {"minutes", "1"}},
-    {2, "Seconde", {"secondes", "2"}},
-}, 1};
+const TableMots MotsModeHorloge{"ModeRafraichissementHorloge",
+                                {
+                                    {1, "Minute", {"minutes", "1"}},
+                                    {2, "Seconde", {"secondes", "2"}},
+                                },
+                                1};
 
-const TableMots MotsModeMoniplex{"ModeMoniplex", {
-    {1, "Colonne", {"1"}},
-    {2, "Ligne", {"2"}},
-}, 1};
+const TableMots MotsModeMoniplex{"ModeMoniplex",
+                                 {
+                                     {1, "Colonne", {"1"}},
+                                     {2, "Ligne", {"2"}},
+                                 },
+                                 1};
 
-const TableMots MotsTypeEvenement{"Type", {
-    {1, "Message", {"msg", "1"}},
-    {2, "Tâche", {"tache", "2"}},
-    {3, "Sauvegarde", {"backup", "3"}},
-}, 0};
+const TableMots MotsTypeEvenement{"Type",
+                                  {
+                                      {1, "Message", {"msg", "1"}},
+                                      {2, "Tâche", {"tache", "2"}},
+                                      {3, "Sauvegarde", {"backup", "3"}},
+                                  },
+                                  0};
 
-const TableMots MotsModeLancement{"ModeLancement", {
-    {0, "Normal", {"0"}},
-    {1, "Icone", {"1"}},
-    {2, "Agrandi", {"2"}},
-}, 0};
+const TableMots MotsModeLancement{"ModeLancement",
+                                  {
+                                      {0, "Normal", {"0"}},
+                                      {1, "Icone", {"1"}},
+                                      {2, "Agrandi", {"2"}},
+                                  },
+                                  0};
 
-const TableMots MotsCompresseur{"Compresseur", {
-    {0, "Aucun", {"0"}},
-    {1, "Lha", {"1"}},
-    {2, "Arj", {"2"}},
-    {3, "PkZip", {"zip", "3"}},
-    {4, "Rar", {"4"}},
-}, 0};
+const TableMots MotsCompresseur{"Compresseur",
+                                {
+                                    {0, "Aucun", {"0"}},
+                                    {1, "Lha", {"1"}},
+                                    {2, "Arj", {"2"}},
+                                    {3, "PkZip", {"zip", "3"}},
+                                    {4, "Rar", {"4"}},
+                                },
+                                0};
 
 std::string MinusculesAscii(const std::string& texte) {
     std::string r = texte;
@@ -91,7 +109,7 @@ const LigneMot* LigneDuMot(const TableMots& table, const std::string& valeur) {
     }
     return nullptr;
 }
-}  // namespace
+}   // namespace
 
 int CodeDuMot(const TableMots& table, const std::string& valeur) {
     const LigneMot* ligne = LigneDuMot(table, valeur);
@@ -112,8 +130,8 @@ std::string MotDuCode(const TableMots& table, int code) {
     return {};
 }
 
-int LireMot(IProfils& p, const TableMots& table, const std::string& section,
-            const std::string& cle, const std::string& defaut) {
+int LireMot(IProfils& p, const TableMots& table, const std::string& section, const std::string& cle,
+            const std::string& defaut) {
     return CodeDuMot(table, LireTexte(p, section, cle, defaut));
 }
 

@@ -24,7 +24,7 @@ int ValeurHexa(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
-}  // namespace
+}   // namespace
 
 void ErreurEntierIncorrect(const std::string& valeur) {
     throw ErreurConfiguration("'" + valeur + "' n'est pas une valeur entière correcte");
@@ -107,8 +107,7 @@ void EcrireTexte(IProfils& p, const std::string& section, const std::string& cle
                  const std::string& valeur) {
     if (cle.empty())
         p.WritePrivateProfileString(section, std::nullopt, std::nullopt, FichierConfiguration);
-    else
-        p.WritePrivateProfileString(section, cle, valeur, FichierConfiguration);
+    else p.WritePrivateProfileString(section, cle, valeur, FichierConfiguration);
 }
 
 void SupprimerSection(IProfils& p, const std::string& section) { EcrireTexte(p, section, "", ""); }

@@ -18,7 +18,8 @@ inline constexpr const char* FichierConfiguration = "Moniplex.ini";
 // Échec de lecture d'un entier (texte d'erreur en français, prêt à montrer).
 class ErreurConfiguration : public std::runtime_error {
 public:
-    explicit ErreurConfiguration(const std::string& texte) : std::runtime_error(texte), texte_(texte) {}
+    explicit ErreurConfiguration(const std::string& texte)
+        : std::runtime_error(texte), texte_(texte) {}
     // Le texte entier : what() s'arrête au premier octet nul d'une valeur lue.
     const std::string& Texte() const { return texte_; }
 
@@ -71,14 +72,14 @@ private:
 
 // Interprétation des formes (exposées pour les tests et les options).
 bool InterpreterOuiNon(const std::string& valeur);
-std::int32_t InterpreterEntier(const std::string& valeur);  // lève ErreurConfiguration
+std::int32_t InterpreterEntier(const std::string& valeur);   // lève ErreurConfiguration
 
 // ---------------------------------------------------------------------------
 // Tables de mots.
 struct LigneMot {
     int Code;
-    const char* Ecrit;                      // mot écrit par la sauvegarde
-    std::vector<const char*> AussiAccepte;  // déjà en minuscules
+    const char* Ecrit;                       // mot écrit par la sauvegarde
+    std::vector<const char*> AussiAccepte;   // déjà en minuscules
 };
 
 struct TableMots {
@@ -88,7 +89,7 @@ struct TableMots {
 };
 
 extern const TableMots MotsStyleFonte;
-extern const TableMots MotsRessource;       // NonTrouve 0 (voir RessourceASignaler)
+extern const TableMots MotsRessource;   // NonTrouve 0 (voir RessourceASignaler)
 extern const TableMots MotsUnite;
 extern const TableMots MotsAffichageMemoire;
 extern const TableMots MotsModeHorloge;
@@ -110,16 +111,16 @@ bool RessourceASignaler(const std::string& valeur);
 // Mot écrit pour un code ; vide si le code n'a pas de ligne.
 std::string MotDuCode(const TableMots& table, int code);
 
-int LireMot(IProfils& p, const TableMots& table, const std::string& section,
-            const std::string& cle, const std::string& defaut);
+int LireMot(IProfils& p, const TableMots& table, const std::string& section, const std::string& cle,
+            const std::string& defaut);
 void EcrireMot(IProfils& p, const TableMots& table, const std::string& section,
                const std::string& cle, int code);
 
 // Jours et mois : les noms français fixes NomsJours et NomsMois (app/Format.h).
 // Code sans ligne dans sa table : texte vide, comme pour les autres mots.
-std::string TexteJour(int code);          // 0 "Tous", 1..7, 8 "Semaine", 9 "Week-end", 10..40 "N du mois"
-std::string TexteMois(int code);          // 0 "Tous", 1..12
-int CodeJour(const std::string& valeur);  // valeur inconnue : 0
+std::string TexteJour(int code);   // 0 "Tous", 1..7, 8 "Semaine", 9 "Week-end", 10..40 "N du mois"
+std::string TexteMois(int code);   // 0 "Tous", 1..12
+int CodeJour(const std::string& valeur);   // valeur inconnue : 0
 int CodeMois(const std::string& valeur);
 
 // Liste d'unités : chaque lettre majuscule A-Z, dans l'ordre.

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "config/Etat.h"
-#include "pont/Pont32.h"
 #include "config/ClesConfig.h"
+#include "config/Etat.h"
 #include "config/Profil.h"
+#include "pont/Pont32.h"
 
 namespace {
 
@@ -45,28 +45,28 @@ void EcrireEvenements(IProfils& p, const ListeEvenements& liste) {
         // Sans genre : ni Type ni autre clé.
         if (e.Type >= 1 && e.Type <= 3) EcrireNombre(p, K::Type, e.Type, section);
         switch (e.Type) {
-            case 1: EcrireTexte(p, K::Message, e.Message, section); break;
-            case 2:
-                EcrireSiTexte(p, K::Nom, e.Nom, section);
-                EcrireSiTexte(p, K::Commande, e.Ligne, section);
-                EcrireSiTexte(p, K::Parametres, e.Param, section);
-                EcrireSiTexte(p, K::Repertoire, e.Rep, section);
-                EcrireModeLancement(p, section, e.ModeLancement);
-                break;
-            case 3:
-                EcrireTexte(p, K::Source, e.Source, section);
-                EcrireTexte(p, K::Destination, e.Destination, section);
-                EcrireNombre(p, K::Attributs, e.Attributs, section);
-                EcrireNombre(p, K::Totale, e.Totale, section);
-                EcrireCompresseur(p, section, e.Compresseur);
-                break;
-            default: break;
+        case 1: EcrireTexte(p, K::Message, e.Message, section); break;
+        case 2:
+            EcrireSiTexte(p, K::Nom, e.Nom, section);
+            EcrireSiTexte(p, K::Commande, e.Ligne, section);
+            EcrireSiTexte(p, K::Parametres, e.Param, section);
+            EcrireSiTexte(p, K::Repertoire, e.Rep, section);
+            EcrireModeLancement(p, section, e.ModeLancement);
+            break;
+        case 3:
+            EcrireTexte(p, K::Source, e.Source, section);
+            EcrireTexte(p, K::Destination, e.Destination, section);
+            EcrireNombre(p, K::Attributs, e.Attributs, section);
+            EcrireNombre(p, K::Totale, e.Totale, section);
+            EcrireCompresseur(p, section, e.Compresseur);
+            break;
+        default: break;
         }
     }
     EcrireNombre(p, ClesConfig::NombreEvenements, static_cast<std::int32_t>(liste.size()));
 }
 
-}  // namespace
+}   // namespace
 
 void EcrireStyle(IProfils& p, unsigned style) {
     EcrireNombre(p, CleDuReglage(&TFonte::Style), static_cast<std::int32_t>(style));

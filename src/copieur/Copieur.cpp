@@ -1,12 +1,12 @@
 #include "copieur/Copieur.h"
 
-#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
-#include <ostream>
-#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <ostream>
+#include <set>
 #include <utility>
 
 namespace {
@@ -81,7 +81,7 @@ struct Niveau {
     timespec dates[2] = {};
     std::vector<std::string> sousRepertoires;
     std::size_t suivant = 0;
-    bool perdu = false;     // plus joignable : ni suite ni date
+    bool perdu = false;   // plus joignable : ni suite ni date
 };
 
 class Copie {
@@ -89,7 +89,8 @@ public:
     Copie(const OptionsCopie& o, BilanCopie& b) : options_(o), bilan_(b) {}
 
     void Executer() {
-        racineSource_ = Fd(open(options_.Source.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
+        racineSource_ = Fd(
+            open(options_.Source.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
         struct stat s;
         if (racineSource_.f < 0 || fstat(racineSource_.f, &s) != 0)
             return Echec(options_.Source, "source illisible", errno);
@@ -100,16 +101,17 @@ public:
         struct stat d;
         if (racineDest_.f < 0 || fstat(racineDest_.f, &d) != 0) {
             const int ouverture = errno;
-            return Echec(options_.Destination, "destination inaccessible",
-                         creation != 0 && creation != EEXIST && ouverture == ENOENT ? creation
-                                                                                    : ouverture);
+            return Echec(
+                options_.Destination, "destination inaccessible",
+                creation != 0 && creation != EEXIST && ouverture == ENOENT ? creation : ouverture);
         }
         // Comparées par identité, quelle que soit l'orthographe des chemins :
         // la source recopiée sur elle-même perdrait ses liens physiques.
         idSource_ = IdentiteDe(s);
         idDest_ = IdentiteDe(d);
         if (idSource_ == idDest_)
-            return Echec(options_.Destination, "destination identique à la source, rien n'est copié");
+            return Echec(options_.Destination,
+                         "destination identique à la source, rien n'est copié");
         src_ = Fd(dup(racineSource_.f));
         dst_ = Fd(dup(racineDest_.f));
         if (src_.f < 0 || dst_.f < 0) return Echec(".", "lecture du répertoire", errno);
@@ -391,8 +393,8 @@ private:
     Fd src_, dst_;                   // le répertoire courant, des deux côtés
     Identite idSource_, idDest_;
     std::vector<Niveau> pile_;
-    std::string relatif_;            // du répertoire courant, pour les messages
-    std::set<Identite> ancetres_;    // côté source, pour refuser les boucles
+    std::string relatif_;           // du répertoire courant, pour les messages
+    std::set<Identite> ancetres_;   // côté source, pour refuser les boucles
 };
 
 // Entier décimal sans signe, en entier ; faux sinon.
@@ -406,7 +408,7 @@ bool LireNombre(const std::string& texte, unsigned long max, unsigned long& vale
     return valeur <= max;
 }
 
-}  // namespace
+}   // namespace
 
 BilanCopie CopierArbre(const OptionsCopie& options) {
     BilanCopie bilan;
@@ -428,7 +430,6 @@ int ExecuterCopieur(const std::vector<std::string>& arguments, std::ostream& err
     options.Totale = totale == 1;
     BilanCopie bilan = CopierArbre(options);
     for (const auto& e : bilan.Echecs) erreurs << "Échec : " << e << '\n';
-    if (!bilan.Echecs.empty())
-        erreurs << bilan.Echecs.size() << " fichier(s) non sauvegardé(s).\n";
+    if (!bilan.Echecs.empty()) erreurs << bilan.Echecs.size() << " fichier(s) non sauvegardé(s).\n";
     return bilan.Echecs.empty() ? 0 : 1;
 }

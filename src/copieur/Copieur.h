@@ -25,7 +25,7 @@ constexpr unsigned LectureSeule = 1;   // pas de droit d'écriture du propriéta
 constexpr unsigned Cache = 2;          // nom commençant par « . »
 constexpr unsigned Systeme = 4;        // fichier d'un autre propriétaire
 constexpr unsigned Archive = 32;       // sans équivalent : accepté
-}  // namespace AttributCopie
+}   // namespace AttributCopie
 
 struct OptionsCopie {
     std::string Source;

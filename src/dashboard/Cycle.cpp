@@ -6,13 +6,13 @@
 
 #include "agenda/Planificateur.h"
 #include "alerts/Avertissements.h"
-#include "socle/Drapeau.h"
-#include "socle/Erreurs.h"
 #include "config/Etat.h"
-#include "socle/Format.h"
 #include "dashboard/Jauge.h"
 #include "probes/Disques.h"
 #include "probes/Mesures.h"
+#include "socle/Drapeau.h"
+#include "socle/Erreurs.h"
+#include "socle/Format.h"
 
 namespace {
 
@@ -49,8 +49,8 @@ void BattementHorloge(TEtat& etat, IVueTableau& vue) {
     ExecuterAgenda(etat);
 
     // L'agenda a pu durer (message ouvert) : les secondes se relisent.
-    const int intervalle = IntervalleProchainBattement(
-        c.ModeRafraichissementHorloge, etat.P.Horloge().Maintenant().Seconde);
+    const int intervalle = IntervalleProchainBattement(c.ModeRafraichissementHorloge,
+                                                       etat.P.Horloge().Maintenant().Seconde);
     // Même intervalle : la minuterie en cours n'est pas retardée.
     if (vue.IntervalleHorloge() != intervalle) vue.ArmerHorloge(intervalle);
 }
@@ -63,8 +63,8 @@ void LigneMemoire(TEtat& etat, IVueTableau& vue, bool physique) {
     IMemoire& memoire = etat.P.Memoire();
     std::int64_t& derniere = physique ? m.MemoirePhysiqueLibre : m.MemoireLibre;
 
-    const std::int64_t lecture =
-        physique ? LireMemoirePhysiqueLibre(memoire) : LireMemoireLibre(memoire);
+    const std::int64_t lecture = physique ? LireMemoirePhysiqueLibre(memoire)
+                                          : LireMemoireLibre(memoire);
     const std::int64_t precedente = derniere;
     derniere = lecture;
     if (!(physique ? c.MemPhysique : c.Mem) || lecture == precedente) return;
@@ -143,7 +143,7 @@ void BattementRafraichissement(TEtat& etat, IVueTableau& vue) {
     EvaluerAvertissements(etat);
 }
 
-}  // namespace
+}   // namespace
 
 std::string FormatHorloge(bool date, bool heure, const std::string& chaineDate,
                           const std::string& chaineHeure) {

@@ -6,8 +6,8 @@
 #include "socle/Pourcentage.h"
 
 struct TraceJauge {
-    int Longueur = 0;            // pixels de barre depuis x 0
-    bool BarreFaceBouton = false; // au-delà de 100 % : couleur de face de bouton
+    int Longueur = 0;               // pixels de barre depuis x 0
+    bool BarreFaceBouton = false;   // au-delà de 100 % : couleur de face de bouton
     TCouleur CouleurBarre = 0;
     TCouleur CouleurTexte = 0;   // couleur de la fonte du libellé
 };

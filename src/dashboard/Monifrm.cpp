@@ -2,6 +2,8 @@
 // départ des minuteries), cachée (position gardée), fermeture.
 #include "dashboard/Monifrm.h"
 
+#include <dlfcn.h>
+#include <xcb/xcb.h>
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QCloseEvent>
@@ -13,8 +15,6 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
-#include <xcb/xcb.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -23,16 +23,16 @@
 #include <exception>
 #include <initializer_list>
 
-#include "config/Etat.h"
-#include "pont/Pont32.h"
+#include "agenda/Taches.h"
 #include "config/Chargement.h"
 #include "config/ClesConfig.h"
+#include "config/Etat.h"
 #include "config/Profil.h"
-#include "agenda/Taches.h"
 #include "dashboard/Outils.h"
 #include "dialogs/Options.h"
 #include "icons/Icone.h"
 #include "icons/Icones.h"
+#include "pont/Pont32.h"
 
 namespace {
 
@@ -42,7 +42,9 @@ constexpr int LargeurDepart = 165;
 // Légende du bouton déplacer : « 8 », que Wingdings montre en souris.
 const QString LegendeDeplacer = QStringLiteral("8");
 
-void PlacerCadre(QFrame* cadre, int x, int y, int largeur) { cadre->setGeometry(x, y, largeur, 17); }
+void PlacerCadre(QFrame* cadre, int x, int y, int largeur) {
+    cadre->setGeometry(x, y, largeur, 17);
+}
 // Taille fixe : un texte changé ne redemande pas de mise en page.
 void PlacerLibelle(QLabel* libelle, int x, int y, int largeur) {
     libelle->setFixedSize(largeur, 15);
@@ -70,17 +72,17 @@ void PlacerLignePleine(QFrame* cadre, TImageJauge* image, QLabel* libelle, int x
 void MarquerFenetreDeBureau(QWidget& fenetre) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection()) return;
-    static const auto internerAtome =
-        reinterpret_cast<decltype(&xcb_intern_atom)>(dlsym(RTLD_DEFAULT, "xcb_intern_atom"));
-    static const auto reponseAtome =
-        reinterpret_cast<decltype(&xcb_intern_atom_reply)>(dlsym(RTLD_DEFAULT, "xcb_intern_atom_reply"));
-    static const auto changerPropriete =
-        reinterpret_cast<decltype(&xcb_change_property)>(dlsym(RTLD_DEFAULT, "xcb_change_property"));
+    static const auto internerAtome = reinterpret_cast<decltype(&xcb_intern_atom)>(
+        dlsym(RTLD_DEFAULT, "xcb_intern_atom"));
+    static const auto reponseAtome = reinterpret_cast<decltype(&xcb_intern_atom_reply)>(
+        dlsym(RTLD_DEFAULT, "xcb_intern_atom_reply"));
+    static const auto changerPropriete = reinterpret_cast<decltype(&xcb_change_property)>(
+        dlsym(RTLD_DEFAULT, "xcb_change_property"));
     if (!internerAtome || !reponseAtome || !changerPropriete) return;
     xcb_connection_t* c = x11->connection();
     auto atome = [&](const char* nom) -> xcb_atom_t {
-        xcb_intern_atom_reply_t* r =
-            reponseAtome(c, internerAtome(c, 0, std::uint16_t(std::strlen(nom)), nom), nullptr);
+        xcb_intern_atom_reply_t* r = reponseAtome(
+            c, internerAtome(c, 0, std::uint16_t(std::strlen(nom)), nom), nullptr);
         const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
         std::free(r);
         return a;
@@ -94,7 +96,8 @@ void MarquerFenetreDeBureau(QWidget& fenetre) {
     const xcb_atom_t etats[] = {sansBarre, sansPager};
     changerPropriete(c, XCB_PROP_MODE_REPLACE, id, etat, XCB_ATOM_ATOM, 32, 2, etats);
     const std::uint32_t tousLesBureaux = 0xFFFFFFFF;
-    changerPropriete(c, XCB_PROP_MODE_REPLACE, id, bureau, XCB_ATOM_CARDINAL, 32, 1, &tousLesBureaux);
+    changerPropriete(c, XCB_PROP_MODE_REPLACE, id, bureau, XCB_ATOM_CARDINAL, 32, 1,
+                     &tousLesBureaux);
 }
 
 int LirePosition(IProfils& profils, const Cle& cle) {
@@ -104,7 +107,7 @@ int LirePosition(IProfils& profils, const Cle& cle) {
     return int(valeur);
 }
 
-}  // namespace
+}   // namespace
 
 TMoniplexForm::TMoniplexForm(TEtat& etat, QWidget* parent) : QWidget(parent), etat_(etat) {
     setObjectName(QStringLiteral("MoniplexForm"));
@@ -135,9 +138,9 @@ void TMoniplexForm::CreerLigne(const QString& nom, const QString& bulle, QFrame*
                                TImageJauge*& image, QLabel*& libelle) {
     // Dans l'ordre : le libellé passe sur l'image, l'image sur le cadre.
     cadre = new TCadreLigne(nom + QStringLiteral("Bevel"), MoniplexPanel);
-    image = nom == QStringLiteral("DateHeure") ? nullptr
-                                               : new TImageJauge(nom + QStringLiteral("Image"),
-                                                                 MoniplexPanel);
+    image = nom == QStringLiteral("DateHeure")
+                ? nullptr
+                : new TImageJauge(nom + QStringLiteral("Image"), MoniplexPanel);
     libelle = new TLibelleLigne(nom + QStringLiteral("Label"), MoniplexPanel);
     libelle->setAlignment(Qt::AlignCenter);
     libelle->setToolTip(bulle);
@@ -262,9 +265,8 @@ void TMoniplexForm::CreerControles() {
 
     // Du clavier ou d'un lecteur d'écran, comme un clic.
     connect(QuitterPanel, &TPanneauBouton::Presse, this, &TMoniplexForm::QuitterPanelClick);
-    connect(OutilsPanel, &TPanneauBouton::Presse, this, [this] {
-        MontrerOutils(OutilsPanel->mapToGlobal(QPoint(0, OutilsPanel->height())));
-    });
+    connect(OutilsPanel, &TPanneauBouton::Presse, this,
+            [this] { MontrerOutils(OutilsPanel->mapToGlobal(QPoint(0, OutilsPanel->height()))); });
     connect(DeplacerPanel, &TPanneauBouton::Presse, this, [this] {
         // Le gestionnaire de fenêtres déplace la fenêtre au clavier, s'il le sait.
         if (QWindow* w = windowHandle()) w->startSystemMove();
@@ -291,12 +293,10 @@ void TMoniplexForm::CreerMenu() {
     EnregistrerMenu = article("EnregistrerMenu", QStringLiteral("&Enregistrer les icones"));
     N1 = separateur("N1");
     RelancerWindowsMenu = article("RelancerWindowsMenu", QStringLiteral("Relancer &Windows"));
-    QuitterWindowsMenu =
-        article("QuitterWindowsMenu", QStringLiteral("&Réamorcer l'ordinateur"));
+    QuitterWindowsMenu = article("QuitterWindowsMenu", QStringLiteral("&Réamorcer l'ordinateur"));
     N3 = separateur("N3");
     ErreursLancementMenu = article("ErreursLancementMenu", QStringLiteral("Erreurs de lancement"));
-    EffacerErreurMenu =
-        article("EffacerErreurMenu", QStringLiteral("Effacer fichier des erreurs"));
+    EffacerErreurMenu = article("EffacerErreurMenu", QStringLiteral("Effacer fichier des erreurs"));
     N2 = separateur("N2");
     AProposMenu = article("AProposMenu", QStringLiteral("A &propos"));
 
@@ -306,11 +306,14 @@ void TMoniplexForm::CreerMenu() {
             [this] { CommandeIcones([this] { AlignerMenuClick(etat_, *this); }); });
     connect(EnregistrerMenu, &QAction::triggered, this,
             [this] { CommandeIcones([this] { EnregistrerMenuClick(etat_); }); });
-    connect(RelancerWindowsMenu, &QAction::triggered, this, [this] { RelancerWindowsMenuClick(etat_); });
-    connect(QuitterWindowsMenu, &QAction::triggered, this, [this] { QuitterWindowsMenuClick(etat_); });
+    connect(RelancerWindowsMenu, &QAction::triggered, this,
+            [this] { RelancerWindowsMenuClick(etat_); });
+    connect(QuitterWindowsMenu, &QAction::triggered, this,
+            [this] { QuitterWindowsMenuClick(etat_); });
     connect(ErreursLancementMenu, &QAction::triggered, this,
             [this] { ErreursLancementMenuClick(etat_); });
-    connect(EffacerErreurMenu, &QAction::triggered, this, [this] { EffacerErreurMenuClick(etat_); });
+    connect(EffacerErreurMenu, &QAction::triggered, this,
+            [this] { EffacerErreurMenuClick(etat_); });
     connect(AProposMenu, &QAction::triggered, this, [this] { AProposMenuClick(etat_); });
 }
 
@@ -372,10 +375,8 @@ void TMoniplexForm::FormShow() {
     HeureTimer->start(1);
     DemanderBattement(horlogeEnAttente_, &TMoniplexForm::HeureTimerTimer);
     // Intervalle 0 : minuterie arrêtée, même si une montrée précédente l'avait lancée.
-    if (c.Rafraichissement > 0)
-        Minuterie->start(c.Rafraichissement);
-    else
-        Minuterie->stop();
+    if (c.Rafraichissement > 0) Minuterie->start(c.Rafraichissement);
+    else Minuterie->stop();
     DemanderBattement(rafraichissementEnAttente_, &TMoniplexForm::MinuterieTimer);
 
     resize(MoniplexPanel->size());
@@ -383,8 +384,7 @@ void TMoniplexForm::FormShow() {
 
     if (NouveauShell(etat_))
         for (QAction* a : {PositionnerMenu, AlignerMenu, EnregistrerMenu, N1}) a->setVisible(false);
-    else
-        CommandeIcones([this] { MontrerIcones(etat_, *this); });
+    else CommandeIcones([this] { MontrerIcones(etat_, *this); });
 
     etat_.IU.CurseurNormal();
 }
@@ -539,10 +539,8 @@ void TMoniplexForm::PlacerLignes() {
         }
     }
 
-    if (colonne)
-        MoniplexPanel->resize(LargeurDepart, h);
-    else
-        MoniplexPanel->resize(w, HauteurDepart);
+    if (colonne) MoniplexPanel->resize(LargeurDepart, h);
+    else MoniplexPanel->resize(w, HauteurDepart);
 }
 
 QSize TMoniplexForm::TailleEcran() const {
@@ -606,7 +604,9 @@ void TMoniplexForm::EcrireDateHeure(const std::string& texte) {
     TPanneauTableau::TexteChange(DateHeureLabel);
 }
 
-int TMoniplexForm::IntervalleHorloge() { return HeureTimer->isActive() ? HeureTimer->interval() : 0; }
+int TMoniplexForm::IntervalleHorloge() {
+    return HeureTimer->isActive() ? HeureTimer->interval() : 0;
+}
 
 void TMoniplexForm::ArmerHorloge(int intervalle) {
     if (intervalle <= 0) {
@@ -793,10 +793,8 @@ bool TMoniplexForm::eventFilter(QObject* objet, QEvent* evenement) {
         const auto* e = static_cast<QMouseEvent*>(evenement);
         const AideControle aide = AideDe(objet, e->button());
         if (aide.Contexte != 0) {
-            if (aide.Surgissante)
-                etat_.IU.AideSurgissante(aide.Contexte);
-            else
-                etat_.IU.Aide(aide.Contexte);
+            if (aide.Surgissante) etat_.IU.AideSurgissante(aide.Contexte);
+            else etat_.IU.Aide(aide.Contexte);
             return true;
         }
     }

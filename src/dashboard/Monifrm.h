@@ -134,7 +134,10 @@ public:
     void Enfoncer(bool enfonce);
     bool Enfonce() const { return enfonce_; }
     // Le symbole « souris » que « 8 » donne en Wingdings, dessiné ici.
-    void MontrerSymboleSouris(bool oui) { symboleSouris_ = oui; update(); }
+    void MontrerSymboleSouris(bool oui) {
+        symboleSouris_ = oui;
+        update();
+    }
     // Pressé du clavier (Espace, Entrée) ou par un lecteur d'écran.
     void Presser() { emit Presse(); }
 
@@ -272,8 +275,8 @@ private:
     };
 
     void CreerControles();
-    void CreerLigne(const QString& nom, const QString& bulle, QFrame*& cadre,
-                    TImageJauge*& image, QLabel*& libelle);
+    void CreerLigne(const QString& nom, const QString& bulle, QFrame*& cadre, TImageJauge*& image,
+                    QLabel*& libelle);
     QLabel* CreerInfo(const QString& nom, const QString& texte);
     void CreerMenu();
     void BrancherAides();

@@ -33,14 +33,16 @@ public:
         : QAccessibleWidget(jauge, QAccessible::ProgressBar) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
     }
     QString text(QAccessible::Text t) const override {
         switch (t) {
-            case QAccessible::Name: return Jauge()->NomLu();
-            case QAccessible::Value: return QString::number(Jauge()->Pourcentage()) + QStringLiteral(" %");
-            default: return QAccessibleWidget::text(t);
+        case QAccessible::Name: return Jauge()->NomLu();
+        case QAccessible::Value:
+            return QString::number(Jauge()->Pourcentage()) + QStringLiteral(" %");
+        default: return QAccessibleWidget::text(t);
         }
     }
     QVariant currentValue() const override { return Jauge()->Pourcentage(); }
@@ -54,12 +56,13 @@ private:
 };
 
 QAccessibleInterface* Fabrique(const QString&, QObject* objet) {
-    if (auto* panneau = qobject_cast<TPanneauBouton*>(objet)) return new TPanneauAccessible(panneau);
+    if (auto* panneau = qobject_cast<TPanneauBouton*>(objet))
+        return new TPanneauAccessible(panneau);
     if (auto* jauge = dynamic_cast<TImageJauge*>(objet)) return new TJaugeAccessible(jauge);
     return nullptr;
 }
 
-}  // namespace
+}   // namespace
 
 void InstallerAccessibiliteTableau() {
     static const bool installee = [] {

@@ -3,11 +3,11 @@
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
-#include <QPainter>
-#include <QPaintEvent>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -105,7 +105,8 @@ TPanneauTableau::TPanneauTableau(QWidget* parent) : QFrame(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TPanneauTableau::AjouterLigne(QFrame* cadre, TImageJauge* image, QLabel* libelle, QLabel* info) {
+void TPanneauTableau::AjouterLigne(QFrame* cadre, TImageJauge* image, QLabel* libelle,
+                                   QLabel* info) {
     lignes_.push_back(Ligne{cadre, image, libelle, info, {}, {}, {}});
 }
 
@@ -142,7 +143,8 @@ void TPanneauTableau::EndommagerSous(const QWidget* controle, QRect zone) {
     if (!panneau) return;
     zone = zone.isEmpty() ? controle->geometry() : zone.translated(controle->pos());
     // Dans le creux du cadre de sa ligne : le cadre, lui, ne change jamais.
-    if (const Ligne* l = panneau->LigneDe(controle)) zone &= l->Cadre->geometry().adjusted(1, 1, -1, -1);
+    if (const Ligne* l = panneau->LigneDe(controle))
+        zone &= l->Cadre->geometry().adjusted(1, 1, -1, -1);
     panneau->Endommager(zone);
 }
 
@@ -194,7 +196,7 @@ void PeindreBord(QPainter& p, const QRect& r, const QPalette& pal, bool creux) {
     p.fillRect(r.x(), r.bottom(), r.width(), 1, bas);
     p.fillRect(r.right(), r.y(), 1, r.height() - 1, bas);
 }
-}  // namespace
+}   // namespace
 
 // Chaque rectangle de la zone à repeindre, seul : deux lignes changées loin
 // l'une de l'autre ne font pas repeindre celles d'entre elles.
@@ -232,7 +234,7 @@ void TPanneauTableau::PeindreLigne(QPainter& p, Ligne& ligne, const QRect& zone)
 }
 
 void TPanneauTableau::PeindreTexte(QPainter& p, const QLabel* libelle, TTexteLigne& texte,
-                                  const QRect& barre, const QRect& zone) {
+                                   const QRect& barre, const QRect& zone) {
     const QRect r = libelle->geometry();
     if (libelle->text().isEmpty() || !r.intersects(zone)) return;
     // Déjà mis en page au changement ; sinon (texte posé d'ailleurs, fonte
@@ -240,7 +242,8 @@ void TPanneauTableau::PeindreTexte(QPainter& p, const QLabel* libelle, TTexteLig
     texte.MettreEnPage(libelle->text(), libelle->font(), fonte_);
     const QPointF origine = Origine(libelle, texte);
     // Ce que les glyphes touchent, débords de l'anticrénelage compris.
-    const QRect encre = QRectF(origine, texte.Taille()).toAlignedRect().adjusted(-2, -1, 2, 1) & r & zone;
+    const QRect encre = QRectF(origine, texte.Taille()).toAlignedRect().adjusted(-2, -1, 2, 1) & r &
+                        zone;
     if (encre.isEmpty()) return;
 
     // Sur la barre, la couleur de la bande ; sur la face, celle de la palette.
@@ -253,14 +256,14 @@ void TPanneauTableau::PeindreTexte(QPainter& p, const QLabel* libelle, TTexteLig
     if (surBarre != encre) {
         // La barre part du bord gauche : la face est à sa droite, et
         // au-dessus ou au-dessous d'elle si le texte en déborde.
-        if (surBarre.isEmpty())
-            p.setClipRect(encre);
-        else if (encre.top() >= barre.top() && encre.bottom() <= barre.bottom() && encre.left() >= barre.left())
+        if (surBarre.isEmpty()) p.setClipRect(encre);
+        else if (encre.top() >= barre.top() && encre.bottom() <= barre.bottom() &&
+                 encre.left() >= barre.left())
             p.setClipRect(QRect(QPoint(barre.right() + 1, encre.top()), encre.bottomRight()));
-        else
-            p.setClipRegion(QRegion(encre).subtracted(barre));
+        else p.setClipRegion(QRegion(encre).subtracted(barre));
         p.setPen(palette().color(QPalette::ButtonText));
-        texte.Peindre(p, origine, surBarre.isEmpty() ? encre.left() : barre.right() + 1, encre.right());
+        texte.Peindre(p, origine, surBarre.isEmpty() ? encre.left() : barre.right() + 1,
+                      encre.right());
     }
     p.setClipping(false);
 }
@@ -283,14 +286,14 @@ TPanneauBouton::TPanneauBouton(const QString& nom, const QString& legende, const
 
 void TPanneauBouton::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
-        case Qt::Key_Space:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (!e->isAutoRepeat()) emit Presse();
-            return;
-        default:
-            // Les autres touches vont à la fenêtre (Q, C, O).
-            e->ignore();
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!e->isAutoRepeat()) emit Presse();
+        return;
+    default:
+        // Les autres touches vont à la fenêtre (Q, C, O).
+        e->ignore();
     }
 }
 
@@ -317,7 +320,8 @@ static void DessinerSouris(QPainter& p, const QRect& zone, const QColor& encre) 
     const QRectF corps(x0, y0 + 4, l, h - 4);
     p.drawRoundedRect(corps, 4, 3.5);
     const qreal ligneBoutons = corps.top() + 3.5;
-    p.drawLine(QPointF(corps.left() + 0.5, ligneBoutons), QPointF(corps.right() - 0.5, ligneBoutons));
+    p.drawLine(QPointF(corps.left() + 0.5, ligneBoutons),
+               QPointF(corps.right() - 0.5, ligneBoutons));
     p.drawLine(QPointF(corps.left() + l / 3, corps.top() + 0.8),
                QPointF(corps.left() + l / 3, ligneBoutons));
     p.drawLine(QPointF(corps.left() + 2 * l / 3, corps.top() + 0.8),

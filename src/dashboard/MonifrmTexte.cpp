@@ -28,7 +28,8 @@ bool TFonteRapide::Apprendre(char16_t c, Entree& e) {
         return false;
     quint32 glyphe = 0;
     int n = 1;
-    if (!brute_.isValid() || !brute_.glyphIndexesForChars(&q, 1, &glyphe, &n) || n != 1 || glyphe == 0)
+    if (!brute_.isValid() || !brute_.glyphIndexesForChars(&q, 1, &glyphe, &n) || n != 1 ||
+        glyphe == 0)
         return false;
     QPointF avance;
     if (!brute_.advancesForGlyphIndexes(&glyphe, &avance, 1)) return false;

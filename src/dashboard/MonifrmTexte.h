@@ -67,11 +67,11 @@ private:
     QFont fonte_;
     bool faite_ = false;
     bool simple_ = false;
-    QGlyphRun glyphes_;          // texte simple : glyphes posés depuis le cache
+    QGlyphRun glyphes_;   // texte simple : glyphes posés depuis le cache
     QList<quint32> indices_;
     QList<QPointF> positions_;   // sur la ligne de base, x depuis l'origine
     QList<qreal> avances_;
     qreal ascendante_ = 0;
-    QStaticText statique_;       // sinon
+    QStaticText statique_;   // sinon
     QSizeF taille_;
 };

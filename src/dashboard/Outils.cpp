@@ -20,9 +20,11 @@ void Relancer(TEtat& etat, const char* question, unsigned code) {
     }
 }
 
-}  // namespace
+}   // namespace
 
-void RelancerWindowsMenuClick(TEtat& etat) { Relancer(etat, QuestionRelancerWindows, RelancerSession); }
+void RelancerWindowsMenuClick(TEtat& etat) {
+    Relancer(etat, QuestionRelancerWindows, RelancerSession);
+}
 
 void QuitterWindowsMenuClick(TEtat& etat) { Relancer(etat, QuestionReamorcer, Redemarrer); }
 

@@ -5,7 +5,8 @@
 struct TEtat;
 
 inline constexpr const char* QuestionRelancerWindows = "Voulez-vous réellement relancer Windows?";
-inline constexpr const char* QuestionReamorcer = "Voulez-vous réellement relancer votre ordinateur?";
+inline constexpr const char* QuestionReamorcer =
+    "Voulez-vous réellement relancer votre ordinateur?";
 
 // Codes d'ExitWindows.
 inline constexpr unsigned RelancerSession = 0x42;

@@ -14,8 +14,7 @@ void ChoisirCompresseur(TValeursEditeur& v, int compresseur) {
 }
 
 int CompresseurChoisi(const TValeursEditeur& v) {
-    const TOption* o[] = {&v.AucunOption, &v.LhaOption, &v.ArjOption, &v.ZipOption,
-                          &v.RarOption};
+    const TOption* o[] = {&v.AucunOption, &v.LhaOption, &v.ArjOption, &v.ZipOption, &v.RarOption};
     for (int i = 0; i < 5; ++i)
         if (o[i]->Choisie) return i;
     return 0;
@@ -80,7 +79,7 @@ void AppliquerEditeur(const TValeursEditeur& v, TEvenement& e) {
         AffecterTexte(e, ChampTexte::Param, v.ParamTacheBox.Texte);
         AffecterTexte(e, ChampTexte::Rep, v.RepTacheBox.Texte);
         e.ModeLancement = std::uint8_t(v.LancementCombo.ASelection() ? v.LancementCombo.Selection
-                                                                      : 0);
+                                                                     : 0);
         break;
     case PageEditeur::Backup:
         e.Source = CouperTexte(v.SourceBox.Texte, Limite::Repertoire);
@@ -104,18 +103,18 @@ const char* VerifierEditeur(const TValeursEditeur& v) {
         return v.AvertissementBox.Texte.empty() ? TexteMessageVide : nullptr;
     case PageEditeur::Taches:
         return v.LigneTacheBox.Texte.empty() || v.RepTacheBox.Texte.empty() ? TexteTacheIncomplete
-                                                                             : nullptr;
+                                                                            : nullptr;
     case PageEditeur::Backup:
         return v.SourceBox.Texte.empty() || v.DestBox.Texte.empty() ? TexteSauvegardeIncomplete
-                                                                     : nullptr;
+                                                                    : nullptr;
     }
     return nullptr;
 }
 
 void ParcourirTacheCmdClick(TValeursEditeur& v, const ChoixFichier& choisir, char separateur) {
     if (!choisir) return;
-    const std::optional<std::string> fichier =
-        choisir({TitreParcourir, FiltreExecutables, std::string(), std::string()});
+    const std::optional<std::string> fichier = choisir(
+        {TitreParcourir, FiltreExecutables, std::string(), std::string()});
     if (!fichier || fichier->empty()) return;
     const std::string chemin = CouperTexte(*fichier, LongueurNomFichier);
     v.LigneTacheBox.Texte = CouperTexte(chemin, Limite::LigneTache);
@@ -143,6 +142,7 @@ void ArchiveurCmdClick(TConfig& config, int archiveur, const ChoixFichier& chois
     // Annuler rend le nom prérempli : le réglage reste, coupé à 79.
     std::optional<std::string> fichier;
     if (choisir) fichier = choisir(demande);
-    const std::string fin = fichier ? CouperTexte(*fichier, LongueurNomFichier) : demande.NomFichier;
+    const std::string fin = fichier ? CouperTexte(*fichier, LongueurNomFichier)
+                                    : demande.NomFichier;
     if (!fin.empty()) *reglage = fin;
 }

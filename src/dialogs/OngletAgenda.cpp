@@ -20,8 +20,8 @@ TEvenement* Choisi(TDialogueOptions& d) {
 }
 
 void RecrireLigne(TDialogueOptions& d, const TEvenement& e) {
-    d.C.EvenementList.Lignes[std::size_t(d.C.EvenementList.Selection)] =
-        DescriptionEvenement(e.Type, e.Jour, e.Mois, e.Nom, e.Heure);
+    d.C.EvenementList.Lignes[std::size_t(d.C.EvenementList.Selection)] = DescriptionEvenement(
+        e.Type, e.Jour, e.Mois, e.Nom, e.Heure);
 }
 
 bool Chiffres(const std::string& s) {
@@ -81,8 +81,7 @@ std::optional<std::string> LireHeureDuJour(const std::string& texte,
 
 void ActiverDateHeure(TValeursOptions& c, bool actif) {
     for (TListe* l : {&c.JourList, &c.MoisList}) l->Actif = actif;
-    for (TOption* o : {&c.LancementOption, &c.HeureOption, &c.RepeterHeureOption})
-        o->Actif = actif;
+    for (TOption* o : {&c.LancementOption, &c.HeureOption, &c.RepeterHeureOption}) o->Actif = actif;
     for (TZone* z : {&c.EvenementHeureBox, &c.EvenementRepeterBox}) z->Actif = actif;
 }
 
@@ -191,8 +190,8 @@ void AjouterEvenementCmdClick(TDialogueOptions& d, TContexte& contexte) {
     e->Mois = std::uint8_t(c.MoisList.ASelection() ? c.MoisList.Selection : 0);
     // La zone de l'heure, quelle que soit l'option : vide sous « Répéter ».
     AffecterHeure(*e, c.EvenementHeureBox.Texte);
-    c.EvenementList.Lignes.push_back(DescriptionEvenement(e->Type, e->Jour, e->Mois, e->Nom,
-                                                          e->Heure));
+    c.EvenementList.Lignes.push_back(
+        DescriptionEvenement(e->Type, e->Jour, e->Mois, e->Nom, e->Heure));
     c.EvenementList.Selection = int(c.EvenementList.Lignes.size()) - 1;
     d.TempEvenement.push_back(std::move(e));
 }

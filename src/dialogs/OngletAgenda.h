@@ -31,8 +31,7 @@ std::string TexteHeureIncorrecte(const std::string& separateur);
 
 // Heure du jour lue (heures, séparateur, minutes, et secondes permises),
 // récrite « hh:mm » ; absente si elle ne se lit pas.
-std::optional<std::string> LireHeureDuJour(const std::string& texte,
-                                           const std::string& separateur);
+std::optional<std::string> LireHeureDuJour(const std::string& texte, const std::string& separateur);
 
 // Listes des jours et des mois, trois options et deux zones, d'un bloc.
 void ActiverDateHeure(TValeursOptions& c, bool actif);

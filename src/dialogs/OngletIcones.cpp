@@ -52,9 +52,7 @@ void OterIncompletes(TDialogueOptions& d, const TCouturesIcones& k) {
 }
 
 // Coupe un chemin à son dernier séparateur (« \ » ou « / »).
-std::size_t FinRepertoire(const std::string& chemin) {
-    return chemin.find_last_of("\\/");
-}
+std::size_t FinRepertoire(const std::string& chemin) { return chemin.find_last_of("\\/"); }
 
 }   // namespace
 
@@ -94,11 +92,13 @@ void NomIconeBoxExit(TDialogueOptions& d, TEtat& etat) {
 }
 
 void LigneIconeBoxExit(TDialogueOptions& d) {
-    if (TIcone* icone = Choisie(d)) AffecterTexte(*icone, ChampTexte::Ligne, d.C.LigneIconeBox.Texte);
+    if (TIcone* icone = Choisie(d))
+        AffecterTexte(*icone, ChampTexte::Ligne, d.C.LigneIconeBox.Texte);
 }
 
 void ParamIconeBoxExit(TDialogueOptions& d) {
-    if (TIcone* icone = Choisie(d)) AffecterTexte(*icone, ChampTexte::Param, d.C.ParamIconeBox.Texte);
+    if (TIcone* icone = Choisie(d))
+        AffecterTexte(*icone, ChampTexte::Param, d.C.ParamIconeBox.Texte);
 }
 
 void RepIconeBoxExit(TDialogueOptions& d) {
@@ -186,8 +186,8 @@ void GarderCmdClick(TDialogueOptions& d, TEtat& etat, const TCouturesIcones& k) 
         IFichiers& fichiers = etat.P.Fichiers();
         const std::string chemin = fichiers.RepertoireDonnees() + fichiers.SeparateurChemin() +
                                    NomIconeGardee(*icone->FichierIcone);
-        const std::optional<std::string> octets =
-            k.OctetsIcone ? k.OctetsIcone(d.C.Image) : std::nullopt;
+        const std::optional<std::string> octets = k.OctetsIcone ? k.OctetsIcone(d.C.Image)
+                                                                : std::nullopt;
         if (octets && fichiers.EcrireFichier(chemin, *octets)) {
             AffecterTexte(*icone, ChampTexte::FichierIcone, chemin);
         } else {

@@ -42,7 +42,8 @@ struct TCouturesIcones {
     // fichier existant, rien si l'on annule.
     std::function<std::optional<std::string>(int filtre)> ChoisirFichier;
     // L'image que montre Image, en fichier d'icône ; rien sans image.
-    std::function<std::optional<std::string>(const TValeursOptions::TImageIcone& image)> OctetsIcone;
+    std::function<std::optional<std::string>(const TValeursOptions::TImageIcone& image)>
+        OctetsIcone;
 };
 
 // Le nom de l'icône gardée : le nom du fichier sans répertoire (séparés

@@ -108,9 +108,9 @@ void PreparerMessages(TValeursOptions& c) {
 }
 
 void ActiverEditeurAvertissement(TValeursOptions& c, bool actif) {
-    for (TOption* o : {&c.SysOption, &c.GdiOption, &c.UserOption, &c.MemOption,
-                       &c.RealMemOption, &c.DisqueOption, &c.PourcentOption, &c.OctetOption,
-                       &c.KiloOption, &c.MegaOption})
+    for (TOption* o :
+         {&c.SysOption, &c.GdiOption, &c.UserOption, &c.MemOption, &c.RealMemOption,
+          &c.DisqueOption, &c.PourcentOption, &c.OctetOption, &c.KiloOption, &c.MegaOption})
         o->Actif = actif;
     c.SeuilBox.Actif = actif;
     c.EspaceDisqueCombo.Actif = false;

@@ -323,8 +323,8 @@ bool TOptionsForm::eventFilter(QObject* objet, QEvent* e) {
     if (e->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
         if (!refocalisation_ && RaisonUtilisateur(reason) && w != ChaineDateBox &&
-            w != ChaineHeureBox && w != RepeterOption && w != LancementOption &&
-            w != HeureOption && w != RepeterHeureOption)
+            w != ChaineHeureBox && w != RepeterOption && w != LancementOption && w != HeureOption &&
+            w != RepeterHeureOption)
             Completer(w, QApplication::focusWidget() && w->isVisible() ? Sortie::Focus
                                                                        : Sortie::FocusPerdu);
     } else if (e->type() == QEvent::FocusIn) {

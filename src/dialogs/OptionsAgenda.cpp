@@ -106,12 +106,11 @@ QWidget* TOptionsForm::CreerAgenda() {
             [this] { Agir([this] { AjouterEvenementCmdClick(d_, etat_); }); });
     connect(EffacerEvenementCmd, &QPushButton::clicked, this,
             [this] { Agir([this] { EffacerEvenementCmdClick(d_); }); });
-    connect(ProprietesEvenementCmd, &QPushButton::clicked, this,
-            [this] { ProprietesEvenement(); });
-    for (QWidget* w : {static_cast<QWidget*>(SeuilBox), static_cast<QWidget*>(EvenementHeureBox),
-                       static_cast<QWidget*>(EvenementRepeterBox),
-                       static_cast<QWidget*>(LancementOption), static_cast<QWidget*>(HeureOption),
-                       static_cast<QWidget*>(RepeterHeureOption)})
+    connect(ProprietesEvenementCmd, &QPushButton::clicked, this, [this] { ProprietesEvenement(); });
+    for (QWidget* w :
+         {static_cast<QWidget*>(SeuilBox), static_cast<QWidget*>(EvenementHeureBox),
+          static_cast<QWidget*>(EvenementRepeterBox), static_cast<QWidget*>(LancementOption),
+          static_cast<QWidget*>(HeureOption), static_cast<QWidget*>(RepeterHeureOption)})
         w->installEventFilter(this);
     return page;
 }

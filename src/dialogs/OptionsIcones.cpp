@@ -134,8 +134,8 @@ QWidget* TOptionsForm::CreerIcones() {
     Image->setFixedSize(CoteImage, CoteImage);
     Image->setAlignment(Qt::AlignCenter);
     Image->setAccessibleName(QStringLiteral("Image"));
-    ParcourirIconeCmd =
-        bouton("ParcourirIconeCmd", QStringLiteral("&Chercher le programme"), groupeImage);
+    ParcourirIconeCmd = bouton("ParcourirIconeCmd", QStringLiteral("&Chercher le programme"),
+                               groupeImage);
     IconeCmd = bouton("IconeCmd", QStringLiteral("C&hanger l'image de l'icone"), groupeImage);
     GarderCmd = bouton("GarderCmd", QStringLiteral("Garder l'image de l'icone"), groupeImage);
     auto* boutonsImage = new QVBoxLayout;
@@ -144,8 +144,8 @@ QWidget* TOptionsForm::CreerIcones() {
     ligneImage->addWidget(Image, 0, Qt::AlignCenter);
     ligneImage->addLayout(boutonsImage, 1);
 
-    auto* groupeProprietes =
-        new QGroupBox(QStringLiteral("Propriétés du programme à lancer"), page);
+    auto* groupeProprietes = new QGroupBox(QStringLiteral("Propriétés du programme à lancer"),
+                                           page);
     auto* grille = new QGridLayout(groupeProprietes);
     const auto zone = [&](const char* nom, const QString& libelle, int limite, const QString& bulle,
                           TZone TValeursOptions::*valeur, int rang) {
@@ -160,9 +160,9 @@ QWidget* TOptionsForm::CreerIcones() {
     };
     NomIconeBox = zone("NomIconeBox", QStringLiteral("Nom :"), Limite::NomIcone,
                        QStringLiteral("Nom de votre icone"), &TValeursOptions::NomIconeBox, 0);
-    LigneIconeBox =
-        zone("LigneIconeBox", QStringLiteral("Commande :"), Limite::LigneIcone,
-             QStringLiteral("Ligne de commande à exécuter"), &TValeursOptions::LigneIconeBox, 1);
+    LigneIconeBox = zone("LigneIconeBox", QStringLiteral("Commande :"), Limite::LigneIcone,
+                         QStringLiteral("Ligne de commande à exécuter"),
+                         &TValeursOptions::LigneIconeBox, 1);
     ParamIconeBox = zone("ParamIconeBox", QStringLiteral("Paramètres :"), Limite::ParamIcone,
                          QStringLiteral("Paramètres optionnels du programme"),
                          &TValeursOptions::ParamIconeBox, 2);
@@ -186,12 +186,11 @@ QWidget* TOptionsForm::CreerIcones() {
 
     // Un clic comme une flèche du clavier choisit ; un clic sur la ligne
     // déjà choisie aussi (il ôte une icône restée incomplète).
-    const auto choisir = [this] {
-        Agir([this] { IconListClick(d_, etat_, CouturesIcones()); });
-    };
+    const auto choisir = [this] { Agir([this] { IconListClick(d_, etat_, CouturesIcones()); }); };
     connect(IconList, &QListWidget::itemSelectionChanged, this, choisir);
     connect(IconList, &QListWidget::itemClicked, this, choisir);
-    connect(NomIconeBox, &QLineEdit::textEdited, this, [this] { Agir([this] { NomIconeBoxChange(d_); }); });
+    connect(NomIconeBox, &QLineEdit::textEdited, this,
+            [this] { Agir([this] { NomIconeBoxChange(d_); }); });
     connect(AjouterIconeCmd, &QPushButton::clicked, this,
             [this] { Agir([this] { AjouterIconeCmdClick(d_, etat_, CouturesIcones()); }); });
     connect(EffacerIconeCmd, &QPushButton::clicked, this,
@@ -231,8 +230,9 @@ void TOptionsForm::MontrerOngletIcones() {
     if (c.Image == imageMontree_) return;
     imageMontree_ = c.Image;
     const QIcon icone = ImageMontree(c.Image);
-    Image->setPixmap(icone.isNull() ? QPixmap()
-                                    : icone.pixmap(QSize(CoteImage, CoteImage), devicePixelRatioF()));
+    Image->setPixmap(icone.isNull()
+                         ? QPixmap()
+                         : icone.pixmap(QSize(CoteImage, CoteImage), devicePixelRatioF()));
 }
 
 void TOptionsForm::CompleterIcone(QWidget* zone) {

@@ -51,8 +51,8 @@ QWidget* TOptionsForm::CreerMessages() {
     EspaceDisqueCombo->setObjectName(QStringLiteral("EspaceDisqueCombo"));
     EspaceDisqueCombo->setAccessibleName(QStringLiteral("Unité"));
     auto* colonneGenre = new QVBoxLayout(genre);
-    for (QRadioButton* o : {SysOption, GdiOption, UserOption, MemOption, RealMemOption,
-                            DisqueOption})
+    for (QRadioButton* o :
+         {SysOption, GdiOption, UserOption, MemOption, RealMemOption, DisqueOption})
         colonneGenre->addWidget(o);
     colonneGenre->addWidget(EspaceDisqueCombo);
 
@@ -89,8 +89,8 @@ QWidget* TOptionsForm::CreerMessages() {
     connect(EffacerAvertissementCmd, &QPushButton::clicked, this,
             [this] { Agir([this] { EffacerAvertissementCmdClick(d_); }); });
     int g = 1;
-    for (QRadioButton* o : {SysOption, GdiOption, UserOption, MemOption, RealMemOption,
-                            DisqueOption}) {
+    for (QRadioButton* o :
+         {SysOption, GdiOption, UserOption, MemOption, RealMemOption, DisqueOption}) {
         connect(o, &QRadioButton::clicked, this, [this, g] {
             Agir([this, g] {
                 if (g <= 3) RessourceOptionClick(d_, g);

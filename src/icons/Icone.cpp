@@ -25,9 +25,9 @@
 
 namespace {
 
-constexpr int HautImage = 4;      // marge au-dessus de l'image
-constexpr int EcartTexte = 3;     // entre l'image et la plaque du nom
-constexpr int BordPlaque = 2;     // autour du texte, dans la plaque
+constexpr int HautImage = 4;    // marge au-dessus de l'image
+constexpr int EcartTexte = 3;   // entre l'image et la plaque du nom
+constexpr int BordPlaque = 2;   // autour du texte, dans la plaque
 constexpr int LignesMax = 2;
 
 // ---------------------------------------------------------------------------
@@ -124,8 +124,8 @@ QStringList Couper(const QString& texte, const QFont& fonte, int largeur) {
     mise.endLayout();
     if (lignes.size() > LignesMax) {
         lignes = lignes.mid(0, LignesMax);
-        lignes.back() =
-            QFontMetrics(fonte).elidedText(texte.mid(debutDerniere).trimmed(), Qt::ElideRight, largeur);
+        lignes.back() = QFontMetrics(fonte).elidedText(texte.mid(debutDerniere).trimmed(),
+                                                       Qt::ElideRight, largeur);
     }
     return lignes;
 }
@@ -138,7 +138,7 @@ std::vector<TIconeForm*> FenetresDe(const TEtat* etat) {
     return fenetres;
 }
 
-}  // namespace
+}   // namespace
 
 QIcon IconeDuProgramme() {
     QIcon icone = QApplication::windowIcon();
@@ -153,7 +153,8 @@ QIcon ImageDuFichier(const QString& fichier) {
     QIcon icone;
     if (info.isFile()) {
         icone = IconeImage(fichier);
-        if (icone.isNull() && info.suffix().compare(QStringLiteral("desktop"), Qt::CaseInsensitive) == 0)
+        if (icone.isNull() &&
+            info.suffix().compare(QStringLiteral("desktop"), Qt::CaseInsensitive) == 0)
             icone = IconeDeBureau(IconDuBureau(fichier));
         if (icone.isNull() && info.isExecutable()) {
             // Un programme sans image dans le thème prend celle de Moniplex.
@@ -163,7 +164,8 @@ QIcon ImageDuFichier(const QString& fichier) {
     } else if (!info.exists() && !fichier.contains(QLatin1Char('/'))) {
         // Un nom nu est un programme du PATH (« NOTEPAD.EXE » : notepad).
         QString trouve = QStandardPaths::findExecutable(fichier);
-        if (trouve.isEmpty()) trouve = QStandardPaths::findExecutable(info.completeBaseName().toLower());
+        if (trouve.isEmpty())
+            trouve = QStandardPaths::findExecutable(info.completeBaseName().toLower());
         if (trouve.isEmpty()) return IconeDuProgramme();
         icone = IconeExecutable(QFileInfo(trouve));
         return icone.isNull() ? IconeDuProgramme() : icone;
@@ -179,8 +181,8 @@ QIcon ImageDuFichier(const QString& fichier) {
 // ---------------------------------------------------------------------------
 // La fenêtre.
 
-TIconeForm::TIconeForm(TEtat& etat, ITableauIcones& tableau, const QString& nom,
-                       const QIcon& image, int index)
+TIconeForm::TIconeForm(TEtat& etat, ITableauIcones& tableau, const QString& nom, const QIcon& image,
+                       int index)
     : QWidget(nullptr), etat_(etat), tableau_(tableau), nom_(nom), image_(image), index_(index) {
     setObjectName(QStringLiteral("IconeForm"));
     // Hors de la barre des tâches (fenêtre outil), sans cadre, sous les
@@ -226,7 +228,8 @@ void TIconeForm::Disposer() {
 
     cadreImage_ = QRect((LargeurFenetre - TailleImage) / 2, HautImage, TailleImage, TailleImage);
     // Une image qui n'est pas carrée garde ses proportions, centrée.
-    cibleImage_ = QRect(QPoint(), apercu_.isNull() ? QSize() : apercu_.deviceIndependentSize().toSize());
+    cibleImage_ = QRect(QPoint(),
+                        apercu_.isNull() ? QSize() : apercu_.deviceIndependentSize().toSize());
     cibleImage_.moveCenter(cadreImage_.center());
     const int largePlaque = std::min(LargeurFenetre, large + 2 * BordPlaque + 2);
     plaque_ = lignes_.isEmpty()
@@ -306,7 +309,8 @@ void TIconeForm::paintEvent(QPaintEvent*) {
         QStyleOptionFocusRect o;
         o.initFrom(this);
         o.rect = plaque_.adjusted(1, 1, -1, -1);
-        o.backgroundColor = pal.color(groupe, selectionnee_ ? QPalette::Highlight : QPalette::Window);
+        o.backgroundColor = pal.color(groupe,
+                                      selectionnee_ ? QPalette::Highlight : QPalette::Window);
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &p, this);
     }
 }
@@ -363,10 +367,8 @@ void TIconeForm::keyPressEvent(QKeyEvent* e) {
 // Une icône n'a pas de case de fermeture : le gestionnaire de fenêtres ne
 // la ferme pas non plus.
 void TIconeForm::closeEvent(QCloseEvent* e) {
-    if (e->spontaneous())
-        e->ignore();
-    else
-        QWidget::closeEvent(e);
+    if (e->spontaneous()) e->ignore();
+    else QWidget::closeEvent(e);
 }
 
 void TIconeForm::changeEvent(QEvent* e) {
@@ -414,9 +416,10 @@ void MontrerIcones(TEtat& etat, ITableauIcones& tableau) {
             icone->Fenetre = nullptr;
         }
     }
-    MontrerFenetresIcones(etat, [&etat, &tableau](const TIcone& icone, int index) -> IFenetreIcone* {
-        return CreerFenetreIcone(etat, tableau, icone.Nom, icone.FichierIcone, index);
-    });
+    MontrerFenetresIcones(
+        etat, [&etat, &tableau](const TIcone& icone, int index) -> IFenetreIcone* {
+            return CreerFenetreIcone(etat, tableau, icone.Nom, icone.FichierIcone, index);
+        });
 }
 
 bool FenetreIconeVivante(const IFenetreIcone* fenetre) {

@@ -25,8 +25,8 @@ struct TEtat;
 class TIconeForm : public QWidget, public IFenetreIcone {
     Q_OBJECT
 public:
-    static constexpr int TailleImage = 32;     // côté de l'image, pixels logiques
-    static constexpr int LargeurFenetre = 72;  // tient dans une case de 75
+    static constexpr int TailleImage = 32;      // côté de l'image, pixels logiques
+    static constexpr int LargeurFenetre = 72;   // tient dans une case de 75
 
     TIconeForm(TEtat& etat, ITableauIcones& tableau, const QString& nom, const QIcon& image,
                int index);

@@ -41,7 +41,7 @@ struct Sablier {
     ~Sablier() { iu.CurseurNormal(); }
 };
 
-}  // namespace
+}   // namespace
 
 EspacementIcones Espacements(TEtat& etat) {
     EspacementIcones e;

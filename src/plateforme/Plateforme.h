@@ -32,10 +32,8 @@ public:
 
     // Valeur de la clé, ou `defaut` si la clé (ou le fichier) manque ;
     // au plus taille - 1 caractères (taille 0 : texte vide).
-    virtual std::string GetPrivateProfileString(const std::string& section,
-                                                const std::string& cle,
-                                                const std::string& defaut,
-                                                std::size_t taille,
+    virtual std::string GetPrivateProfileString(const std::string& section, const std::string& cle,
+                                                const std::string& defaut, std::size_t taille,
                                                 const std::string& fichier) = 0;
 
     // cle absente : supprime la section entière ; valeur absente : supprime
@@ -50,14 +48,11 @@ public:
     // Entier en tête de la valeur (blancs, signe, chiffres) ; défaut si la
     // clé manque ; 0 si la valeur ne commence pas par un nombre ou est
     // négative.
-    virtual std::uint32_t GetPrivateProfileInt(const std::string& section,
-                                               const std::string& cle,
-                                               std::int32_t defaut,
-                                               const std::string& fichier) = 0;
+    virtual std::uint32_t GetPrivateProfileInt(const std::string& section, const std::string& cle,
+                                               std::int32_t defaut, const std::string& fichier) = 0;
 
     // Même lecture dans le profil du système (win.ini).
-    virtual std::uint32_t GetProfileInt(const std::string& section,
-                                        const std::string& cle,
+    virtual std::uint32_t GetProfileInt(const std::string& section, const std::string& cle,
                                         std::int32_t defaut) = 0;
 
     // Regroupement des écritures : entre Debuter et Terminer, les écritures
@@ -70,14 +65,14 @@ public:
 // ---------------------------------------------------------------------------
 // Horloge.
 struct DateHeure {
-    int Annee = 1996;       // 1..9999
-    int Mois = 1;           // 1..12
-    int Jour = 1;           // 1..31
-    int Heure = 0;          // 0..23
+    int Annee = 1996;   // 1..9999
+    int Mois = 1;       // 1..12
+    int Jour = 1;       // 1..31
+    int Heure = 0;      // 0..23
     int Minute = 0;
     int Seconde = 0;
     int Milliseconde = 0;
-    int JourSemaine = 1;    // 1 dimanche .. 7 samedi
+    int JourSemaine = 1;   // 1 dimanche .. 7 samedi
 };
 
 class IHorloge {
@@ -96,8 +91,8 @@ struct ParametresRegionaux {
     std::string FormatDateLong = "dddd d MMMM yyyy";
     std::string FormatHeureCourt = "HH:mm";
     std::string FormatHeureLong = "HH:mm:ss";
-    std::string TexteMatin = "";        // s1159
-    std::string TexteApresMidi = "";    // s2359
+    std::string TexteMatin = "";       // s1159
+    std::string TexteApresMidi = "";   // s2359
 };
 
 class IRegional {
@@ -109,11 +104,11 @@ public:
 
 // ---------------------------------------------------------------------------
 // Mémoire et ressources. Valeurs élargies à 64 bits, jamais écrêtées.
-struct InfoMemoire {            // MEMMANINFO
-    std::uint64_t TotalPages = 0;       // dwTotalPages
-    std::uint64_t PagesLibres = 0;      // dwFreePages
-    std::uint64_t PagesFichierEchange = 0; // dwSwapFilePages
-    std::uint32_t TaillePage = 0;       // wPageSize
+struct InfoMemoire {                         // MEMMANINFO
+    std::uint64_t TotalPages = 0;            // dwTotalPages
+    std::uint64_t PagesLibres = 0;           // dwFreePages
+    std::uint64_t PagesFichierEchange = 0;   // dwSwapFilePages
+    std::uint32_t TaillePage = 0;            // wPageSize
 };
 
 enum class TasRessources { Systeme = 0, GDI = 1, USER = 2 };
@@ -121,19 +116,19 @@ enum class TasRessources { Systeme = 0, GDI = 1, USER = 2 };
 class IMemoire {
 public:
     virtual ~IMemoire() = default;
-    virtual std::int64_t GetFreeSpace() = 0;          // octets libres, virtuel compris
+    virtual std::int64_t GetFreeSpace() = 0;   // octets libres, virtuel compris
     virtual InfoMemoire MemManInfo() = 0;
-    virtual int GetFreeSystemResources(TasRessources tas) = 0;  // 0..255
+    virtual int GetFreeSystemResources(TasRessources tas) = 0;   // 0..255
 };
 
 // ---------------------------------------------------------------------------
 // Unités de disque (questions DOS et sondes de taille). Lecteur 1 = A.
 struct EspaceDisque {
-    std::int64_t Libre = -1;    // -1 : unité invalide
+    std::int64_t Libre = -1;   // -1 : unité invalide
     std::int64_t Total = -1;
 };
 
-struct GeometrieDisque {        // réponse de GetDiskFreeSpace (32 bits)
+struct GeometrieDisque {   // réponse de GetDiskFreeSpace (32 bits)
     std::int64_t SecteursParCluster = 0;
     std::int64_t OctetsParSecteur = 0;
     std::int64_t ClustersLibres = 0;
@@ -236,7 +231,11 @@ public:
 
 // ---------------------------------------------------------------------------
 // Lancement de programmes (ShellExecute).
-enum class ModeFenetre { Normal = 1, Reduit = 2, Agrandi = 3 };   // SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED
+enum class ModeFenetre {
+    Normal = 1,
+    Reduit = 2,
+    Agrandi = 3
+};   // SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED
 
 // Fin d'un programme lancé par LancerSurveille.
 struct FinSurveillee {
@@ -255,14 +254,13 @@ public:
     // Le programme vit sa vie : sa fin n'est jamais connue.
     virtual int ShellExecute(const std::string& fichier,
                              const std::optional<std::string>& parametres,
-                             const std::optional<std::string>& repertoire,
-                             ModeFenetre mode) = 0;
+                             const std::optional<std::string>& repertoire, ModeFenetre mode) = 0;
     // Comme ShellExecute, sans attendre non plus, mais la fin du programme
     // parti sera rendue une fois par ProgrammesTermines, avec l'étiquette.
     virtual int LancerSurveille(const std::string& fichier,
                                 const std::optional<std::string>& parametres,
-                                const std::optional<std::string>& repertoire,
-                                ModeFenetre mode, const std::string& etiquette) = 0;
+                                const std::optional<std::string>& repertoire, ModeFenetre mode,
+                                const std::string& etiquette) = 0;
     // Programmes surveillés terminés depuis l'appel précédent, sans attendre
     // ceux qui tournent ; appelé à chaque battement de l'horloge, il ne
     // laisse pas de processus terminé en suspens au-delà d'un battement.
@@ -274,10 +272,11 @@ public:
 class IFichiers {
 public:
     virtual ~IFichiers() = default;
-    virtual char SeparateurChemin() = 0;                 // '\\' ou '/'
-    virtual std::string RepertoireProgramme() = 0;       // Taches.err
-    virtual std::string RepertoireDonnees() = 0;         // images d'icônes gardées
-    virtual std::string CheminExecutable(const std::string& nom) = 0; // programme à côté de moniplex
+    virtual char SeparateurChemin() = 0;             // '\\' ou '/'
+    virtual std::string RepertoireProgramme() = 0;   // Taches.err
+    virtual std::string RepertoireDonnees() = 0;     // images d'icônes gardées
+    virtual std::string CheminExecutable(
+        const std::string& nom) = 0;   // programme à côté de moniplex
     virtual bool Existe(const std::string& chemin) = 0;
     virtual bool EstRepertoire(const std::string& chemin) = 0;
     virtual bool CreerRepertoire(const std::string& chemin) = 0;   // un niveau

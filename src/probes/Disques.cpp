@@ -17,7 +17,7 @@ std::string Lettre(int lecteur) {
 std::int64_t Produit(const GeometrieDisque& g, std::int64_t clusters) {
     return Multiplier(Multiplier(g.SecteursParCluster, g.OctetsParSecteur), clusters);
 }
-}  // namespace
+}   // namespace
 
 void InitialiserLigneDisque(TLignesDisques& lignes, int casier, int lecteur) {
     TLigneDisque& l = lignes.at(static_cast<std::size_t>(casier));
@@ -115,8 +115,8 @@ std::string BulleLigneDisque(const TLignesDisques& lignes, int casier, IDisques&
     return bulle;
 }
 
-void ActualiserLigneDisque(TLignesDisques& lignes, int casier, Plateforme& p,
-                           bool jauge, bool pont32) {
+void ActualiserLigneDisque(TLignesDisques& lignes, int casier, Plateforme& p, bool jauge,
+                           bool pont32) {
     TLigneDisque& l = lignes.at(static_cast<std::size_t>(casier));
     if (l.Lecteur <= 0) return;
     if (l.Attente != 0) {

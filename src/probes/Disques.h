@@ -11,11 +11,11 @@
 class IVueLigne;
 
 struct TLigneDisque {
-    IVueLigne* Vue = nullptr;      // libellé, jauge et cadre de la ligne (fenêtre)
-    std::int8_t Lecteur = -1;      // 0 ligne du total, 1..26 A..Z, -1 case inutilisée
-    std::int64_t LibreKo = -1;     // -1 : pas encore lu
+    IVueLigne* Vue = nullptr;    // libellé, jauge et cadre de la ligne (fenêtre)
+    std::int8_t Lecteur = -1;    // 0 ligne du total, 1..26 A..Z, -1 case inutilisée
+    std::int64_t LibreKo = -1;   // -1 : pas encore lu
     std::int64_t TotalKo = 0;
-    std::uint8_t Attente = 0;      // rafraîchissements à sauter
+    std::uint8_t Attente = 0;   // rafraîchissements à sauter
 };
 
 inline constexpr int NombreCasesDisques = 27;

@@ -14,7 +14,7 @@ std::int64_t EnSigne(std::uint64_t v) {
         throw ErreurExecution(TexteDebordement);
     return static_cast<std::int64_t>(v);
 }
-}  // namespace
+}   // namespace
 
 std::int64_t LireMemoireLibre(IMemoire& m) { return m.GetFreeSpace(); }
 
@@ -40,10 +40,8 @@ std::uint8_t LireRessources(IMemoire& m, TasRessources tas) {
 
 std::string TexteMemoire(std::int64_t n, int mode, const ParametresRegionaux& regional) {
     switch (mode) {
-    case 2:
-        return FormaterReel(static_cast<double>(n) / 1024.0, 2, regional) + " Ko libres";
-    case 3:
-        return FormaterReel(static_cast<double>(n) / 1048576.0, 2, regional) + " Mo libres";
+    case 2: return FormaterReel(static_cast<double>(n) / 1024.0, 2, regional) + " Ko libres";
+    case 3: return FormaterReel(static_cast<double>(n) / 1048576.0, 2, regional) + " Mo libres";
     default:
         // Un mode inconnu s'affiche en octets plutôt que par un texte vide.
         return FormaterEntier(n, regional) + (n >= 2 ? " octets libres" : " octet libre");
@@ -74,5 +72,6 @@ std::uint8_t PourcentageMemoire(Plateforme& p, const TDernieresMesures& mesures)
 }
 
 std::uint8_t PourcentageMemoirePhysique(Plateforme& p, const TDernieresMesures& mesures) {
-    return CalculerPourcentage(mesures.MemoirePhysiqueLibre, LireMemoirePhysiqueTotale(p.Memoire()));
+    return CalculerPourcentage(mesures.MemoirePhysiqueLibre,
+                               LireMemoirePhysiqueTotale(p.Memoire()));
 }

@@ -8,11 +8,10 @@
 
 #include "plateforme/Plateforme.h"
 
-
 struct TDernieresMesures {
-    std::int64_t MemoireLibre = -1;          // octets
-    std::int64_t MemoirePhysiqueLibre = -1;  // octets
-    std::uint8_t RessourcesSysteme = 0;      // pour cent
+    std::int64_t MemoireLibre = -1;           // octets
+    std::int64_t MemoirePhysiqueLibre = -1;   // octets
+    std::uint8_t RessourcesSysteme = 0;       // pour cent
     std::uint8_t RessourcesGDI = 0;
     std::uint8_t RessourcesUSER = 0;
 

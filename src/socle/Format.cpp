@@ -7,8 +7,8 @@
 
 const char* const NomsJours[7] = {"Dimanche", "Lundi",    "Mardi", "Mercredi",
                                   "Jeudi",    "Vendredi", "Samedi"};
-const char* const NomsMois[12] = {"Janvier", "Février", "Mars",      "Avril",
-                                  "Mai",     "Juin",    "Juillet",   "Août",
+const char* const NomsMois[12] = {"Janvier",   "Février", "Mars",     "Avril",
+                                  "Mai",       "Juin",    "Juillet",  "Août",
                                   "Septembre", "Octobre", "Novembre", "Décembre"};
 
 namespace {
@@ -104,7 +104,7 @@ struct Formateur {
     // ne boucle pas.
     void Appliquer(const std::string& f, int profondeur) {
         if (profondeur > 2) return;
-        char derniere = 0;  // dernier spécificateur lettre vu (en majuscule)
+        char derniere = 0;   // dernier spécificateur lettre vu (en majuscule)
         std::size_t i = 0;
         while (i < f.size()) {
             const char c = f[i];
@@ -120,7 +120,7 @@ struct Formateur {
                 // Jamais une suite : dans « aampm », le second « a » ouvre « ampm ».
                 std::size_t l = LongueurAmPm(f, i);
                 if (l == 0) {
-                    sortie += c;  // lettre recopiée : ne compte pas
+                    sortie += c;   // lettre recopiée : ne compte pas
                     ++i;
                 } else {
                     derniere = 'A';
@@ -170,8 +170,12 @@ struct Formateur {
                 Appliquer(r.FormatHeureLong, profondeur + 1);
             }
             break;
-        case '/': for (std::size_t k = 0; k < n; ++k) sortie += r.SeparateurDate; break;
-        case ':': for (std::size_t k = 0; k < n; ++k) sortie += r.SeparateurHeure; break;
+        case '/':
+            for (std::size_t k = 0; k < n; ++k) sortie += r.SeparateurDate;
+            break;
+        case ':':
+            for (std::size_t k = 0; k < n; ++k) sortie += r.SeparateurHeure;
+            break;
         default: sortie.append(f, i, n); break;
         }
     }
@@ -213,7 +217,7 @@ struct Formateur {
         }
     }
 };
-}  // namespace
+}   // namespace
 
 std::string FormaterEntier(std::int64_t n, const ParametresRegionaux& regional) {
     // Valeur absolue en non signé : -2^63 n'a pas d'opposé signé.

@@ -15,7 +15,7 @@ constexpr unsigned IconeArret = 0x10;
 constexpr unsigned IconeQuestion = 0x20;
 constexpr unsigned IconeExclamation = 0x30;
 constexpr unsigned IconeInformation = 0x40;
-}  // namespace Boite
+}   // namespace Boite
 
 // Boutons rendus (valeurs de Windows).
 namespace Bouton {
@@ -23,7 +23,7 @@ constexpr int OK = 1;
 constexpr int Annuler = 2;
 constexpr int Oui = 6;
 constexpr int Non = 7;
-}  // namespace Bouton
+}   // namespace Bouton
 
 class IInterfaceUtilisateur {
 public:

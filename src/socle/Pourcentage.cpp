@@ -3,7 +3,7 @@
 namespace {
 // __extension__ : le type est propre à g++ et -Wpedantic le signalerait.
 __extension__ typedef __int128 Entier128;
-}
+}   // namespace
 
 std::uint8_t CalculerPourcentage(std::int64_t partie, std::int64_t tout) {
     // Un total nul (toutes les unités indisponibles, lecture ratée) :
@@ -13,7 +13,7 @@ std::uint8_t CalculerPourcentage(std::int64_t partie, std::int64_t tout) {
     // (145 sur 1000 donne 15) et 200 x 2^63 ne déborde pas.
     Entier128 p = partie;
     Entier128 t = tout;
-    if (t < 0) {  // même quotient, dénominateur positif
+    if (t < 0) {   // même quotient, dénominateur positif
         p = -p;
         t = -t;
     }

@@ -3,7 +3,7 @@
 namespace {
 // Octet de suite UTF-8 (10xxxxxx).
 bool EstSuite(unsigned char c) { return (c & 0xC0) == 0x80; }
-}  // namespace
+}   // namespace
 
 std::size_t LongueurTexte(const std::string& texte) {
     std::size_t n = 0;

@@ -30,19 +30,19 @@ TEST(EvenementEchu, MoisJoursEtHeures) {
         {samedi, ":", 0, 0, "", true},
         {samedi, ":", 11, 0, "", true},
         {samedi, ":", 12, 0, "", false},
-        {samedi, ":", 0, 7, "", true},     // samedi
+        {samedi, ":", 0, 7, "", true},   // samedi
         {samedi, ":", 0, 1, "", false},
-        {samedi, ":", 0, 8, "", false},    // semaine
+        {samedi, ":", 0, 8, "", false},   // semaine
         {lundi, ":", 0, 8, "", true},
         {lundi, ":", 0, 2, "", true},
         {dimanche, ":", 0, 9, "", true},   // week-end
         {samedi, ":", 0, 9, "", true},
         {lundi, ":", 0, 9, "", false},
-        {samedi, ":", 0, 32, "", true},    // le 23 du mois
+        {samedi, ":", 0, 32, "", true},   // le 23 du mois
         {samedi, ":", 0, 33, "", false},
-        {samedi, ":", 0, 0, "5", true},    // chaque heure, minute 05
+        {samedi, ":", 0, 0, "5", true},   // chaque heure, minute 05
         {samedi, ":", 0, 0, "05", true},
-        {lundi, ":", 0, 0, "5", false},    // 50 n'est pas 05
+        {lundi, ":", 0, 0, "5", false},   // 50 n'est pas 05
         {lundi, ":", 0, 0, "50", true},
         {samedi, ":", 0, 0, "12:05", true},
         {samedi, ":", 0, 0, "12:06", false},
@@ -55,8 +55,9 @@ TEST(EvenementEchu, MoisJoursEtHeures) {
     };
     for (const auto& c : cas)
         EXPECT_EQ(EvenementEchu(c.moment, c.sep, c.mois, c.jour, c.heure), c.echu)
-            << c.moment.Jour << "/" << c.moment.Mois << " " << c.moment.Heure << ":" << c.moment.Minute
-            << " mois " << c.mois << " jour " << c.jour << " heure '" << c.heure << "'";
+            << c.moment.Jour << "/" << c.moment.Mois << " " << c.moment.Heure << ":"
+            << c.moment.Minute << " mois " << c.mois << " jour " << c.jour << " heure '" << c.heure
+            << "'";
 }
 
 TEST(EvenementEchu, JourQueLeMoisNaPas) {
@@ -138,7 +139,8 @@ TEST_F(Agenda, MessageSonTitreEtTypesSansAction) {
     Ajouter(1, 7, 11, "12:00", "Réunion");
     ExecuterAgenda(etat);
     ASSERT_EQ(iu.Nombre(GenreAppel::FenetreMessage), 1);
-    EXPECT_EQ(iu.DuGenre(GenreAppel::FenetreMessage)[0].Titre, "Message les samedis de novembre à 12:00");
+    EXPECT_EQ(iu.DuGenre(GenreAppel::FenetreMessage)[0].Titre,
+              "Message les samedis de novembre à 12:00");
     EXPECT_EQ(p.sonsSimules.Joues, std::vector<unsigned>{0x40});
     EXPECT_FALSE(etat.MessageOuvert);
     EXPECT_TRUE(p.lanceurSimule.Lancements.empty());
@@ -288,4 +290,4 @@ TEST_F(Agenda, PasDAnniversaireUnAutreJour) {
     EXPECT_TRUE(etat.AnniversaireAFaire);
 }
 
-}  // namespace
+}   // namespace

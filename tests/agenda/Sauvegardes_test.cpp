@@ -99,8 +99,9 @@ TEST_F(Sauvegardes, FinEnEchecNoteeUneFoisALaPasseSuivante) {
     TEvenement& b = Ajouter(3, 0, 0, "12:00");
     b.Source = "C:\\DOCS\\";
     b.Destination = "D:\\SAUVE\\";
-    const std::string debut = "(21/11/96 12:00:01) Sauvegarde \"Backup tous les jours à 12:00\" : "
-                              "le programme « C:\\MONIPLEX\\BACKUP.EXE » ";
+    const std::string debut =
+        "(21/11/96 12:00:01) Sauvegarde \"Backup tous les jours à 12:00\" : "
+        "le programme « C:\\MONIPLEX\\BACKUP.EXE » ";
     struct Cas {
         int code;
         int signal;
@@ -135,7 +136,7 @@ TEST_F(Sauvegardes, CreationDesRepertoires) {
         {"D:\\SAUVE\\2024\\", {"D:\\SAUVE", "D:\\SAUVE\\2024"}},
         {"D:\\SAUVE\\2024", {"D:\\SAUVE", "D:\\SAUVE\\2024"}},   // sans barre finale : complet
         {"D:\\", {}},
-        {"Q:\\SAUVE\\", {}},        // lecteur absent : ignoré
+        {"Q:\\SAUVE\\", {}},   // lecteur absent : ignoré
         {"", {}},
     };
     for (const auto& c : cas) {
@@ -157,7 +158,9 @@ public:
     char SeparateurChemin() override { return '/'; }
     std::string RepertoireProgramme() override { return "/etat/moniplex"; }
     std::string RepertoireDonnees() override { return "/donnees/moniplex"; }
-    std::string CheminExecutable(const std::string&) override { return "/opt/moniplex/moniplex-copie"; }
+    std::string CheminExecutable(const std::string&) override {
+        return "/opt/moniplex/moniplex-copie";
+    }
     bool Existe(const std::string&) override { return false; }
     bool EstRepertoire(const std::string&) override { return false; }
     bool CreerRepertoire(const std::string& c) override {
@@ -189,7 +192,8 @@ TEST(SauvegardesBarre, CheminsCitesPourArriverEntiers) {
     e.Destination = "/media/clé/sauve";
     e.Attributs = 33;
     LancerSauvegarde(etat, e);
-    EXPECT_EQ(m.barre.Demandes, (std::vector<std::string>{"/media", "/media/clé", "/media/clé/sauve"}));
+    EXPECT_EQ(m.barre.Demandes,
+              (std::vector<std::string>{"/media", "/media/clé", "/media/clé/sauve"}));
     const LancementSimule& l = m.lanceurSimule.Lancements.back();
     EXPECT_EQ(l.Fichier, "/opt/moniplex/moniplex-copie");
     EXPECT_EQ(l.Repertoire, std::optional<std::string>("/opt/moniplex"));
@@ -215,10 +219,12 @@ TEST(SauvegardesBarre, CheminsNonAbsolusRefuses) {
         const char* destination;
         std::vector<std::string> lignes;
     } cas[] = {
-        {"/home/moi/docs/", "A:\\SAUVE\\",
+        {"/home/moi/docs/",
+         "A:\\SAUVE\\",
          {"le chemin de destination « A:\\SAUVE\\ » n'est pas un chemin absolu."}},
         {"docs/", "/sauve/", {"le chemin source « docs/ » n'est pas un chemin absolu."}},
-        {"C:\\DOCS\\", "",
+        {"C:\\DOCS\\",
+         "",
          {"le chemin source « C:\\DOCS\\ » n'est pas un chemin absolu.",
           "le chemin de destination «  » n'est pas un chemin absolu."}},
     };
@@ -236,7 +242,8 @@ TEST(SauvegardesBarre, CheminsNonAbsolusRefuses) {
         LancerSauvegarde(etat, e);
         std::string attendu;
         for (const auto& l : c.lignes)
-            attendu += "(21/11/96 14:30:05) Sauvegarde \"Backup tous les jours à 14:30\" : " + l + "\r\n";
+            attendu += "(21/11/96 14:30:05) Sauvegarde \"Backup tous les jours à 14:30\" : " + l +
+                       "\r\n";
         EXPECT_EQ(m.barre.Journal, attendu) << c.source << " " << c.destination;
         EXPECT_TRUE(m.lanceurSimule.Lancements.empty());
         EXPECT_TRUE(m.barre.Demandes.empty());
@@ -245,4 +252,4 @@ TEST(SauvegardesBarre, CheminsNonAbsolusRefuses) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -70,7 +70,7 @@ TEST_F(Taches, JournalDesRefus) {
     A(1996, 11, 21, 14, 31, 0);
     LancerTache(etat, rapport);
     LancerTache(etat, rapport);   // 40 : parti
-    A(1996, 11, 22, 0, 0, 0);      // minuit pile : pas d'heure
+    A(1996, 11, 22, 0, 0, 0);     // minuit pile : pas d'heure
     LancerTache(etat, rapport);
     EXPECT_EQ(Journal(),
               "(21/11/96 14:30:05) Lancement de la tâche \"\" : Fichier non trouvé.\r\n"
@@ -81,7 +81,9 @@ TEST_F(Taches, JournalDesRefus) {
     // Windows-1252 sur le disque.
     auto octets = p.fichiersSimules.LireFichier("C:\\MONIPLEX\\Taches.err");
     ASSERT_TRUE(octets);
-    EXPECT_NE(octets->find("t\xE2" "che"), std::string::npos);
+    EXPECT_NE(octets->find("t\xE2"
+                           "che"),
+              std::string::npos);
 }
 
 // Relève le journal au moment où le sablier retombe.
@@ -176,4 +178,4 @@ TEST_F(Taches, EffacerLeJournal) {
     EXPECT_EQ(iu.Nombre(GenreAppel::BoiteMessage), 1);
 }
 
-}  // namespace
+}   // namespace

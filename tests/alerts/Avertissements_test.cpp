@@ -59,31 +59,40 @@ struct CasPhrase {
 TEST_F(Avertissements, PhrasesEtAccords) {
     const std::vector<CasPhrase> cas = {
         {"système seul", {{1, ""}}, "Les ressources système ont atteint un niveau trop faible."},
-        {"système et mémoire totale", {{1, ""}, {4, ""}},
+        {"système et mémoire totale",
+         {{1, ""}, {4, ""}},
          "Les ressources système ainsi que la mémoire totale sont pratiquement épuisés."},
-        {"les trois tas", {{1, ""}, {2, ""}, {3, ""}},
+        {"les trois tas",
+         {{1, ""}, {2, ""}, {3, ""}},
          "Les ressources système, les ressources graphiques ainsi que les ressources "
          "utilisateur ont atteint un niveau trop faible."},
         {"mémoire physique seule", {{5, ""}}, "La mémoire physique est pratiquement remplie."},
         {"mémoire totale seule", {{4, ""}}, "La mémoire totale est pratiquement remplie."},
         {"un disque", {{6, "C"}}, "Le disque C est pratiquement remplit."},
         // Ordre alphabétique quel que soit l'ordre des alertes ; C deux fois, nommé une fois.
-        {"trois disques", {{6, "E"}, {6, "C"}, {6, "D"}, {6, "C"}},
+        {"trois disques",
+         {{6, "E"}, {6, "C"}, {6, "D"}, {6, "C"}},
          "Les disques C, D et E sont pratiquement remplis."},
         {"deux disques", {{6, "D"}, {6, "C"}}, "Les disques C et D sont pratiquement remplis."},
-        {"mémoire totale et disque", {{4, ""}, {6, "D"}},
+        {"mémoire totale et disque",
+         {{4, ""}, {6, "D"}},
          "La mémoire totale ainsi que le disque D sont pratiquement remplis."},
-        {"deux mémoires", {{5, ""}, {4, ""}},
+        {"deux mémoires",
+         {{5, ""}, {4, ""}},
          "La mémoire totale ainsi que la mémoire physique sont pratiquement remplis."},
-        {"mémoire physique et disques", {{6, "D"}, {5, ""}, {6, "C"}},
+        {"mémoire physique et disques",
+         {{6, "D"}, {5, ""}, {6, "C"}},
          "La mémoire physique ainsi que les disques C et D sont pratiquement remplis."},
-        {"ressources et disque", {{6, "C"}, {3, ""}},
+        {"ressources et disque",
+         {{6, "C"}, {3, ""}},
          "Les ressources utilisateur ainsi que le disque C sont pratiquement épuisés."},
         // Deux alertes d'un même genre : un seul élément, et « ainsi que » reste au dernier.
-        {"même genre deux fois", {{1, ""}, {2, ""}, {1, ""}},
+        {"même genre deux fois",
+         {{1, ""}, {2, ""}, {1, ""}},
          "Les ressources système ainsi que les ressources graphiques ont atteint un niveau "
          "trop faible."},
-        {"tout", {{6, "D"}, {5, ""}, {4, ""}, {3, ""}, {2, ""}, {1, ""}, {6, "C"}},
+        {"tout",
+         {{6, "D"}, {5, ""}, {4, ""}, {3, ""}, {2, ""}, {1, ""}, {6, "C"}},
          "Les ressources système, les ressources graphiques, les ressources utilisateur, la "
          "mémoire totale, la mémoire physique ainsi que les disques C et D sont pratiquement "
          "épuisés."},
@@ -209,16 +218,12 @@ struct CasUnite {
 TEST_F(Avertissements, Unites) {
     const std::vector<CasUnite> cas = {
         {4, 4, 2097152, 2, false},   // 2 Mo exactement
-        {4, 4, 2097151, 2, true},
-        {5, 4, 2097151, 2, true},
-        {4, 3, 2048, 2, false},
-        {5, 3, 2047, 2, true},
-        {4, 2, 99, 100, true},
-        {4, 0, 99, 100, true},       // unité inconnue : octets
-        {4, 1, 1048576, 100, false}, // pour cent sur une mémoire : octets
-        {1, 4, 80, 50, false},       // ressources : l'unité n'est pas lue
-        {1, 3, 80, 81, true},
-        {4, 2, 0, -32768, false},    // seuil minimal : jamais atteint
+        {4, 4, 2097151, 2, true},    {5, 4, 2097151, 2, true},
+        {4, 3, 2048, 2, false},      {5, 3, 2047, 2, true},
+        {4, 2, 99, 100, true},       {4, 0, 99, 100, true},   // unité inconnue : octets
+        {4, 1, 1048576, 100, false},                          // pour cent sur une mémoire : octets
+        {1, 4, 80, 50, false},                                // ressources : l'unité n'est pas lue
+        {1, 3, 80, 81, true},        {4, 2, 0, -32768, false},   // seuil minimal : jamais atteint
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(::testing::Message() << int(c.ressource) << " unité " << int(c.unite)
@@ -251,7 +256,7 @@ TEST_F(Avertissements, DisqueIllisibleEtLettresInattendues) {
         {"Q", 3, 1, true, "Le disque Q est pratiquement remplit."},   // -1 div 1024 = 0
         {"Q", 3, 0, false, ""},
         {"A", 4, -32768, false, ""},
-        {"c", 4, 1000, true, "Le disque C est pratiquement remplit."},  // minuscule : la lettre
+        {"c", 4, 1000, true, "Le disque C est pratiquement remplit."},   // minuscule : la lettre
         {"1", 2, 32767, false, ""},   // ne nomme aucune unité : ignorée
         {"", 2, 32767, false, ""},
     };
@@ -354,4 +359,4 @@ TEST_F(Avertissements, AfficherMessageSonSeulementSiDemande) {
     EXPECT_EQ(f[1].Titre, "Message tous les jours");
 }
 
-}  // namespace
+}   // namespace

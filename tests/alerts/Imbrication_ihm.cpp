@@ -10,8 +10,8 @@
 #include <set>
 
 #include "alerts/Message.h"
-#include "config/Etat.h"
 #include "app/InterfaceQt.h"
+#include "config/Etat.h"
 #include "dashboard/Monifrm.h"
 #include "plateforme/simulee/PlateformeSimulee.h"
 
@@ -22,7 +22,7 @@ std::vector<TMessageForm*> FenetresOuvertes() {
         if (auto* m = qobject_cast<TMessageForm*>(w); m && m->isVisible()) ouvertes.push_back(m);
     return ouvertes;
 }
-}  // namespace
+}   // namespace
 
 TEST(Imbrication, UneSeuleAlarmePendantQueLesRafraichissementsContinuent) {
     PlateformeSimulee machine;

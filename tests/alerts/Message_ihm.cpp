@@ -135,12 +135,13 @@ TEST(MessageForm, MontrerModaleAvecLaFlecheNormale) {
 // Aucun texte ne déborde du libellé : chaque préfixe d'une longue phrase,
 // mot après mot, tient dans la hauteur donnée.
 TEST(MessageForm, RienNEstCoupe) {
-    const QStringList mots = QStringLiteral(
-        "Les ressources système, les ressources graphiques, les ressources utilisateur, la "
-        "mémoire totale, la mémoire physique ainsi que les disques A, B, C, D, E, F, G, H, I, "
-        "J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y et Z sont pratiquement épuisés. "
-        "Anticonstitutionnellement iiiiiiii mmmmmmmm WWWWWWW lllll .....")
-                                 .split(QLatin1Char(' '));
+    const QStringList mots =
+        QStringLiteral(
+            "Les ressources système, les ressources graphiques, les ressources utilisateur, la "
+            "mémoire totale, la mémoire physique ainsi que les disques A, B, C, D, E, F, G, H, I, "
+            "J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y et Z sont pratiquement épuisés. "
+            "Anticonstitutionnellement iiiiiiii mmmmmmmm WWWWWWW lllll .....")
+            .split(QLatin1Char(' '));
     QString texte;
     for (const QString& mot : mots) {
         texte += (texte.isEmpty() ? QString() : QStringLiteral(" ")) + mot;
@@ -150,4 +151,4 @@ TEST(MessageForm, RienNEstCoupe) {
             << texte.toStdString() << " w0=" << f.LargeurTexte();
     }
 }
-}  // namespace
+}   // namespace

@@ -139,8 +139,9 @@ TEST(Rubriques, ExemplesDesFormatsDeDateConformesAuFormatage) {
     moment.Minute = 7;
     moment.Seconde = 5;
     const ParametresRegionaux francais;
-    const QRegularExpression ligne(QStringLiteral(
-        "<td class=\"format\">(.*?)</td>\\s*<td>.*?</td>\\s*<td class=\"exemple\">(.*?)</td>"),
+    const QRegularExpression ligne(
+        QStringLiteral(
+            "<td class=\"format\">(.*?)</td>\\s*<td>.*?</td>\\s*<td class=\"exemple\">(.*?)</td>"),
         QRegularExpression::DotMatchesEverythingOption);
     int exemples = 0;
     std::set<QChar> lettres;
@@ -149,8 +150,7 @@ TEST(Rubriques, ExemplesDesFormatsDeDateConformesAuFormatage) {
         const QString format = QTextDocumentFragment::fromHtml(m.captured(1)).toPlainText();
         const QString exemple = QTextDocumentFragment::fromHtml(m.captured(2)).toPlainText();
         SCOPED_TRACE(format.toStdString());
-        EXPECT_EQ(FormaterDateHeure(format.toStdString(), moment, francais),
-                  exemple.toStdString());
+        EXPECT_EQ(FormaterDateHeure(format.toStdString(), moment, francais), exemple.toStdString());
         for (QChar c : format) lettres.insert(c.toLower());
     }
     EXPECT_GE(exemples, 30);
@@ -185,7 +185,12 @@ TEST(AideSurgissante, ChaqueNumeroMontreSaRubrique) {
 }
 
 enum class Fermeture {
-    Clic, ClicSurLeTexte, Touche, ToucheSurLeTexte, AutreFenetre, ApplicationInactive
+    Clic,
+    ClicSurLeTexte,
+    Touche,
+    ToucheSurLeTexte,
+    AutreFenetre,
+    ApplicationInactive
 };
 
 class FermetureSurgissante : public ::testing::TestWithParam<Fermeture> {};
@@ -388,4 +393,4 @@ TEST(FermerAide, FermeLaFenetreEtLaRubriqueSurgissante) {
     iu.FermerAide();
 }
 
-}  // namespace
+}   // namespace

@@ -72,7 +72,8 @@ protected:
 
 // Une autre instance tient le verrou : la boîte « Moniplex est déjà lancé. ».
 TEST_F(ArretAuDemarrage, BoiteDejaLanceFinitSurSigterm) {
-    const int verrou = open((racine / "execution/moniplex.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int verrou = open((racine / "execution/moniplex.lock").c_str(),
+                            O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(verrou, 0);
     ASSERT_EQ(flock(verrou, LOCK_EX | LOCK_NB), 0);
     TerminerPendantLaBoite(Lancer());
@@ -85,4 +86,4 @@ TEST_F(ArretAuDemarrage, BoiteDuChargementFinitSurSigterm) {
     TerminerPendantLaBoite(Lancer());
 }
 
-}  // namespace
+}   // namespace

@@ -87,4 +87,4 @@ TEST_P(Arret, FermeCommeLeBoutonQuitter) {
 
 INSTANTIATE_TEST_SUITE_P(Signaux, Arret, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
 
-}  // namespace
+}   // namespace

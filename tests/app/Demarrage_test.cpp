@@ -4,28 +4,27 @@
 
 #include "app/Demarrage.h"
 #include "config/Etat.h"
+#include "plateforme/simulee/PlateformeSimulee.h"
 #include "pont/Pont32.h"
 #include "probes/Disques.h"
 #include "socle/Textes.h"
-#include "plateforme/simulee/PlateformeSimulee.h"
 #include "support/InterfaceEnregistreuse.h"
 
 namespace {
 struct Machine {
-    explicit Machine(VersionSimulee v = VersionSimulee::Windows310) {
-        p.systemeSimule.Choisir(v);
-    }
+    explicit Machine(VersionSimulee v = VersionSimulee::Windows310) { p.systemeSimule.Choisir(v); }
     PlateformeSimulee p;
     InterfaceEnregistreuse iu;
     TEtat etat{p, iu};
 };
-}  // namespace
+}   // namespace
 
 TEST(TexteAPropos, LignesSepareesParUnRetourChariotSeul) {
     Credits c{"Moniplex", "", std::string(61, 'x'), "moniplex.example"};
     std::string t = ComposerTexteAPropos(c, "Windows 3.10");
-    EXPECT_EQ(t, "\r- Compilé pour Windows 16/32 bits le 23 Novembre 1996\r- Système : Windows 3.10\r" +
-                     std::string(60, 'x') + "\r- Download gratuit sur moniplex.example");
+    EXPECT_EQ(
+        t, "\r- Compilé pour Windows 16/32 bits le 23 Novembre 1996\r- Système : Windows 3.10\r" +
+               std::string(60, 'x') + "\r- Download gratuit sur moniplex.example");
     EXPECT_EQ(t.find('\n'), std::string::npos);
 }
 
@@ -73,13 +72,15 @@ TEST(Demarrer, DeuxiemeInstanceMontreLeMessageEtSArrete) {
 
 TEST(Demarrer, VerrouInutilisableRefuseDeDemarrerSansBoite) {
     Machine m;
-    m.p.instanceSimulee.VerrouImpossible = "le répertoire « /tmp/moniplex-1000 » appartient à un autre utilisateur";
+    m.p.instanceSimulee.VerrouImpossible =
+        "le répertoire « /tmp/moniplex-1000 » appartient à un autre utilisateur";
     std::ostringstream erreurs;
     const IssueDemarrage issue = Demarrer(m.etat, erreurs);
     EXPECT_EQ(issue, IssueDemarrage::VerrouImpossible);
     EXPECT_NE(CodeSortie(issue), 0);
-    EXPECT_EQ(erreurs.str(), "Moniplex ne peut pas démarrer : le répertoire « /tmp/moniplex-1000 » "
-                             "appartient à un autre utilisateur.\n");
+    EXPECT_EQ(erreurs.str(),
+              "Moniplex ne peut pas démarrer : le répertoire « /tmp/moniplex-1000 » "
+              "appartient à un autre utilisateur.\n");
     EXPECT_TRUE(m.iu.Appels.empty());
     EXPECT_TRUE(m.etat.TexteAPropos.empty());
     EXPECT_EQ(CodeSortie(IssueDemarrage::DejaLance), 0);

@@ -27,10 +27,8 @@ void Regarder(Vu& vu) {
         vu.Ouverte = true;
         vu.AuDessus = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         vu.Centre = w->frameGeometry().center();
-        if (auto* boite = qobject_cast<QMessageBox*>(w))
-            boite->accept();
-        else if (auto* dialogue = qobject_cast<QDialog*>(w))
-            dialogue->accept();
+        if (auto* boite = qobject_cast<QMessageBox*>(w)) boite->accept();
+        else if (auto* dialogue = qobject_cast<QDialog*>(w)) dialogue->accept();
     });
 }
 
@@ -61,4 +59,4 @@ TEST(InterfaceQt, BoitesEtMessagesAuDessusDuTableauDeBord) {
     }
 }
 
-}  // namespace
+}   // namespace

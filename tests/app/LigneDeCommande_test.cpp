@@ -1,13 +1,13 @@
 // Ligne de commande : aide, version, erreurs, options de Qt laissées à Qt.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/LigneDeCommande.h"
@@ -28,14 +28,18 @@ TEST(LigneDeCommande, ActionsEtCodes) {
         {"version", {"--version"}, ActionLigne::Version, 0},
         {"options de Qt, avec leur valeur",
          {"-platform", "offscreen", "--style", "fusion", "-reverse", "-stylesheet=a.qss"},
-         ActionLigne::Lancer, 0},
-        {"la valeur d'une option de Qt n'est pas lue", {"-title", "--inconnue"},
-         ActionLigne::Lancer, 0},
+         ActionLigne::Lancer,
+         0},
+        {"la valeur d'une option de Qt n'est pas lue",
+         {"-title", "--inconnue"},
+         ActionLigne::Lancer,
+         0},
         {"après des options de Qt", {"-platform", "xcb", "--version"}, ActionLigne::Version, 0},
-        {"de gauche à droite : la version d'abord", {"--version", "--inconnue"},
-         ActionLigne::Version, 0},
-        {"de gauche à droite : l'erreur d'abord", {"--inconnue", "--help"}, ActionLigne::Erreur,
-         2},
+        {"de gauche à droite : la version d'abord",
+         {"--version", "--inconnue"},
+         ActionLigne::Version,
+         0},
+        {"de gauche à droite : l'erreur d'abord", {"--inconnue", "--help"}, ActionLigne::Erreur, 2},
         {"option inconnue", {"--aide"}, ActionLigne::Erreur, 2},
         {"option courte inconnue", {"-x"}, ActionLigne::Erreur, 2},
         {"option de Qt sans sa valeur", {"-platform"}, ActionLigne::Erreur, 2},
@@ -57,8 +61,8 @@ TEST(LigneDeCommande, Textes) {
     EXPECT_EQ(LireLigneDeCommande({"--aide"}, "6.4.2").Texte,
               "moniplex : option inconnue « --aide »\n"
               "Essayez « moniplex --help » pour en savoir plus.\n");
-    EXPECT_EQ(LireLigneDeCommande({"-platform"}, "6.4.2").Texte.rfind(
-                  "moniplex : l'option « -platform » demande une valeur\n", 0),
+    EXPECT_EQ(LireLigneDeCommande({"-platform"}, "6.4.2")
+                  .Texte.rfind("moniplex : l'option « -platform » demande une valeur\n", 0),
               0u);
     const std::string aide = LireLigneDeCommande({"--help"}, "6.4.2").Texte;
     EXPECT_EQ(aide.rfind("Usage : moniplex [OPTION]...\n", 0), 0u);
@@ -128,7 +132,7 @@ Issue Lancer(const std::vector<std::string>& arguments) {
     close(erreurs[0]);
     return issue;
 }
-}  // namespace
+}   // namespace
 
 // Aide, version et erreur répondent avant Qt : sans écran, rien n'échoue.
 TEST(LigneDeCommande, LeProgrammeRepondSansEcran) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "config/Etat.h"
 #include "config/Chargement.h"
+#include "config/Etat.h"
 #include "config/Profil.h"
 #include "plateforme/simulee/PlateformeSimulee.h"
 #include "support/InterfaceEnregistreuse.h"
@@ -24,7 +24,9 @@ protected:
     InterfaceEnregistreuse iu;
     TEtat etat{machine, iu};
 
-    void Poser(const std::string& ini) { machine.profilsSimules.PoserFichierUtf8("Moniplex.ini", ini); }
+    void Poser(const std::string& ini) {
+        machine.profilsSimules.PoserFichierUtf8("Moniplex.ini", ini);
+    }
     std::string Fichier() const {
         return machine.profilsSimules.FichierUtf8("Moniplex.ini").value_or("");
     }
@@ -34,12 +36,13 @@ protected:
     std::vector<std::string> Boites() const { return iu.TextesBoites(); }
     std::vector<int> Lecteurs() const {
         std::vector<int> l;
-        for (int c = 1; c <= etat.Config.NombreDisques; ++c) l.push_back(etat.LignesDisques[c].Lecteur);
+        for (int c = 1; c <= etat.Config.NombreDisques; ++c)
+            l.push_back(etat.LignesDisques[c].Lecteur);
         return l;
     }
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(Chargement, SansFichierToutPrendSaValeurParDefautEtRienNestEcrit) {
     etat.Config.Date = false;   // un reste d'un chargement précédent
@@ -74,26 +77,40 @@ TEST_F(Chargement, FormesEtTablesDeMots) {
         {"Config", "JaugeDisque=non", [](const TEtat& e) { return e.Config.JaugeDisque; }, 0},
         {"Config", "AuDessus=OUI", [](const TEtat& e) { return e.Config.AuDessus; }, 1},
         {"Config", "Sons=Non", [](const TEtat& e) { return e.Config.Sons; }, 0},
-        {"Config", "Rafraichissement=", [](const TEtat& e) { return e.Config.Rafraichissement; }, 0},
-        {"Config", "Rafraichissement=$FFFF", [](const TEtat& e) { return e.Config.Rafraichissement; }, 65535},
+        {"Config", "Rafraichissement=", [](const TEtat& e) { return e.Config.Rafraichissement; },
+         0},
+        {"Config", "Rafraichissement=$FFFF",
+         [](const TEtat& e) { return e.Config.Rafraichissement; }, 65535},
         {"Config", "RepeterAvertir=-1", [](const TEtat& e) { return e.Config.RepeterAvertir; }, -1},
-        {"Config", "EspacementVertical=255", [](const TEtat& e) { return e.Config.EspacementVertical; }, 255},
-        {"Config", "Couleur61To100=$008000", [](const TEtat& e) { return e.Config.CouleursJauge[0]; }, 32768},
-        {"Config", "Couleur0To20=-1", [](const TEtat& e) { return e.Config.CouleursJauge[3]; }, 0xFFFFFFFFL},
-        {"Config", "CouleurSupérieure=255", [](const TEtat& e) { return e.Config.CouleurSuperieure; }, 255},
-        {"Config", "CouleurInférieure=65280", [](const TEtat& e) { return e.Config.CouleurInferieure; }, 65280},
-        {"Config", "ChaineDate=dddd d mmmm yyyy hh:nn:ss", [](const TEtat& e) { return (long)e.Config.ChaineDate.size(); }, 20},
-        {"Config", "ModeAffichageMémoire=Kilo Octets", [](const TEtat& e) { return e.Config.ModeAffichageMemoire; }, 1},
-        {"Config", "ModeAffichageMémoire=MO", [](const TEtat& e) { return e.Config.ModeAffichageMemoire; }, 3},
-        {"Config", "ModeAffichageMémoire=giga", [](const TEtat& e) { return e.Config.ModeAffichageMemoire; }, 1},
-        {"Config", "ModeRafraichissementHorloge=Secondes", [](const TEtat& e) { return e.Config.ModeRafraichissementHorloge; }, 2},
-        {"Config", "ModeRafraichissementHorloge=heure", [](const TEtat& e) { return e.Config.ModeRafraichissementHorloge; }, 1},
+        {"Config", "EspacementVertical=255",
+         [](const TEtat& e) { return e.Config.EspacementVertical; }, 255},
+        {"Config", "Couleur61To100=$008000",
+         [](const TEtat& e) { return e.Config.CouleursJauge[0]; }, 32768},
+        {"Config", "Couleur0To20=-1", [](const TEtat& e) { return e.Config.CouleursJauge[3]; },
+         0xFFFFFFFFL},
+        {"Config", "CouleurSupérieure=255",
+         [](const TEtat& e) { return e.Config.CouleurSuperieure; }, 255},
+        {"Config", "CouleurInférieure=65280",
+         [](const TEtat& e) { return e.Config.CouleurInferieure; }, 65280},
+        {"Config", "ChaineDate=dddd d mmmm yyyy hh:nn:ss",
+         [](const TEtat& e) { return (long)e.Config.ChaineDate.size(); }, 20},
+        {"Config", "ModeAffichageMémoire=Kilo Octets",
+         [](const TEtat& e) { return e.Config.ModeAffichageMemoire; }, 1},
+        {"Config", "ModeAffichageMémoire=MO",
+         [](const TEtat& e) { return e.Config.ModeAffichageMemoire; }, 3},
+        {"Config", "ModeAffichageMémoire=giga",
+         [](const TEtat& e) { return e.Config.ModeAffichageMemoire; }, 1},
+        {"Config", "ModeRafraichissementHorloge=Secondes",
+         [](const TEtat& e) { return e.Config.ModeRafraichissementHorloge; }, 2},
+        {"Config", "ModeRafraichissementHorloge=heure",
+         [](const TEtat& e) { return e.Config.ModeRafraichissementHorloge; }, 1},
         {"Config", "ModeMoniplex=LIGNE", [](const TEtat& e) { return e.Config.ModeMoniplex; }, 2},
         {"Fonte", "Style=GRAS ITALIQUE", [](const TEtat& e) { return e.Fonte.Style; }, 3},
         {"Fonte", "Style=italique gras", [](const TEtat& e) { return e.Fonte.Style; }, 3},
         {"Fonte", "Style=Gras souligné", [](const TEtat& e) { return e.Fonte.Style; }, 0},
         {"Fonte", "Taille=-32768", [](const TEtat& e) { return e.Fonte.Taille; }, -32768},
-        {"Compresseurs", "Rar=C:\\OUTILS\\RAR.EXE", [](const TEtat& e) { return e.Config.Rar == "C:\\OUTILS\\RAR.EXE"; }, 1},
+        {"Compresseurs", "Rar=C:\\OUTILS\\RAR.EXE",
+         [](const TEtat& e) { return e.Config.Rar == "C:\\OUTILS\\RAR.EXE"; }, 1},
     };
     for (const Cas& c : cas) {
         PlateformeSimulee m;
@@ -133,10 +150,10 @@ TEST_F(Chargement, EntierFautifMontreSonErreurEtLaSuiteGardeSesDefauts) {
         EXPECT_EQ(i.Appels[0].Texte, c.message);
         EXPECT_EQ(i.Appels[0].Titre, "Moniplex");
         EXPECT_EQ(i.Appels[0].Drapeaux, Boite::OK | Boite::IconeArret);
-        EXPECT_FALSE(e.Config.Date);          // lu avant
+        EXPECT_FALSE(e.Config.Date);   // lu avant
         EXPECT_TRUE(e.Config.AuDessus);
         EXPECT_EQ(e.Config.Rafraichissement, 1000);
-        EXPECT_TRUE(e.Config.Sons);           // pas encore lu : défaut
+        EXPECT_TRUE(e.Config.Sons);   // pas encore lu : défaut
         EXPECT_EQ(e.Config.ModeMoniplex, 1);
         EXPECT_EQ(e.Config.NombreDisques, 1);
         EXPECT_EQ(e.LignesDisques[1].Lecteur, 3);   // liste par défaut « C »
@@ -257,22 +274,23 @@ TEST_F(Chargement, AvertissementsEtSectionsInvalides) {
     EXPECT_NE(f.find("[Avertissement_0]"), std::string::npos);
     EXPECT_NE(f.find("[Avertissement_8]"), std::string::npos);   // au-delà du nombre : pas lue
     EXPECT_EQ(Valeur("Config", "NombreAvertissements"), "8");
-    EXPECT_EQ(machine.profilsSimules.NombreEcritures, 1);         // un seul remplacement
+    EXPECT_EQ(machine.profilsSimules.NombreEcritures, 1);   // un seul remplacement
 }
 
 // Un entier fautif au milieu des alertes : les sections invalides déjà
 // supprimées partent quand même, et les écritures suivantes ne restent pas
 // retenues dans un lot jamais terminé.
 TEST_F(Chargement, EntierFautifParmiLesAlertes) {
-    Poser("[Config]\nNombreAvertissements=3\nNombreEvenements=1\n"
-          "[Avertissement_0]\nRessource=cpu\n"
-          "[Avertissement_1]\nRessource=sys\nSeuil=20\n"
-          "[Avertissement_2]\nRessource=mem\nSeuil=abc\n"
-          "[Evenement_0]\nType=Message\n");
+    Poser(
+        "[Config]\nNombreAvertissements=3\nNombreEvenements=1\n"
+        "[Avertissement_0]\nRessource=cpu\n"
+        "[Avertissement_1]\nRessource=sys\nSeuil=20\n"
+        "[Avertissement_2]\nRessource=mem\nSeuil=abc\n"
+        "[Evenement_0]\nType=Message\n");
     ChargerConfiguration(etat);
-    EXPECT_EQ(Boites(), (std::vector<std::string>{
-                            "L'avertissement \"cpu\" n'est pas reconnu par Moniplex.",
-                            "'abc' n'est pas une valeur entière correcte"}));
+    EXPECT_EQ(Boites(),
+              (std::vector<std::string>{"L'avertissement \"cpu\" n'est pas reconnu par Moniplex.",
+                                        "'abc' n'est pas une valeur entière correcte"}));
     ASSERT_EQ(etat.Avertissement.size(), 1u);
     EXPECT_EQ(etat.Avertissement[0]->Seuil, 20);
     EXPECT_TRUE(etat.Evenement.empty());
@@ -294,9 +312,9 @@ TEST_F(Chargement, IconesSousLAncienShellSeulement) {
     const TIcone& a = *etat.Icones[0];
     EXPECT_EQ(a.Nom, "Calculatrice");
     EXPECT_EQ(a.Ligne, "CALC.EXE");
-    EXPECT_FALSE(a.Param);               // vide : aucun
+    EXPECT_FALSE(a.Param);   // vide : aucun
     EXPECT_EQ(a.Rep, "C:\\WINDOWS");
-    EXPECT_EQ(a.FichierIcone, "");       // vide, pas le défaut
+    EXPECT_EQ(a.FichierIcone, "");   // vide, pas le défaut
     EXPECT_EQ(a.X, 12);
     EXPECT_EQ(a.Y, -5);
     const TIcone& b = *etat.Icones[1];
@@ -345,12 +363,12 @@ TEST_F(Chargement, EvenementsDeChaqueGenre) {
     EXPECT_EQ(t.Jour, 2);
     EXPECT_EQ(t.Mois, 12);
     EXPECT_EQ(t.Heure, "08:30");
-    EXPECT_FALSE(t.Nom);                  // vide : aucun, pas le défaut
+    EXPECT_FALSE(t.Nom);   // vide : aucun, pas le défaut
     EXPECT_EQ(t.Ligne, "C:\\COMPTA.EXE");
     EXPECT_EQ(t.Param, "/a");
     EXPECT_FALSE(t.Rep);
     EXPECT_EQ(t.ModeLancement, 1);
-    EXPECT_EQ(t.Source, "");              // clé d'un autre genre : pas lue
+    EXPECT_EQ(t.Source, "");   // clé d'un autre genre : pas lue
 
     const TEvenement& s = *etat.Evenement[2];
     EXPECT_EQ(s.Type, 3);
@@ -361,12 +379,12 @@ TEST_F(Chargement, EvenementsDeChaqueGenre) {
     EXPECT_TRUE(s.Totale);
     EXPECT_EQ(s.Compresseur, 3);
     EXPECT_EQ(s.Message, "");
-    EXPECT_EQ(s.Heure, "00.00");          // séparateur du système
+    EXPECT_EQ(s.Heure, "00.00");   // séparateur du système
 
     const TEvenement& x = *etat.Evenement[3];
     EXPECT_EQ(x.Type, 0);
     EXPECT_EQ(x.Jour, 0);
-    EXPECT_EQ(x.Heure, "");               // vide : au démarrage
+    EXPECT_EQ(x.Heure, "");   // vide : au démarrage
 
     const TEvenement& d = *etat.Evenement[4];
     EXPECT_EQ(d.Type, 0);
@@ -386,12 +404,12 @@ TEST_F(Chargement, TextesLongsCoupes) {
 TEST_F(Chargement, ConversionDUnAncienFichier) {
     std::ifstream in(std::string(MPX_FIXTURES) + "/configuration/ancienne.ini", std::ios::binary);
     ASSERT_TRUE(in);
-    machine.profilsSimules.PoserFichier(
-        "Moniplex.ini", std::string(std::istreambuf_iterator<char>(in), {}));
+    machine.profilsSimules.PoserFichier("Moniplex.ini",
+                                        std::string(std::istreambuf_iterator<char>(in), {}));
     ChargerConfiguration(etat);
 
     EXPECT_EQ(Boites(), std::vector<std::string>{"Moniplex a détecté un ancien fichier de "
-                                                  "configuration (< V4.30). Il a été traduit."});
+                                                 "configuration (< V4.30). Il a été traduit."});
     EXPECT_EQ(iu.Appels[0].Drapeaux, Boite::OK | Boite::IconeExclamation);
     EXPECT_EQ(machine.profilsSimules.NombreEcritures, 1);   // un seul remplacement
     EXPECT_EQ(Valeur("Config", "NombreTâches"), "0");
@@ -399,13 +417,15 @@ TEST_F(Chargement, ConversionDUnAncienFichier) {
     const std::string f = Fichier();
     EXPECT_EQ(f.find("[Tâche_"), std::string::npos);
     EXPECT_EQ(Valeur("Evenement_0", "Type"), "Tâche");
-    EXPECT_EQ(Valeur("Evenement_0", "Message"), "Ancien message");  // pas vidée d'abord
+    EXPECT_EQ(Valeur("Evenement_0", "Message"), "Ancien message");   // pas vidée d'abord
     EXPECT_EQ(Valeur("Evenement_0", "Paramètres"), "/année 1996");
-    EXPECT_EQ(Valeur("Evenement_1", "Paramètres"), "");  // clé absente : écrite vide
+    EXPECT_EQ(Valeur("Evenement_1", "Paramètres"), "");   // clé absente : écrite vide
     EXPECT_EQ(Valeur("Evenement_1", "ModeLancement"), "");
     // Le fichier reste en Windows-1252.
     const std::string octets = *machine.profilsSimules.Fichier("Moniplex.ini");
-    EXPECT_NE(octets.find("Type=T\xE2" "che"), std::string::npos);
+    EXPECT_NE(octets.find("Type=T\xE2"
+                          "che"),
+              std::string::npos);
 
     ASSERT_EQ(etat.Evenement.size(), 2u);
     const TEvenement& a = *etat.Evenement[0];
@@ -445,8 +465,8 @@ TEST_F(Chargement, FichierPlein) {
     for (int n = 0; n < 255; ++n) {
         ini << "[Avertissement_" << n << "]\nRessource=Disque\nSeuil=" << n
             << "\nUnité=Ko\nDisque=D\n";
-        ini << "[Icone_" << n << "]\nNom=Icône " << n << "\nCommande=prog" << n
-            << ".exe\nX=" << n << "\nY=" << n << "\n";
+        ini << "[Icone_" << n << "]\nNom=Icône " << n << "\nCommande=prog" << n << ".exe\nX=" << n
+            << "\nY=" << n << "\n";
         ini << "[Evenement_" << n << "]\nType=Sauvegarde\nJour=" << (n % 31 + 1)
             << " du mois\nMois=Mars\nHeure=12:00\nSource=C:\\S" << n << "\nDestination=D:\\\n";
     }

@@ -129,11 +129,12 @@ std::vector<std::string> Bout(std::vector<std::vector<std::string>> morceaux) {
 }
 
 const std::vector<std::string> Drapeaux = {
-    "Date", "Heure", "Sys", "Gdi", "User", "Mem", "MemPhysique", "TotalDisque", "JaugeMem",
-    "JaugeMemPhysique", "JaugeSys", "JaugeGdi", "JaugeUser", "JaugeDisque"};
-const std::vector<std::string> Couleurs = {"Couleur61To100", "Couleur41To60", "Couleur21To40",
-                                           "Couleur0To20", "CouleurInférieure",
-                                           "CouleurSupérieure"};
+    "Date",     "Heure",       "Sys",         "Gdi",        "User",
+    "Mem",      "MemPhysique", "TotalDisque", "JaugeMem",   "JaugeMemPhysique",
+    "JaugeSys", "JaugeGdi",    "JaugeUser",   "JaugeDisque"};
+const std::vector<std::string> Couleurs = {"Couleur61To100",    "Couleur41To60",
+                                           "Couleur21To40",     "Couleur0To20",
+                                           "CouleurInférieure", "CouleurSupérieure"};
 const std::vector<std::string> Modes = {"ModeAffichageMémoire", "ModeRafraichissementHorloge",
                                         "ModeMoniplex"};
 const std::vector<std::string> Compresseurs = {"Lha", "Arj", "PkZip", "Rar"};
@@ -166,7 +167,7 @@ protected:
     }
 };
 
-}  // namespace
+}   // namespace
 
 // L'ordre des lectures décide des réglages gardés après un entier fautif ;
 // celui des écritures, de la disposition d'un fichier neuf.

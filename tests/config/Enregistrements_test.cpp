@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "socle/Textes.h"
 #include "config/Enregistrements.h"
+#include "socle/Textes.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ std::string Repete(const std::string& motif, int n) {
     return r;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(AffecterTexte, TexteVideRemetAucunSaufPourLeFichierIcone) {
     TIcone i;
@@ -77,7 +77,7 @@ TEST(Copies, AvertissementGardeSonCompteur) {
 
 TEST(Copies, IconeGardeAucunEtVideDistincts) {
     TIcone a;
-    auto* fenetre = reinterpret_cast<IFenetreIcone*>(&a);  // seule l'adresse compte
+    auto* fenetre = reinterpret_cast<IFenetreIcone*>(&a);   // seule l'adresse compte
     a.Fenetre = fenetre;
     AffecterTexte(a, ChampTexte::Nom, "Éditeur");
     AffecterTexte(a, ChampTexte::FichierIcone, "");

@@ -33,7 +33,7 @@ protected:
         return "<pas d'erreur>";
     }
 };
-}  // namespace
+}   // namespace
 
 TEST_F(ProfilTest, SansFichierToutPrendSonDefautEtRienNEstEcrit) {
     EXPECT_TRUE(LireOuiNon(p, "Config", "Date", "Oui"));
@@ -46,10 +46,19 @@ TEST_F(ProfilTest, SansFichierToutPrendSonDefautEtRienNEstEcrit) {
 }
 
 TEST_F(ProfilTest, OuiNon) {
-    struct Cas { const char* valeur; bool attendu; };
-    for (const Cas& c : std::vector<Cas>{{"oui", true}, {"TRUE", true}, {"true", true},
-                                         {"Oui", true}, {"1", false}, {"Yes", false},
-                                         {"", false}, {"ouii", false}, {"Non", false}}) {
+    struct Cas {
+        const char* valeur;
+        bool attendu;
+    };
+    for (const Cas& c : std::vector<Cas>{{"oui", true},
+                                         {"TRUE", true},
+                                         {"true", true},
+                                         {"Oui", true},
+                                         {"1", false},
+                                         {"Yes", false},
+                                         {"", false},
+                                         {"ouii", false},
+                                         {"Non", false}}) {
         Poser("Date", c.valeur);
         EXPECT_EQ(LireOuiNon(p, "Config", "Date", "Oui"), c.attendu) << c.valeur;
     }
@@ -60,9 +69,12 @@ TEST_F(ProfilTest, OuiNon) {
 }
 
 TEST_F(ProfilTest, EntiersValides) {
-    struct Cas { const char* valeur; std::int32_t attendu; };
+    struct Cas {
+        const char* valeur;
+        std::int32_t attendu;
+    };
     const std::vector<Cas> cas = {
-        {"", 0},                         // clé présente et vide : 0, pas le défaut
+        {"", 0},   // clé présente et vide : 0, pas le défaut
         {"42", 42},
         {"+42", 42},
         {"-17", -17},
@@ -81,8 +93,8 @@ TEST_F(ProfilTest, EntiersValides) {
 }
 
 TEST_F(ProfilTest, EntiersIncorrects) {
-    for (const char* valeur : {"abc", "32768px", "12 3", "$", "-", "$1G", "0x10",
-                               "2147483648", "-2147483649", "$100000000", "1.5"}) {
+    for (const char* valeur : {"abc", "32768px", "12 3", "$", "-", "$1G", "0x10", "2147483648",
+                               "-2147483649", "$100000000", "1.5"}) {
         Poser("Couleur61To100", valeur);
         EXPECT_EQ(MessageEntier("Couleur61To100", 32768),
                   "'" + std::string(valeur) + "' n'est pas une valeur entière correcte")
@@ -117,7 +129,7 @@ TEST_F(ProfilTest, TextesCoupesA249) {
     EXPECT_EQ(LireTexte(p, "Config", "Message", "Message."), long300.substr(0, 249));
     std::string accents;
     for (int i = 0; i < 260; ++i) accents += "é";
-    Poser("Message", accents);                          // caractères, pas octets UTF-8
+    Poser("Message", accents);   // caractères, pas octets UTF-8
     EXPECT_EQ(LireTexte(p, "Config", "Message", "").size(), 249u * 2);
     EXPECT_EQ(LireTexte(p, "Config", "Absent", long300).size(), 249u);
 }
@@ -154,18 +166,22 @@ TEST_F(ProfilTest, CleVideSupprimeLaSection) {
 // --- Tables de mots -----------------------------------------------------------
 
 TEST(Mots, Lecture) {
-    struct Cas { const TableMots* table; const char* valeur; int attendu; };
+    struct Cas {
+        const TableMots* table;
+        const char* valeur;
+        int attendu;
+    };
     const std::vector<Cas> cas = {
         {&MotsStyleFonte, "GRAS ITALIQUE", 3},
         {&MotsStyleFonte, "italique gras", 3},
         {&MotsStyleFonte, "Gras souligné", 0},
         {&MotsStyleFonte, "gras", 1},
         {&MotsRessource, "Système", 1},
-        {&MotsRessource, "SYSTÈME", 0},       // È n'est pas une lettre ASCII
+        {&MotsRessource, "SYSTÈME", 0},   // È n'est pas une lettre ASCII
         {&MotsRessource, "sys", 1},
         {&MotsRessource, "GDI", 2},
         {&MotsRessource, "Mémoire physique", 5},
-        {&MotsRessource, "5", 6},             // le chiffre 5 est le disque
+        {&MotsRessource, "5", 6},   // le chiffre 5 est le disque
         {&MotsRessource, "6", 0},
         {&MotsUnite, "Kilo Octets", 2},
         {&MotsUnite, "%", 1},
@@ -194,9 +210,9 @@ TEST(Mots, Lecture) {
 }
 
 TEST(Mots, ChaqueMotEcritSeRelitEnSonCode) {
-    for (const TableMots* t : {&MotsStyleFonte, &MotsRessource, &MotsUnite, &MotsAffichageMemoire,
-                               &MotsModeHorloge, &MotsModeMoniplex, &MotsTypeEvenement,
-                               &MotsModeLancement, &MotsCompresseur})
+    for (const TableMots* t :
+         {&MotsStyleFonte, &MotsRessource, &MotsUnite, &MotsAffichageMemoire, &MotsModeHorloge,
+          &MotsModeMoniplex, &MotsTypeEvenement, &MotsModeLancement, &MotsCompresseur})
         for (const LigneMot& l : t->Lignes) {
             EXPECT_EQ(CodeDuMot(*t, MotDuCode(*t, l.Code)), l.Code) << t->Nom << " " << l.Code;
             EXPECT_TRUE(MotConnu(*t, l.Ecrit));
@@ -223,12 +239,24 @@ TEST_F(ProfilTest, LireEtEcrireUnMot) {
 }
 
 TEST(Mots, JoursEtMois) {
-    struct Cas { const char* valeur; int attendu; };
-    for (const Cas& c : std::vector<Cas>{{"LUNDI", 2}, {"lundi", 2}, {"Dimanche", 1},
-                                         {"samedi", 7}, {"Semaine", 8}, {"WEEK-END", 9},
-                                         {"Tous", 0}, {"xyz", 0}, {"1 du mois", 10},
-                                         {"15 du mois", 24}, {"31 DU MOIS", 40},
-                                         {"015 du mois", 0}, {"32 du mois", 0}, {"", 0}})
+    struct Cas {
+        const char* valeur;
+        int attendu;
+    };
+    for (const Cas& c : std::vector<Cas>{{"LUNDI", 2},
+                                         {"lundi", 2},
+                                         {"Dimanche", 1},
+                                         {"samedi", 7},
+                                         {"Semaine", 8},
+                                         {"WEEK-END", 9},
+                                         {"Tous", 0},
+                                         {"xyz", 0},
+                                         {"1 du mois", 10},
+                                         {"15 du mois", 24},
+                                         {"31 DU MOIS", 40},
+                                         {"015 du mois", 0},
+                                         {"32 du mois", 0},
+                                         {"", 0}})
         EXPECT_EQ(CodeJour(c.valeur), c.attendu) << c.valeur;
     for (int code = 0; code <= 40; ++code) EXPECT_EQ(CodeJour(TexteJour(code)), code);
     EXPECT_EQ(TexteJour(24), "15 du mois");
@@ -238,15 +266,18 @@ TEST(Mots, JoursEtMois) {
 
     for (int code = 0; code <= 12; ++code) EXPECT_EQ(CodeMois(TexteMois(code)), code);
     EXPECT_EQ(TexteMois(2), "Février");
-    EXPECT_EQ(CodeMois("AOÛT"), 0);              // Û reste majuscule
+    EXPECT_EQ(CodeMois("AOÛT"), 0);   // Û reste majuscule
     EXPECT_EQ(CodeMois("AOûT"), 8);
     EXPECT_EQ(CodeMois("décembre"), 12);
 }
 
 TEST(Disques, ListeDeLettres) {
-    struct Cas { const char* valeur; std::string attendu; };
-    for (const Cas& c : std::vector<Cas>{{"c,d", ""}, {"CD", "CD"}, {"C, D", "CD"},
-                                         {"C", "C"}, {"", ""}, {"Z,A,é,É", "ZA"}}) {
+    struct Cas {
+        const char* valeur;
+        std::string attendu;
+    };
+    for (const Cas& c : std::vector<Cas>{
+             {"c,d", ""}, {"CD", "CD"}, {"C, D", "CD"}, {"C", "C"}, {"", ""}, {"Z,A,é,É", "ZA"}}) {
         auto l = LireListeDisques(c.valeur);
         EXPECT_EQ(std::string(l.begin(), l.end()), c.attendu) << c.valeur;
     }

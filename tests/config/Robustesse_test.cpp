@@ -6,20 +6,20 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "config/Etat.h"
-#include "socle/Textes.h"
 #include "config/Chargement.h"
+#include "config/Etat.h"
 #include "config/Profil.h"
 #include "config/Sauvegarde.h"
 #include "plateforme/commun/Cp1252.h"
 #include "plateforme/simulee/PlateformeSimulee.h"
+#include "socle/Textes.h"
 #include "support/InterfaceEnregistreuse.h"
 
 namespace {
@@ -54,29 +54,101 @@ const char* const Complet =
 
 // Valeurs piégées : bornes, débordements, formes presque justes, mots.
 const std::vector<std::string> Valeurs = {
-    "", " ", "0", "-1", "1", "2", "3", "5", "255", "256", "65535", "65536", "99999",
-    "2147483647", "2147483648", "-2147483648", "-2147483649", "99999999999999999999",
-    "$FF", "$ffffffff", "$100000000", "-$1", "-$80000000", "$", "+", "-", "+7", "  12", "12 ",
-    "1e3", "0x10", "abc", "Oui", "non", "TRUE", "c,d", "C, D", "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
-    "ZYXWVUTSRQPONMLKJIHGFEDCBAZYX", "système", "SYSTÈME", "sys", "non_trouve", "Gras",
-    "GRAS ITALIQUE", "kilo octets", "31 du mois", "32 du mois", "015 du mois", "Août", "AOÛT",
-    "zip", "\"entre\"", "\" blancs \"", "\"", "\"\"", "x=y", "[x]", ";", "\xC3\xA9t\xC3\xA9",
+    "",
+    " ",
+    "0",
+    "-1",
+    "1",
+    "2",
+    "3",
+    "5",
+    "255",
+    "256",
+    "65535",
+    "65536",
+    "99999",
+    "2147483647",
+    "2147483648",
+    "-2147483648",
+    "-2147483649",
+    "99999999999999999999",
+    "$FF",
+    "$ffffffff",
+    "$100000000",
+    "-$1",
+    "-$80000000",
+    "$",
+    "+",
+    "-",
+    "+7",
+    "  12",
+    "12 ",
+    "1e3",
+    "0x10",
+    "abc",
+    "Oui",
+    "non",
+    "TRUE",
+    "c,d",
+    "C, D",
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+    "ZYXWVUTSRQPONMLKJIHGFEDCBAZYX",
+    "système",
+    "SYSTÈME",
+    "sys",
+    "non_trouve",
+    "Gras",
+    "GRAS ITALIQUE",
+    "kilo octets",
+    "31 du mois",
+    "32 du mois",
+    "015 du mois",
+    "Août",
+    "AOÛT",
+    "zip",
+    "\"entre\"",
+    "\" blancs \"",
+    "\"",
+    "\"\"",
+    "x=y",
+    "[x]",
+    ";",
+    "\xC3\xA9t\xC3\xA9",
 };
 // Lignes piégées : en-têtes doublés, mal fermés, blancs et guillemets.
 const std::vector<std::string> LignesPieges = {
-    "[config]", "[ Avertissement_0 ]", "[AVERTISSEMENT_1]", "[Config", "[Config]reste", "[]", "=x",
-    " Date = Non ", "Date=\"Non\"", "Nom=\" \"", "Ressource=5", "[Tâche_0]", "NombreTâches=2",
-    "\r", std::string(1, '\0'), "[Evenement_0]", "Type=2", "[Icone_0]", "Nom=", "Commande=",
+    "[config]",
+    "[ Avertissement_0 ]",
+    "[AVERTISSEMENT_1]",
+    "[Config",
+    "[Config]reste",
+    "[]",
+    "=x",
+    " Date = Non ",
+    "Date=\"Non\"",
+    "Nom=\" \"",
+    "Ressource=5",
+    "[Tâche_0]",
+    "NombreTâches=2",
+    "\r",
+    std::string(1, '\0'),
+    "[Evenement_0]",
+    "Type=2",
+    "[Icone_0]",
+    "Nom=",
+    "Commande=",
 };
 const std::vector<std::string> Comptes = {"NombreAvertissements", "NombreIcones",
                                           "NombreEvenements", "NombreTâches"};
-const std::vector<std::string> ValeursComptes = {"0", "1", "2", "3", "5", "255", "256",
-                                                 "-1", "99999", "$FF", "", "abc"};
+const std::vector<std::string> ValeursComptes = {"0",   "1",  "2",     "3",   "5", "255",
+                                                 "256", "-1", "99999", "$FF", "",  "abc"};
 
 // Un texte complet abîmé par quelques mutations tirées de la graine.
 std::string Abimer(unsigned graine) {
     std::mt19937 alea(graine);
-    auto tirer = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(alea); };
+    auto tirer = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(alea);
+    };
     std::vector<std::string> lignes;
     {
         std::string tout = Utf8VersCp1252(Complet);
@@ -93,42 +165,42 @@ std::string Abimer(unsigned graine) {
     for (std::size_t m = 0; m < n && !lignes.empty(); ++m) {
         std::string& l = lignes[tirer(lignes.size())];
         switch (tirer(11)) {
-            case 0: lignes.erase(lignes.begin() + static_cast<long>(tirer(lignes.size()))); break;
-            case 1: lignes.insert(lignes.begin() + static_cast<long>(tirer(lignes.size())), l); break;
-            case 2: std::swap(l, lignes[tirer(lignes.size())]); break;
-            case 3: {   // octets bruts : NUL, CR, signes de la syntaxe, hauts de 1252
-                const char pieges[] = {'\0', '\r', '=', '[', ']', ';', '"', ' ', '\t'};
-                for (std::size_t k = 1 + tirer(4); k > 0; --k) {
-                    char c = tirer(2) ? pieges[tirer(sizeof pieges)]
-                                      : static_cast<char>(0x80 + tirer(0x80));
-                    l.insert(l.begin() + static_cast<long>(tirer(l.size() + 1)), c);
-                }
-                break;
+        case 0: lignes.erase(lignes.begin() + static_cast<long>(tirer(lignes.size()))); break;
+        case 1: lignes.insert(lignes.begin() + static_cast<long>(tirer(lignes.size())), l); break;
+        case 2: std::swap(l, lignes[tirer(lignes.size())]); break;
+        case 3: {   // octets bruts : NUL, CR, signes de la syntaxe, hauts de 1252
+            const char pieges[] = {'\0', '\r', '=', '[', ']', ';', '"', ' ', '\t'};
+            for (std::size_t k = 1 + tirer(4); k > 0; --k) {
+                char c = tirer(2) ? pieges[tirer(sizeof pieges)]
+                                  : static_cast<char>(0x80 + tirer(0x80));
+                l.insert(l.begin() + static_cast<long>(tirer(l.size() + 1)), c);
             }
-            case 4: valeurDe(l, Utf8VersCp1252(Valeurs[tirer(Valeurs.size())])); break;
-            case 5: {
-                std::string cle = Utf8VersCp1252(Comptes[tirer(Comptes.size())]);
-                std::string ligne = cle + "=" + ValeursComptes[tirer(ValeursComptes.size())];
-                auto it = std::find_if(lignes.begin(), lignes.end(), [&](const std::string& x) {
-                    return x.rfind(cle + "=", 0) == 0;
-                });
-                if (it != lignes.end()) *it = ligne;
-                else lignes.insert(lignes.begin() + 2, ligne);
-                break;
+            break;
+        }
+        case 4: valeurDe(l, Utf8VersCp1252(Valeurs[tirer(Valeurs.size())])); break;
+        case 5: {
+            std::string cle = Utf8VersCp1252(Comptes[tirer(Comptes.size())]);
+            std::string ligne = cle + "=" + ValeursComptes[tirer(ValeursComptes.size())];
+            auto it = std::find_if(lignes.begin(), lignes.end(), [&](const std::string& x) {
+                return x.rfind(cle + "=", 0) == 0;
+            });
+            if (it != lignes.end()) *it = ligne;
+            else lignes.insert(lignes.begin() + 2, ligne);
+            break;
+        }
+        case 6: fin = tirer(2) ? "\r\n" : "\r"; break;
+        case 7: valeurDe(l, std::string(100000, tirer(2) ? 'a' : '\xE9')); break;
+        case 8:
+            for (char& c : l) {
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+                else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
             }
-            case 6: fin = tirer(2) ? "\r\n" : "\r"; break;
-            case 7: valeurDe(l, std::string(100000, tirer(2) ? 'a' : '\xE9')); break;
-            case 8:
-                for (char& c : l) {
-                    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-                    else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-                }
-                break;
-            case 9: l.resize(tirer(l.size() + 1)); break;
-            default:
-                lignes.insert(lignes.begin() + static_cast<long>(tirer(lignes.size() + 1)),
-                              Utf8VersCp1252(LignesPieges[tirer(LignesPieges.size())]));
-                break;
+            break;
+        case 9: l.resize(tirer(l.size() + 1)); break;
+        default:
+            lignes.insert(lignes.begin() + static_cast<long>(tirer(lignes.size() + 1)),
+                          Utf8VersCp1252(LignesPieges[tirer(LignesPieges.size())]));
+            break;
         }
     }
     std::string r;
@@ -157,7 +229,8 @@ std::vector<LigneIni> Lignes(const std::string& octets) {
     std::size_t debut = 0;
     while (debut < octets.size()) {
         std::size_t nl = octets.find('\n', debut);
-        std::string t = octets.substr(debut, nl == std::string::npos ? std::string::npos : nl - debut);
+        std::string t = octets.substr(debut,
+                                      nl == std::string::npos ? std::string::npos : nl - debut);
         debut = nl == std::string::npos ? octets.size() : nl + 1;
         if (!t.empty() && t.back() == '\r') t.pop_back();
         std::size_t i = t.find_first_not_of(" \t\r");
@@ -169,7 +242,9 @@ std::vector<LigneIni> Lignes(const std::string& octets) {
             continue;
         }
         std::size_t egal = t.find('=');
-        std::string cle = (t[i] != ';' && t[i] != '[' && egal != std::string::npos) ? Plie(t.substr(0, egal)) : "";
+        std::string cle = (t[i] != ';' && t[i] != '[' && egal != std::string::npos)
+                              ? Plie(t.substr(0, egal))
+                              : "";
         r.push_back({section, cle, t});
     }
     return r;
@@ -227,9 +302,13 @@ struct Essai {
         machine.profilsSimules.PoserFichier("Moniplex.ini", octets);
         auto t0 = std::chrono::steady_clock::now();
         ChargerConfiguration(etat);
-        Millisecondes = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        Millisecondes = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                  t0)
+                            .count();
     }
-    std::string Fichier() const { return machine.profilsSimules.Fichier("Moniplex.ini").value_or(""); }
+    std::string Fichier() const {
+        return machine.profilsSimules.Fichier("Moniplex.ini").value_or("");
+    }
 };
 
 const char* const TexteConversion =
@@ -244,12 +323,16 @@ bool EstErreurEntier(const std::string& t) {
 // Bornes de chaque réglage et de chaque enregistrement ; vide si tout va.
 std::string HorsBornes(const TEtat& e) {
     std::string r;
-    auto verifier = [&](bool ok, const char* quoi) { if (!ok) r += std::string(quoi) + " ; "; };
+    auto verifier = [&](bool ok, const char* quoi) {
+        if (!ok) r += std::string(quoi) + " ; ";
+    };
     const TConfig& c = e.Config;
     verifier(c.ModeAffichageMemoire >= 1 && c.ModeAffichageMemoire <= 3, "ModeAffichageMemoire");
-    verifier(c.ModeRafraichissementHorloge >= 1 && c.ModeRafraichissementHorloge <= 2, "ModeHorloge");
+    verifier(c.ModeRafraichissementHorloge >= 1 && c.ModeRafraichissementHorloge <= 2,
+             "ModeHorloge");
     verifier(c.ModeMoniplex >= 1 && c.ModeMoniplex <= 2, "ModeMoniplex");
-    verifier(LongueurTexte(c.ChaineDate) <= 20 && LongueurTexte(c.ChaineHeure) <= 20, "ChaineDate/Heure");
+    verifier(LongueurTexte(c.ChaineDate) <= 20 && LongueurTexte(c.ChaineHeure) <= 20,
+             "ChaineDate/Heure");
     for (const std::string* t : {&c.Lha, &c.Arj, &c.PkZip, &c.Rar})
         verifier(LongueurTexte(*t) <= 249, "compresseur");
     // Sans unité, la case du total peut rester comptée : rien n'est montré.
@@ -264,23 +347,29 @@ std::string HorsBornes(const TEtat& e) {
     }
     verifier(c.AfficherDisques == (unites > 0), "AfficherDisques");
     verifier(e.Fonte.Style <= 3 && LongueurTexte(e.Fonte.Nom) <= 249, "Fonte");
-    verifier(e.Avertissement.size() <= 255 && e.Icones.size() <= 255 && e.Evenement.size() <= 255, "listes");
+    verifier(e.Avertissement.size() <= 255 && e.Icones.size() <= 255 && e.Evenement.size() <= 255,
+             "listes");
     for (const auto& a : e.Avertissement) {
         verifier(a->Ressource >= 1 && a->Ressource <= 6, "Ressource");
         verifier(a->Ressource <= 3 ? a->Unite == 1 : a->Unite <= 4, "Unite");
         verifier(a->Ressource == 6 ? LongueurTexte(a->Disque) <= 1 : a->Disque == "C", "Disque");
     }
-    auto court = [](const TexteOuAucun& t) { return !t || (LongueurTexte(*t) <= 249 && (!t->empty())); };
+    auto court = [](const TexteOuAucun& t) {
+        return !t || (LongueurTexte(*t) <= 249 && (!t->empty()));
+    };
     for (const auto& i : e.Icones) {
-        verifier(court(i->Nom) && court(i->Ligne) && court(i->Param) && court(i->Rep), "texte d'icône");
+        verifier(court(i->Nom) && court(i->Ligne) && court(i->Param) && court(i->Rep),
+                 "texte d'icône");
         verifier(!i->FichierIcone || LongueurTexte(*i->FichierIcone) <= 249, "FichierIcone");
     }
     for (const auto& v : e.Evenement) {
         verifier(v->Type <= 3 && v->Jour <= 40 && v->Mois <= 12, "Type/Jour/Mois");
         verifier(LongueurTexte(v->Heure) <= 5 && LongueurTexte(v->Message) <= 250, "Heure/Message");
         verifier(v->ModeLancement <= 2 && v->Compresseur <= 4, "ModeLancement/Compresseur");
-        verifier(LongueurTexte(v->Source) <= 249 && LongueurTexte(v->Destination) <= 249, "Source/Destination");
-        verifier(court(v->Nom) && court(v->Ligne) && court(v->Param) && court(v->Rep), "texte de tâche");
+        verifier(LongueurTexte(v->Source) <= 249 && LongueurTexte(v->Destination) <= 249,
+                 "Source/Destination");
+        verifier(court(v->Nom) && court(v->Ligne) && court(v->Param) && court(v->Rep),
+                 "texte de tâche");
         verifier(v->Type == 2 || (!v->Nom && !v->Ligne), "champs d'un autre genre");
     }
     return r;
@@ -291,7 +380,7 @@ unsigned NombreFichiers = [] {
     return n ? static_cast<unsigned>(std::atoi(n)) : 400u;
 }();
 
-}  // namespace
+}   // namespace
 
 TEST(RobustesseConfiguration, ChargementSansExceptionNiBlocageEtReglagesDansLeursBornes) {
     double pire = 0;
@@ -312,7 +401,8 @@ TEST(RobustesseConfiguration, ChargementSansExceptionNiBlocageEtReglagesDansLeur
                                 (b.ends_with("\" n'est pas reconnu par Moniplex.") ||
                                  LongueurTexte(b) == 255);
             const bool entier = EstErreurEntier(b) && k + 1 == boites.size();
-            EXPECT_TRUE(conversion || alerte || entier) << graine << " : " << Montrer(b) << "\n" << Montrer(avant);
+            EXPECT_TRUE(conversion || alerte || entier) << graine << " : " << Montrer(b) << "\n"
+                                                        << Montrer(avant);
         }
     }
     EXPECT_LT(pire, 200.0) << "chargement le plus long (ms)";
@@ -350,15 +440,18 @@ TEST(RobustesseConfiguration, ChargementNeChangeQueLaConversionEtLesAlertesInval
             }
             return r;
         };
-        EXPECT_EQ(reste(lav), reste(lap)) << graine << "\n" << Montrer(avant) << "\n--- après ---\n"
+        EXPECT_EQ(reste(lav), reste(lap)) << graine << "\n"
+                                          << Montrer(avant) << "\n--- après ---\n"
                                           << Montrer(apres);
         // Sans conversion ni alerte supprimée, le fichier n'est pas réécrit.
         if (!converti && std::includes(sap.begin(), sap.end(), sav.begin(), sav.end())) {
-            EXPECT_EQ(e.machine.profilsSimules.NombreEcritures, 0) << graine << "\n" << Montrer(avant);
+            EXPECT_EQ(e.machine.profilsSimules.NombreEcritures, 0) << graine << "\n"
+                                                                   << Montrer(avant);
         }
         if (converti) {
             for (int n = 0; n < taches; ++n) {
-                EXPECT_FALSE(sap.contains(Plie(Utf8VersCp1252("Tâche_" + std::to_string(n))))) << graine;
+                EXPECT_FALSE(sap.contains(Plie(Utf8VersCp1252("Tâche_" + std::to_string(n)))))
+                    << graine;
             }
             EXPECT_EQ(EntierOu(apres, "NombreTâches", 0), 0) << graine;
         }
@@ -379,16 +472,42 @@ void AvecDefautsRelus(TEtat& e) {
 // Noms des champs qui diffèrent (TConfig s'imprime en octets illisibles).
 std::string Ecarts(const TConfig& a, const TConfig& b) {
     std::string r;
-#define MPX_CHAMP(c) if (!(a.c == b.c)) r += #c " ";
-    MPX_CHAMP(Date) MPX_CHAMP(Heure) MPX_CHAMP(Sys) MPX_CHAMP(Gdi) MPX_CHAMP(User) MPX_CHAMP(Mem)
-    MPX_CHAMP(MemPhysique) MPX_CHAMP(AfficherDisques) MPX_CHAMP(TotalDisque) MPX_CHAMP(JaugeMem)
-    MPX_CHAMP(JaugeMemPhysique) MPX_CHAMP(JaugeSys) MPX_CHAMP(JaugeGdi) MPX_CHAMP(JaugeUser)
-    MPX_CHAMP(JaugeDisque) MPX_CHAMP(AuDessus) MPX_CHAMP(Rafraichissement)
-    MPX_CHAMP(EspacementHorizontal) MPX_CHAMP(EspacementVertical) MPX_CHAMP(CouleursJauge)
-    MPX_CHAMP(CouleurInferieure) MPX_CHAMP(CouleurSuperieure) MPX_CHAMP(ChaineDate)
-    MPX_CHAMP(ChaineHeure) MPX_CHAMP(RepeterAvertir) MPX_CHAMP(Sons) MPX_CHAMP(ModeAffichageMemoire)
-    MPX_CHAMP(ModeRafraichissementHorloge) MPX_CHAMP(ModeMoniplex) MPX_CHAMP(Lha) MPX_CHAMP(Arj)
-    MPX_CHAMP(PkZip) MPX_CHAMP(Rar) MPX_CHAMP(NombreDisques)
+#define MPX_CHAMP(c) \
+    if (!(a.c == b.c)) r += #c " ";
+    MPX_CHAMP(Date)
+    MPX_CHAMP(Heure)
+    MPX_CHAMP(Sys)
+    MPX_CHAMP(Gdi)
+    MPX_CHAMP(User)
+    MPX_CHAMP(Mem)
+    MPX_CHAMP(MemPhysique)
+    MPX_CHAMP(AfficherDisques)
+    MPX_CHAMP(TotalDisque)
+    MPX_CHAMP(JaugeMem)
+    MPX_CHAMP(JaugeMemPhysique)
+    MPX_CHAMP(JaugeSys)
+    MPX_CHAMP(JaugeGdi)
+    MPX_CHAMP(JaugeUser)
+    MPX_CHAMP(JaugeDisque)
+    MPX_CHAMP(AuDessus)
+    MPX_CHAMP(Rafraichissement)
+    MPX_CHAMP(EspacementHorizontal)
+    MPX_CHAMP(EspacementVertical)
+    MPX_CHAMP(CouleursJauge)
+    MPX_CHAMP(CouleurInferieure)
+    MPX_CHAMP(CouleurSuperieure)
+    MPX_CHAMP(ChaineDate)
+    MPX_CHAMP(ChaineHeure)
+    MPX_CHAMP(RepeterAvertir)
+    MPX_CHAMP(Sons)
+    MPX_CHAMP(ModeAffichageMemoire)
+    MPX_CHAMP(ModeRafraichissementHorloge)
+    MPX_CHAMP(ModeMoniplex)
+    MPX_CHAMP(Lha)
+    MPX_CHAMP(Arj)
+    MPX_CHAMP(PkZip)
+    MPX_CHAMP(Rar)
+    MPX_CHAMP(NombreDisques)
 #undef MPX_CHAMP
     return r;
 }
@@ -404,14 +523,41 @@ std::vector<LigneIni> NonReecrites(const std::vector<LigneIni>& lignes, const TE
     numerotees("Icone_", e.Icones.size());
     numerotees("Evenement_", e.Evenement.size());
     std::set<std::string> cles;
-    for (const char* c : {"Date", "Heure", "Sys", "Gdi", "User", "Mem", "MemPhysique", "TotalDisque",
-                          "JaugeMem", "JaugeMemPhysique", "JaugeSys", "JaugeGdi", "JaugeUser",
-                          "JaugeDisque", "EspacementHorizontal", "EspacementVertical", "AuDessus",
-                          "Rafraichissement", "RepeterAvertir", "Sons", "ChaineDate", "ChaineHeure",
-                          "ModeAffichageMémoire", "ModeRafraichissementHorloge", "ModeMoniplex",
-                          "Couleur61To100", "Couleur41To60", "Couleur21To40", "Couleur0To20",
-                          "CouleurInférieure", "CouleurSupérieure", "ListeDisques",
-                          "NombreAvertissements", "NombreIcones", "NombreEvenements"})
+    for (const char* c : {"Date",
+                          "Heure",
+                          "Sys",
+                          "Gdi",
+                          "User",
+                          "Mem",
+                          "MemPhysique",
+                          "TotalDisque",
+                          "JaugeMem",
+                          "JaugeMemPhysique",
+                          "JaugeSys",
+                          "JaugeGdi",
+                          "JaugeUser",
+                          "JaugeDisque",
+                          "EspacementHorizontal",
+                          "EspacementVertical",
+                          "AuDessus",
+                          "Rafraichissement",
+                          "RepeterAvertir",
+                          "Sons",
+                          "ChaineDate",
+                          "ChaineHeure",
+                          "ModeAffichageMémoire",
+                          "ModeRafraichissementHorloge",
+                          "ModeMoniplex",
+                          "Couleur61To100",
+                          "Couleur41To60",
+                          "Couleur21To40",
+                          "Couleur0To20",
+                          "CouleurInférieure",
+                          "CouleurSupérieure",
+                          "ListeDisques",
+                          "NombreAvertissements",
+                          "NombreIcones",
+                          "NombreEvenements"})
         cles.insert("config/" + Plie(Utf8VersCp1252(c)));
     for (const char* c : {"fonte/nom", "fonte/taille", "fonte/style", "compresseurs/lha",
                           "compresseurs/arj", "compresseurs/pkzip", "compresseurs/rar"})
@@ -419,7 +565,8 @@ std::vector<LigneIni> NonReecrites(const std::vector<LigneIni>& lignes, const TE
     std::vector<LigneIni> r;
     for (const auto& l : lignes) {
         if (sections.contains(l.Section)) continue;
-        const bool reglages = l.Section == "config" || l.Section == "fonte" || l.Section == "compresseurs";
+        const bool reglages = l.Section == "config" || l.Section == "fonte" ||
+                              l.Section == "compresseurs";
         if (reglages && (l.Cle.empty() ? l.Texte.find('[') != std::string::npos
                                        : cles.contains(l.Section + "/" + l.Cle)))
             continue;   // en-têtes recréés au besoin, clés réécrites
@@ -433,7 +580,7 @@ bool MemesListes(const Liste& a, const Liste& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](const auto& x, const auto& y) { return *x == *y; });
 }
-}  // namespace
+}   // namespace
 
 TEST(RobustesseConfiguration, SauverPuisRechargerRendLesMemesReglages) {
     for (unsigned graine = 1; graine <= NombreFichiers; ++graine) {
@@ -446,21 +593,25 @@ TEST(RobustesseConfiguration, SauverPuisRechargerRendLesMemesReglages) {
         Essai relu(sauve);
         AvecDefautsRelus(e.etat);
         // Sans unité, la case du total comptée au chargement n'est pas sauvée.
-        if (!e.etat.Config.AfficherDisques) e.etat.Config.NombreDisques = relu.etat.Config.NombreDisques;
+        if (!e.etat.Config.AfficherDisques)
+            e.etat.Config.NombreDisques = relu.etat.Config.NombreDisques;
         const std::string contexte = std::to_string(graine) + "\n" + Montrer(avant) +
                                      "\n--- sauvé ---\n" + Montrer(sauve);
         // Seul NombreTâches, que la sauvegarde n'écrit pas, peut rester fautif.
         if (EntierOu(avant, "NombreTâches", 0) >= 0) {
-            EXPECT_TRUE(relu.iu.TextesBoites().empty()) << relu.iu.TextesBoites()[0] << "\n" << contexte;
+            EXPECT_TRUE(relu.iu.TextesBoites().empty()) << relu.iu.TextesBoites()[0] << "\n"
+                                                        << contexte;
         }
-        EXPECT_EQ(NonReecrites(Lignes(sauve), e.etat), NonReecrites(Lignes(charge), e.etat)) << contexte;
+        EXPECT_EQ(NonReecrites(Lignes(sauve), e.etat), NonReecrites(Lignes(charge), e.etat))
+            << contexte;
         EXPECT_EQ(Ecarts(relu.etat.Config, e.etat.Config), "") << contexte;
         EXPECT_EQ(relu.etat.Fonte, e.etat.Fonte) << contexte;
         EXPECT_TRUE(MemesListes(relu.etat.Avertissement, e.etat.Avertissement)) << contexte;
         EXPECT_TRUE(MemesListes(relu.etat.Icones, e.etat.Icones)) << contexte;
         EXPECT_TRUE(MemesListes(relu.etat.Evenement, e.etat.Evenement)) << contexte;
         for (int k = 1; k <= 27; ++k) {
-            EXPECT_EQ(relu.etat.LignesDisques[k].Lecteur, e.etat.LignesDisques[k].Lecteur) << contexte;
+            EXPECT_EQ(relu.etat.LignesDisques[k].Lecteur, e.etat.LignesDisques[k].Lecteur)
+                << contexte;
         }
     }
 }

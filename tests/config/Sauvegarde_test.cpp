@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "config/Etat.h"
 #include "config/Chargement.h"
+#include "config/Etat.h"
 #include "config/Profil.h"
 #include "config/Sauvegarde.h"
 #include "plateforme/simulee/PlateformeSimulee.h"
@@ -56,7 +56,7 @@ protected:
     }
 };
 
-}  // namespace
+}   // namespace
 
 // Tout réglage différent de son défaut, sauvé puis relu, revient à
 // l'identique ; les listes aussi.
@@ -142,7 +142,8 @@ TEST_F(Sauvegarde, AllerRetourDeChaqueChamp) {
     EXPECT_EQ(relu->Config, etat.Config);
     EXPECT_EQ(relu->Fonte, etat.Fonte);
     for (int casier = 1; casier <= NombreCasesDisques; ++casier)
-        EXPECT_EQ(relu->LignesDisques[casier].Lecteur, etat.LignesDisques[casier].Lecteur) << casier;
+        EXPECT_EQ(relu->LignesDisques[casier].Lecteur, etat.LignesDisques[casier].Lecteur)
+            << casier;
     ASSERT_EQ(relu->Avertissement.size(), etat.Avertissement.size());
     for (std::size_t n = 0; n < etat.Avertissement.size(); ++n)
         EXPECT_EQ(*relu->Avertissement[n], *etat.Avertissement[n]) << n;
@@ -190,9 +191,9 @@ TEST_F(Sauvegarde, MotsEtFormesEcrits) {
 // Aucun et vide : une clé n'est écrite que pour un texte ; la relecture
 // donne alors le défaut de la clé, sauf pour un fichier d'icône vide.
 TEST_F(Sauvegarde, TextesAbsentsEtVides) {
-    NouvelleIcone();                                   // tout à aucun
+    NouvelleIcone();   // tout à aucun
     AffecterTexte(NouvelleIcone(), ChampTexte::FichierIcone, "");
-    NouvelEvenement(2);                                // tâche sans texte
+    NouvelEvenement(2);   // tâche sans texte
     etat.Fonte.Style = StyleFonte::Gras | StyleFonte::Souligne;
     SauverConfiguration(etat);
     for (const char* cle : {"Nom", "Commande", "Paramètres", "Répertoire", "Icone"})
@@ -232,7 +233,7 @@ TEST_F(Sauvegarde, SectionsNumeroteesApresUneSuppression) {
     EXPECT_EQ(Valeur("Avertissement_0", "Ressource"), "Système");
     EXPECT_EQ(Valeur("Avertissement_0", "Disque"), Absente);   // rien de l'ancien occupant
     EXPECT_EQ(Valeur("Avertissement_1", "Ressource"), "Mémoire");
-    EXPECT_EQ(Valeur("Avertissement_2", "Seuil"), "3");        // périmée, laissée
+    EXPECT_EQ(Valeur("Avertissement_2", "Seuil"), "3");   // périmée, laissée
     EXPECT_EQ(Valeur("Config", "NombreEvenements"), "1");
     EXPECT_EQ(Valeur("Evenement_0", "Message"), "Deux");
     EXPECT_EQ(Valeur("Evenement_0", "Source"), Absente);
@@ -291,8 +292,9 @@ TEST_F(Sauvegarde, ClesJamaisEcritesEtNouveauShell) {
 // Répertoire en lecture seule : le fichier sur disque reste entier et les
 // réglages en mémoire restent en vigueur.
 TEST_F(Sauvegarde, LectureSeuleNePerdRien) {
-    const std::string avant = "[Config]\nDate=Non\nNombreAvertissements=1\n"
-                              "[Avertissement_0]\nRessource=gdi\nSeuil=5\n";
+    const std::string avant =
+        "[Config]\nDate=Non\nNombreAvertissements=1\n"
+        "[Avertissement_0]\nRessource=gdi\nSeuil=5\n";
     machine.profilsSimules.PoserFichierUtf8("Moniplex.ini", avant);
     ChargerConfiguration(etat);
     machine.profilsSimules.LectureSeule = true;

@@ -6,18 +6,18 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace copieur_essais {
@@ -125,11 +125,13 @@ protected:
         o.AvantOuverture = avantOuverture;
         return o;
     }
-    BilanCopie Copier(unsigned attributs, bool totale) { return CopierArbre(Options(attributs, totale)); }
+    BilanCopie Copier(unsigned attributs, bool totale) {
+        return CopierArbre(Options(attributs, totale));
+    }
 
     fs::path racine, source, destination;
     std::function<bool(const std::string&)> interrompre;
     std::function<void(const std::string&)> avantOuverture;
 };
 
-}  // namespace copieur_essais
+}   // namespace copieur_essais

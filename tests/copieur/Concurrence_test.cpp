@@ -90,8 +90,13 @@ TEST_F(ConcurrenceTest, EntreeRemplaceeEntreExamenEtOuverture) {
         };
         const OptionsCopie options = Options(39, true);
         const int code = DansUnFils(
-            [&] { return static_cast<int>(std::min<std::size_t>(CopierArbre(options).Echecs.size(), 100)); }, 30);
-        const auto trace = ::testing::Message() << nom << " devenu " << static_cast<int>(c.nouvelle);
+            [&] {
+                return static_cast<int>(
+                    std::min<std::size_t>(CopierArbre(options).Echecs.size(), 100));
+            },
+            30);
+        const auto trace = ::testing::Message()
+                           << nom << " devenu " << static_cast<int>(c.nouvelle);
         EXPECT_EQ(code, static_cast<int>(c.echecs)) << trace;
         EXPECT_EQ(Copies(), c.copies) << trace;
         for (const auto& f : c.copies) EXPECT_EQ(Lire(destination / f), "nouveau") << trace;
@@ -133,7 +138,8 @@ TEST_F(ConcurrenceTest, RepertoireDeplaceEnCoursDeCopie) {
         std::set<std::string> attendus = tous;
         if (parentRemplace) {
             ASSERT_EQ(b.Echecs.size(), 1u);
-            EXPECT_EQ(b.Echecs[0].rfind("« " + parent + " » : répertoire déplacé", 0), 0u) << b.Echecs[0];
+            EXPECT_EQ(b.Echecs[0].rfind("« " + parent + " » : répertoire déplacé", 0), 0u)
+                << b.Echecs[0];
             attendus.erase(parent + (deplace.back() == '1' ? "/b2" : "/b1") + "/x.txt");
         } else {
             EXPECT_TRUE(b.Echecs.empty()) << b.Echecs[0];
@@ -148,7 +154,8 @@ TEST_F(ConcurrenceTest, RepertoireDeplaceEnCoursDeCopie) {
 // dehors, répertoire) pendant que les copies s'enchaînent : aucune ne se
 // bloque, rien n'est écrit hors de la destination, la source est intacte.
 TEST_F(ConcurrenceTest, PermutationsAuHasardPendantLesCopies) {
-    for (int i = 0; i < 8; ++i) Ecrire(source / ("f" + std::to_string(i)), "contenu " + std::to_string(i));
+    for (int i = 0; i < 8; ++i)
+        Ecrire(source / ("f" + std::to_string(i)), "contenu " + std::to_string(i));
     Ecrire(source / "sous/g.txt", "g");
     const fs::path coulisse = racine / "coulisse";
     fs::create_directories(coulisse);
@@ -156,12 +163,14 @@ TEST_F(ConcurrenceTest, PermutationsAuHasardPendantLesCopies) {
     auto inodes = [&] {
         std::vector<ino_t> r;
         struct stat s;
-        for (const auto& f : avantSource) r.push_back(stat((source / f).c_str(), &s) == 0 ? s.st_ino : 0);
+        for (const auto& f : avantSource)
+            r.push_back(stat((source / f).c_str(), &s) == 0 ? s.st_ino : 0);
         return r;
     };
     const std::vector<ino_t> avantInodes = inodes();
     constexpr int Cibles = 4;
-    for (int i = 0; i < Cibles; ++i) Poser(source / ("cible" + std::to_string(i)), Nature::Fichier, dehors, "c");
+    for (int i = 0; i < Cibles; ++i)
+        Poser(source / ("cible" + std::to_string(i)), Nature::Fichier, dehors, "c");
 
     const OptionsCopie options = Options(39, true);
     const int code = DansUnFils(
@@ -174,7 +183,7 @@ TEST_F(ConcurrenceTest, PermutationsAuHasardPendantLesCopies) {
                     const int i = static_cast<int>(alea() % Cibles);
                     // Surtout fichier <-> tube : c'est la course qui bloquait.
                     const unsigned tirage = alea() % 8;
-                    const Nature nouvelle = tirage < 3 ? Nature::Tube
+                    const Nature nouvelle = tirage < 3   ? Nature::Tube
                                             : tirage < 6 ? Nature::Fichier
                                                          : static_cast<Nature>(2 + alea() % 3);
                     const fs::path cible = source / ("cible" + std::to_string(i));
@@ -182,14 +191,16 @@ TEST_F(ConcurrenceTest, PermutationsAuHasardPendantLesCopies) {
                     Oter(neuf);
                     Poser(neuf, nouvelle, dehors, "c" + std::to_string(n));
                     // Renommage atomique quand le système le permet.
-                    if (actuelle[i] == Nature::Repertoire || nouvelle == Nature::Repertoire) Oter(cible);
+                    if (actuelle[i] == Nature::Repertoire || nouvelle == Nature::Repertoire)
+                        Oter(cible);
                     rename(neuf.c_str(), cible.c_str());
                     actuelle[i] = nouvelle;
                 }
             });
             const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             OptionsCopie o = options;
-            for (int copie = 0; copie < 3000 && std::chrono::steady_clock::now() < limite; ++copie) {
+            for (int copie = 0; copie < 3000 && std::chrono::steady_clock::now() < limite;
+                 ++copie) {
                 o.Totale = copie % 2 == 0;
                 CopierArbre(o);
             }
@@ -213,4 +224,4 @@ TEST_F(ConcurrenceTest, PermutationsAuHasardPendantLesCopies) {
     EXPECT_EQ(inodes(), avantInodes);
 }
 
-}  // namespace
+}   // namespace

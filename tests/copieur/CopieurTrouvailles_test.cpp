@@ -16,8 +16,9 @@ TEST_F(CopieurTest, DestinationQuiNePeutEtreCreeeDitPourquoi) {
     o.Destination = "/sys/moniplex-copie-essai/";
     const BilanCopie b = CopierArbre(o);
     ASSERT_EQ(b.Echecs.size(), 1u);
-    EXPECT_NE(b.Echecs[0].find("destination inaccessible (accès refusé)"), std::string::npos) << b.Echecs[0];
+    EXPECT_NE(b.Echecs[0].find("destination inaccessible (accès refusé)"), std::string::npos)
+        << b.Echecs[0];
     EXPECT_FALSE(fs::exists("/sys/moniplex-copie-essai"));
 }
 
-}  // namespace
+}   // namespace

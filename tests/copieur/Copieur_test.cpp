@@ -91,7 +91,7 @@ TEST_F(CopieurTest, CopieInterrompueNeLaisseAucunFichierPartiel) {
     ASSERT_EQ(b.Echecs.size(), 1u);
     EXPECT_NE(b.Echecs[0].find("gros.bin"), std::string::npos);
     EXPECT_EQ(Lire(destination / "gros.bin"), "ancienne sauvegarde");
-    EXPECT_EQ(Copies(), (std::set<std::string>{"autre.txt", "gros.bin"}));  // aucun temporaire
+    EXPECT_EQ(Copies(), (std::set<std::string>{"autre.txt", "gros.bin"}));   // aucun temporaire
 }
 
 TEST_F(CopieurTest, CopieurTueEnRouteNeLaisseRien) {
@@ -148,13 +148,20 @@ TEST_F(CopieurTest, DestinationQuiEstLaSourceEstRefusee) {
     const std::set<std::string> contenu = Contenu(source);
     const std::string s = source.string();
     const std::string cas[] = {
-        s, s + "/", s + "//", s + "/.", s + "/sous/..", s + "/../source",
-        (racine / "raccourci").string(), (racine / "raccourci").string() + "/",
+        s,
+        s + "/",
+        s + "//",
+        s + "/.",
+        s + "/sous/..",
+        s + "/../source",
+        (racine / "raccourci").string(),
+        (racine / "raccourci").string() + "/",
     };
     for (const auto& d : cas) {
         std::ostringstream err;
         EXPECT_EQ(ExecuterCopieur({s + "/", d, "39", "1"}, err), 1) << d;
-        EXPECT_NE(err.str().find("destination identique à la source"), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find("destination identique à la source"), std::string::npos)
+            << err.str();
         struct stat apres;
         ASSERT_EQ(stat((source / "f.txt").c_str(), &apres), 0);
         EXPECT_EQ(apres.st_ino, avant.st_ino) << d;
@@ -185,12 +192,14 @@ TEST_F(CopieurTest, ProgrammeArgumentsEtCodeDeSortie) {
     EXPECT_EQ(ExecuterCopieur({source.string(), destination.string(), "33", "2"}, err), 2);
 
     err.str("");
-    EXPECT_EQ(ExecuterCopieur({source.string() + "/", destination.string() + "/", "33", "0"}, err), 0);
+    EXPECT_EQ(ExecuterCopieur({source.string() + "/", destination.string() + "/", "33", "0"}, err),
+              0);
     EXPECT_EQ(err.str(), "");
     EXPECT_EQ(Lire(destination / "f.txt"), "f");
 
-    EXPECT_EQ(ExecuterCopieur({(racine / "absente").string(), destination.string(), "33", "0"}, err), 1);
+    EXPECT_EQ(
+        ExecuterCopieur({(racine / "absente").string(), destination.string(), "33", "0"}, err), 1);
     EXPECT_NE(err.str().find("Échec"), std::string::npos);
 }
 
-}  // namespace
+}   // namespace

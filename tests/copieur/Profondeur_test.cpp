@@ -2,11 +2,11 @@
 // arbres sans fond.
 #include "copieur/ArbreCopie.h"
 
-#include <climits>
-#include <cstdio>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <climits>
+#include <cstdio>
 
 namespace {
 
@@ -54,7 +54,8 @@ Chaine LireChaine(const fs::path& base) {
     Chaine c;
     int fd = open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (;;) {
-        const int sous = openat(fd, Niveau.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int sous = openat(fd, Niveau.c_str(),
+                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (sous < 0) break;
         struct stat s;
         if (++c.profondeur == 500 && fstat(sous, &s) == 0) c.date500 = s.st_mtim.tv_sec;
@@ -102,7 +103,8 @@ TEST_F(CopieurTest, BoucleDeMontageRefusee) {
     const OptionsCopie options = Options(33, true);
     const int code = DansUnFils(
         [&] {
-            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            if (unshare(CLONE_NEWNS) != 0 ||
+                mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
                 mount(source.c_str(), boucle.c_str(), nullptr, MS_BIND, nullptr) != 0)
                 return 77;
 #ifndef __SANITIZE_ADDRESS__
@@ -112,7 +114,8 @@ TEST_F(CopieurTest, BoucleDeMontageRefusee) {
 #endif
             const BilanCopie b = CopierArbre(options);
             for (const auto& e : b.Echecs) std::fprintf(stderr, "%s\n", e.c_str());
-            return b.Echecs.size() == 1 && b.Echecs[0] == "« sous/boucle » : boucle de répertoires, non copié" &&
+            return b.Echecs.size() == 1 &&
+                           b.Echecs[0] == "« sous/boucle » : boucle de répertoires, non copié" &&
                            b.Copies == 1
                        ? 0
                        : 1;
@@ -123,4 +126,4 @@ TEST_F(CopieurTest, BoucleDeMontageRefusee) {
     EXPECT_EQ(Copies(), std::set<std::string>{"f.txt"});
 }
 
-}  // namespace
+}   // namespace

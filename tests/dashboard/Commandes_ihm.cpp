@@ -10,8 +10,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QRadioButton>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -215,14 +215,16 @@ TEST_F(Commandes, AProposEtJournalDesErreurs) {
 }
 
 TEST_F(Commandes, PanneauxBoutonsEtJaugesPourLesLecteursDEcran) {
-    for (const auto& [nom, lu] : {std::pair{"QuitterPanel", "Quitter"}, std::pair{"DeplacerPanel", "Déplacer"},
-                                  std::pair{"OptionsPanel", "Config"}, std::pair{"OutilsPanel", "Outils"}}) {
+    for (const auto& [nom, lu] :
+         {std::pair{"QuitterPanel", "Quitter"}, std::pair{"DeplacerPanel", "Déplacer"},
+          std::pair{"OptionsPanel", "Config"}, std::pair{"OutilsPanel", "Outils"}}) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Controle(nom));
         ASSERT_NE(a, nullptr) << nom;
         EXPECT_EQ(a->role(), QAccessible::Button) << nom;
         EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(lu)) << nom;
         ASSERT_NE(a->actionInterface(), nullptr) << nom;
-        EXPECT_TRUE(a->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        EXPECT_TRUE(a->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
         EXPECT_TRUE(Controle(nom)->focusPolicy() & Qt::TabFocus) << nom;
     }
     // Presser « Outils » par le lecteur d'écran ouvre le menu.
@@ -255,7 +257,6 @@ TEST_F(Commandes, QuitterAuClavierParLaChaineDuFocus) {
     EXPECT_EQ(iu.Nombre(GenreAppel::FermerAide), 1);
 }
 
-
 // « C » : le dialogue des options, minuteries arrêtées et tableau caché le
 // temps du dialogue ; « Sauver » en mode ligne reconstruit le tableau en
 // ligne et écrit ModeMoniplex=Ligne.
@@ -276,7 +277,8 @@ TEST_F(Commandes, ToucheCOuvreLesOptionsEtSauverReconstruit) {
     QCoreApplication::sendPostedEvents();
 
     ASSERT_TRUE(vu);
-    EXPECT_EQ(titre, QStringLiteral("Configuration de ") + QString::fromStdString(etat.TitreProgramme));
+    EXPECT_EQ(titre,
+              QStringLiteral("Configuration de ") + QString::fromStdString(etat.TitreProgramme));
     EXPECT_TRUE(cache);
     EXPECT_TRUE(arretees);
     EXPECT_TRUE(fenetre->isVisible());
@@ -307,4 +309,4 @@ TEST_F(Commandes, BoutonConfigPuisAnnuler) {
     EXPECT_TRUE(fenetre->isVisible());
 }
 
-}  // namespace
+}   // namespace

@@ -245,4 +245,4 @@ TEST_F(Cycle, LigneDuTotal) {
     EXPECT_FALSE(vue.LignesTouchees());
 }
 
-}  // namespace
+}   // namespace

@@ -12,8 +12,8 @@
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,7 +52,9 @@ struct Morceau {
 std::vector<Morceau> Morceaux(const QImage& avec, const QImage& sans, const QRect& zone) {
     std::vector<Morceau> morceaux;
     std::vector<char> vu(std::size_t(zone.width() * zone.height()), 0);
-    auto indice = [&](QPoint p) { return std::size_t((p.y() - zone.y()) * zone.width() + p.x() - zone.x()); };
+    auto indice = [&](QPoint p) {
+        return std::size_t((p.y() - zone.y()) * zone.width() + p.x() - zone.x());
+    };
     for (int y = zone.top(); y <= zone.bottom(); ++y)
         for (int x = zone.left(); x <= zone.right(); ++x) {
             const QPoint depart(x, y);
@@ -89,7 +91,8 @@ QPalette PaletteSombre() {
     const QColor fond(0x35, 0x35, 0x35), texte(0xee, 0xee, 0xee);
     for (auto role : {QPalette::Window, QPalette::Button, QPalette::Base, QPalette::AlternateBase})
         p.setColor(role, fond);
-    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text, QPalette::BrightText})
+    for (auto role :
+         {QPalette::WindowText, QPalette::ButtonText, QPalette::Text, QPalette::BrightText})
         p.setColor(role, texte);
     p.setColor(QPalette::Light, QColor(0x55, 0x55, 0x55));
     p.setColor(QPalette::Midlight, QColor(0x45, 0x45, 0x45));
@@ -106,7 +109,8 @@ protected:
 
     void SetUp() override {
         ancienne = QApplication::palette();
-        QApplication::setPalette(GetParam() ? PaletteSombre() : QApplication::style()->standardPalette());
+        QApplication::setPalette(GetParam() ? PaletteSombre()
+                                            : QApplication::style()->standardPalette());
         // Des barres de chaque sorte sous les textes : système dans le vert,
         // graphique dans l'olive (texte du bas), utilisateur dans le rouge ;
         // C: dans l'olive (texte du haut), D: dans le brun, et le total.
@@ -141,7 +145,8 @@ TEST_P(Lisibilite, ChaqueGlypheContrasteAvecSonFond) {
     for (QLabel* l : panneau->findChildren<QLabel*>()) {
         const QString nom = l->objectName();
         QString ligne = nom;
-        ligne.replace(QStringLiteral("Label"), QString()).replace(QStringLiteral("Info"), QString());
+        ligne.replace(QStringLiteral("Label"), QString())
+            .replace(QStringLiteral("Info"), QString());
         textes.push_back({l, panneau->findChild<TImageJauge*>(ligne + QStringLiteral("Image"))});
     }
     const QList<TPanneauBouton*> boutons = panneau->findChildren<TPanneauBouton*>();
@@ -177,11 +182,12 @@ TEST_P(Lisibilite, ChaqueGlypheContrasteAvecSonFond) {
     auto verifier = [&](const QRect& zone, QRgb barre, const QString& nom) {
         for (const Morceau& m : Morceaux(avec, sans, zone)) {
             std::ostringstream ou;
-            ou << nom.toStdString() << " (" << m.Ou.x() << "," << m.Ou.y() << ") "
-               << m.Pixels << " pixels, contraste " << m.Contraste;
+            ou << nom.toStdString() << " (" << m.Ou.x() << "," << m.Ou.y() << ") " << m.Pixels
+               << " pixels, contraste " << m.Contraste;
             if (m.Fond != face) {
                 ASSERT_EQ(m.Fond, barre) << "fond inattendu sous " << ou.str();
-                ASSERT_TRUE(std::find(std::begin(reglees), std::end(reglees), m.Encre) != std::end(reglees))
+                ASSERT_TRUE(std::find(std::begin(reglees), std::end(reglees), m.Encre) !=
+                            std::end(reglees))
                     << "encre qui n'est pas une couleur réglée sur la barre : " << ou.str();
                 if (Contraste(m.Encre, barre) < 4.5) {
                     ++exemptes;   // les couleurs réglées ne le permettent pas
@@ -195,9 +201,11 @@ TEST_P(Lisibilite, ChaqueGlypheContrasteAvecSonFond) {
     for (const Texte& t : textes) {
         if (!t.Libelle->isVisible()) continue;
         const QColor barre = t.Image ? t.Image->CouleurBarre() : QColor();
-        verifier(t.Libelle->geometry(), barre.isValid() ? barre.rgb() : face, t.Libelle->objectName());
+        verifier(t.Libelle->geometry(), barre.isValid() ? barre.rgb() : face,
+                 t.Libelle->objectName());
     }
-    for (TPanneauBouton* b : boutons) verifier(b->contentsRect().translated(b->pos()), face, b->objectName());
+    for (TPanneauBouton* b : boutons)
+        verifier(b->contentsRect().translated(b->pos()), face, b->objectName());
     std::cout << "glyphes vérifiés " << verifies << ", exemptés " << exemptes << "\n";
     EXPECT_GT(verifies, 40);
     // Les barres rouge, brune et olive sous un texte qui ne ressort pas.
@@ -207,4 +215,4 @@ TEST_P(Lisibilite, ChaqueGlypheContrasteAvecSonFond) {
 INSTANTIATE_TEST_SUITE_P(ClaireEtSombre, Lisibilite, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Sombre" : "Claire"; });
 
-}  // namespace
+}   // namespace

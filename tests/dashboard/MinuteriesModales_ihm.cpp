@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "alerts/Message.h"
-#include "config/Etat.h"
 #include "app/InterfaceQt.h"
+#include "config/Etat.h"
 #include "dashboard/Monifrm.h"
 #include "plateforme/simulee/PlateformeSimulee.h"
 
@@ -198,4 +198,4 @@ TEST_F(MinuteriesModales, PremiereAlarmeApresLaMontree) {
     EXPECT_TRUE(tableauMontre);
 }
 
-}  // namespace
+}   // namespace

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
-#include <QLabel>
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -321,14 +321,12 @@ TEST_F(Tableau, NomsBullesEtTextesAccessibles) {
         const char* nom;
         const char* bulle;
     };
-    for (const Cas& c : {Cas{"QuitterPanel", "Bouton quitter"}, Cas{"DeplacerPanel", "Bouton déplacer"},
-                         Cas{"OptionsPanel", "Configuration"}, Cas{"OutilsPanel", "Menu outils"},
-                         Cas{"DateHeureLabel", "Date et/ou heure"},
-                         Cas{"MemLabel", "Mémoire totale disponible"},
-                         Cas{"RealMemLabel", "Mémoire physique disponible"},
-                         Cas{"SysLabel", "Ressources système"},
-                         Cas{"GdiLabel", "Ressources graphiques"},
-                         Cas{"UserLabel", "Ressources utilisateur"}}) {
+    for (const Cas& c :
+         {Cas{"QuitterPanel", "Bouton quitter"}, Cas{"DeplacerPanel", "Bouton déplacer"},
+          Cas{"OptionsPanel", "Configuration"}, Cas{"OutilsPanel", "Menu outils"},
+          Cas{"DateHeureLabel", "Date et/ou heure"}, Cas{"MemLabel", "Mémoire totale disponible"},
+          Cas{"RealMemLabel", "Mémoire physique disponible"}, Cas{"SysLabel", "Ressources système"},
+          Cas{"GdiLabel", "Ressources graphiques"}, Cas{"UserLabel", "Ressources utilisateur"}}) {
         QWidget* w = Controle(c.nom);
         ASSERT_NE(w, nullptr) << c.nom;
         EXPECT_EQ(w->toolTip(), QString::fromUtf8(c.bulle)) << c.nom;
@@ -345,4 +343,4 @@ TEST_F(Tableau, NomsBullesEtTextesAccessibles) {
     EXPECT_TRUE(fenetre->windowFlags() & Qt::FramelessWindowHint);
 }
 
-}  // namespace
+}   // namespace

@@ -16,8 +16,10 @@ TEST(EditeurEvenement, AttributsDansLesCasesEtRetour) {
         int ecrit;   // ce que « Ok » récrit
     };
     const Cas cas[] = {
-        {33, true, false, false, true, 33}, {0, false, false, false, false, 0},
-        {39, true, true, true, true, 39},   {6, false, true, true, false, 6},
+        {33, true, false, false, true, 33},
+        {0, false, false, false, false, 0},
+        {39, true, true, true, true, 39},
+        {6, false, true, true, false, 6},
         {32, false, false, false, true, 32},
         // Bits inconnus : comptés comme une somme, perdus à l'écriture.
         {8, true, true, true, false, 7},
@@ -107,9 +109,9 @@ TEST(EditeurEvenement, RepertoireFiniParLeSeparateur) {
         char separateur;
         const char* fin;
     };
-    for (const Cas& k : {Cas{"", '\\', ""}, Cas{"C:\\DOCS", '\\', "C:\\DOCS\\"},
-                         Cas{"C:\\DOCS\\", '\\', "C:\\DOCS\\"}, Cas{"/HOME", '/', "/HOME/"},
-                         Cas{"/", '/', "/"}}) {
+    for (const Cas& k :
+         {Cas{"", '\\', ""}, Cas{"C:\\DOCS", '\\', "C:\\DOCS\\"},
+          Cas{"C:\\DOCS\\", '\\', "C:\\DOCS\\"}, Cas{"/HOME", '/', "/HOME/"}, Cas{"/", '/', "/"}}) {
         TZone z{k.texte};
         BoxExit(z, k.separateur);
         EXPECT_EQ(z.Texte, k.fin) << k.texte;

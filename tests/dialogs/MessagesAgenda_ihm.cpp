@@ -83,7 +83,8 @@ protected:
     void Ligne(QListWidget* l, int i) {
         Onglet(l);
         l->scrollToItem(l->item(i));
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(i)).center());
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {},
+                          l->visualItemRect(l->item(i)).center());
         QCoreApplication::processEvents();
     }
     void Taper(QLineEdit* zone, const QString& texte) {
@@ -173,8 +174,8 @@ TEST_F(OngletsQt, HeureEtMinutesQuitteesAuClavier) {
     EXPECT_EQ(f->Dialogue().TempEvenement[0]->Heure, "07:05");
     Taper(heure, "25:00");
     Quitter(heure);
-    EXPECT_EQ(iu.TextesBoites(), std::vector<std::string>{
-                                     "Heure incorrecte. L'heure doit être au format \"hh:mm\"."});
+    EXPECT_EQ(iu.TextesBoites(),
+              std::vector<std::string>{"Heure incorrecte. L'heure doit être au format \"hh:mm\"."});
     EXPECT_EQ(iu.DuGenre(GenreAppel::BoiteMessage)[0].Drapeaux,
               Boite::OK | Boite::IconeExclamation);
     EXPECT_TRUE(heure->hasFocus());
@@ -261,7 +262,8 @@ TEST_F(OngletsQt, EditeurRefuseLeVideEtCompleteLesRepertoires) {
         EXPECT_EQ(e.SourceBox->text(), QStringLiteral("C:\\DOCS\\"));
         e.DestBox->setFocus(Qt::MouseFocusReason);
         QTest::keyClicks(e.DestBox, "a:");
-        QTest::mouseClick(e.CacherCheck, Qt::LeftButton, {}, QPoint(6, e.CacherCheck->height() / 2));
+        QTest::mouseClick(e.CacherCheck, Qt::LeftButton, {},
+                          QPoint(6, e.CacherCheck->height() / 2));
         e.DestBox->setFocus(Qt::MouseFocusReason);
         QTest::keyClick(e.DestBox, Qt::Key_Return);   // complétée avant la vérification
         EXPECT_FALSE(e.isVisible());
@@ -355,7 +357,6 @@ TEST_F(OngletsQt, TacheChangeeEnMessageEtSauver) {
     EXPECT_NE(ini.find("[Avertissement_2]"), std::string::npos) << ini;
     EXPECT_NE(ini.find("Bonjour"), std::string::npos) << ini;
 }
-
 
 // Sur une machine à « / », les répertoires gardent leur casse (/home n'est
 // pas /HOME) et prennent le « / » final.

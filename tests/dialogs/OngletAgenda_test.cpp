@@ -45,8 +45,8 @@ protected:
     }
     bool DateHeureFermees() const {
         return !c.JourList.Actif && !c.MoisList.Actif && !c.LancementOption.Actif &&
-               !c.HeureOption.Actif && !c.RepeterHeureOption.Actif &&
-               !c.EvenementHeureBox.Actif && !c.EvenementRepeterBox.Actif;
+               !c.HeureOption.Actif && !c.RepeterHeureOption.Actif && !c.EvenementHeureBox.Actif &&
+               !c.EvenementRepeterBox.Actif;
     }
 };
 

@@ -66,7 +66,8 @@ protected:
         auto i = std::make_unique<TIcone>();
         AffecterTexte(*i, ChampTexte::Nom, nom);
         AffecterTexte(*i, ChampTexte::Ligne, commande);
-        i->Fenetre = CreerFenetreIcone(etat, tableau, i->Nom, std::nullopt, int(etat.Icones.size()));
+        i->Fenetre = CreerFenetreIcone(etat, tableau, i->Nom, std::nullopt,
+                                       int(etat.Icones.size()));
         etat.Icones.push_back(std::move(i));
     }
 
@@ -101,7 +102,8 @@ protected:
     }
     void ClicLigne(int ligne) {
         QListWidget* l = f->IconList;
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(ligne)).center());
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {},
+                          l->visualItemRect(l->item(ligne)).center());
         QCoreApplication::processEvents();
     }
     // Un fichier image de 32 x 32, rouge.
@@ -127,14 +129,17 @@ TEST_F(OngletIconesQt, ControlesEtTextes) {
     EXPECT_EQ(Actifs(), std::vector<bool>(7, false));
     EXPECT_EQ(W<QPushButton>("AjouterIconeCmd")->text(), QStringLiteral("A&jouter"));
     EXPECT_EQ(W<QPushButton>("EffacerIconeCmd")->text(), QStringLiteral("&Effacer"));
-    EXPECT_EQ(W<QPushButton>("ParcourirIconeCmd")->text(), QStringLiteral("&Chercher le programme"));
+    EXPECT_EQ(W<QPushButton>("ParcourirIconeCmd")->text(),
+              QStringLiteral("&Chercher le programme"));
     EXPECT_EQ(W<QPushButton>("IconeCmd")->text(), QStringLiteral("C&hanger l'image de l'icone"));
     EXPECT_EQ(W<QPushButton>("GarderCmd")->text(), QStringLiteral("Garder l'image de l'icone"));
     const std::pair<const char*, int> limites[] = {
         {"NomIconeBox", 50}, {"LigneIconeBox", 100}, {"ParamIconeBox", 50}, {"RepIconeBox", 100}};
-    for (const auto& [nom, limite] : limites) EXPECT_EQ(W<TZoneSaisie>(nom)->Limite(), limite) << nom;
+    for (const auto& [nom, limite] : limites)
+        EXPECT_EQ(W<TZoneSaisie>(nom)->Limite(), limite) << nom;
     EXPECT_EQ(W("NomIconeBox")->toolTip(), QStringLiteral("Nom de votre icone"));
-    EXPECT_EQ(W("RepIconeBox")->toolTip(), QStringLiteral("Répertoire par défaut de l'application"));
+    EXPECT_EQ(W("RepIconeBox")->toolTip(),
+              QStringLiteral("Répertoire par défaut de l'application"));
 }
 
 TEST_F(OngletIconesQt, AjouterPuisCliquerOteLaNouvelleEtSaFenetre) {
@@ -183,7 +188,8 @@ TEST_F(OngletIconesQt, ProgrammeChoisiPuisOkDonneUneFenetreQuiLeLance) {
     fichiers = {programme};
     Cliquer("ParcourirIconeCmd");
     EXPECT_EQ(W<QLineEdit>("NomIconeBox")->text(), QStringLiteral("outil.png"));
-    EXPECT_EQ(W<QLineEdit>("RepIconeBox")->text(), QString::fromStdString(rep.Chemin().string() + "/"));
+    EXPECT_EQ(W<QLineEdit>("RepIconeBox")->text(),
+              QString::fromStdString(rep.Chemin().string() + "/"));
     EXPECT_EQ(f->IconList->item(1)->text(), QStringLiteral("outil.png"));
     EXPECT_FALSE(f->Image->pixmap().isNull());   // l'image du fichier
     TIconeForm* fenetre = FenetreNommee(QStringLiteral("outil.png"));
@@ -214,7 +220,8 @@ TEST_F(OngletIconesQt, ImageGardeeEnFichierIco) {
     Cliquer("IconeCmd");
     Cliquer("GarderCmd");
     EXPECT_TRUE(iu.TextesBoites().empty());
-    const std::optional<std::string> octets = p.fichiersSimules.LireFichier("C:\\MONIPLEX\\EDIT.ICO");
+    const std::optional<std::string> octets = p.fichiersSimules.LireFichier(
+        "C:\\MONIPLEX\\EDIT.ICO");
     ASSERT_TRUE(octets);
     EXPECT_EQ(octets->substr(0, 4), std::string("\0\0\1\0", 4));
     QByteArray donnees = QByteArray::fromStdString(*octets);

@@ -209,7 +209,7 @@ TEST_F(OngletIcones, ChoixDuProgrammeRemplitTout) {
     EXPECT_FALSE(f->Active);
     EXPECT_TRUE(etat.IconesModifiees);
     EXPECT_EQ(c.Image, (TValeursOptions::TImageIcone{TValeursOptions::TImageIcone::PremiereIcone,
-                                                      "C:\\OUTILS\\EDIT.EXE"}));
+                                                     "C:\\OUTILS\\EDIT.EXE"}));
 }
 
 TEST_F(OngletIcones, ChoixDuProgrammeGardeLeRepertoireSaisiEtAnnulerNeChangeRien) {
@@ -285,8 +285,8 @@ TEST_F(OngletIcones, ChangerLImageGardeLaFenetre) {
 
 TEST_F(OngletIcones, NomDeLIconeGardee) {
     const std::pair<const char*, const char*> cas[] = {
-        {"C:\\DOS\\EDIT.EXE", "EDIT.ICO"}, {"/usr/bin/gedit", "gedit.ICO"},
-        {"a.b/c.tar.gz", "c.tar.ICO"},     {"", ".ICO"},
+        {"C:\\DOS\\EDIT.EXE", "EDIT.ICO"},    {"/usr/bin/gedit", "gedit.ICO"},
+        {"a.b/c.tar.gz", "c.tar.ICO"},        {"", ".ICO"},
         {"/home/moi/.profil", ".profil.ICO"},
     };
     for (const auto& [fichier, nom] : cas) EXPECT_EQ(NomIconeGardee(fichier), nom) << fichier;

@@ -47,9 +47,9 @@ protected:
                 c.MegaOption.Actif};
     }
     bool EditeurFerme() const {
-        for (const TOption* o : {&c.SysOption, &c.GdiOption, &c.UserOption, &c.MemOption,
-                                 &c.RealMemOption, &c.DisqueOption, &c.PourcentOption,
-                                 &c.OctetOption, &c.KiloOption, &c.MegaOption})
+        for (const TOption* o :
+             {&c.SysOption, &c.GdiOption, &c.UserOption, &c.MemOption, &c.RealMemOption,
+              &c.DisqueOption, &c.PourcentOption, &c.OctetOption, &c.KiloOption, &c.MegaOption})
             if (o->Actif) return false;
         return !c.SeuilBox.Actif && !c.EspaceDisqueCombo.Actif;
     }

@@ -54,7 +54,8 @@ protected:
         AffecterTexte(*icone, ChampTexte::Ligne, commande);
         etat.Icones.push_back(std::move(icone));
         const int index = static_cast<int>(etat.Icones.size()) - 1;
-        TIconeForm* f = CreerFenetreIcone(etat, tableau, etat.Icones.back()->Nom, std::nullopt, index);
+        TIconeForm* f = CreerFenetreIcone(etat, tableau, etat.Icones.back()->Nom, std::nullopt,
+                                          index);
         etat.Icones.back()->Fenetre = f;
         QCoreApplication::processEvents();   // la montrée différée
         return f;
@@ -196,13 +197,13 @@ TEST_F(ImageFichier, ChaqueSorteDeFichierDonneSonImage) {
     };
     const Cas cas[] = {
         {"rouge.png", Qt::red},
-        {"vert.ico", Qt::green},            // 16 x 16, agrandie par la fenêtre
+        {"vert.ico", Qt::green},   // 16 x 16, agrandie par la fenêtre
         {"bleu.xpm", Qt::blue},
-        {"outil.desktop", Qt::yellow},      // son Icon, dans le thème
+        {"outil.desktop", Qt::yellow},                // son Icon, dans le thème
         {"brun.desktop", QColor(0x80, 0x40, 0x00)},   // Icon en chemin absolu
-        {"essai-outil", Qt::magenta},       // un exécutable, par son nom
-        {"notes.txt", Qt::cyan},            // un document, par son type MIME
-        {"inconnu-outil", programme},       // exécutable sans image : celle du programme
+        {"essai-outil", Qt::magenta},                 // un exécutable, par son nom
+        {"notes.txt", Qt::cyan},                      // un document, par son type MIME
+        {"inconnu-outil", programme},                 // exécutable sans image : celle du programme
         {"absent.png", programme},
     };
     for (const Cas& c : cas)
@@ -348,4 +349,4 @@ TEST_F(IconesDuTableau, AucuneFenetreSousLeNouveauShell) {
         EXPECT_FALSE(Article(nom)->isVisible()) << nom;
 }
 
-}  // namespace
+}   // namespace

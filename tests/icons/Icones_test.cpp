@@ -75,9 +75,9 @@ TEST(ArrondiPair, MoitiesVersLePair) {
     struct Cas {
         int distance, pas, rangee;
     };
-    const Cas cas[] = {{180, 72, 2},  {252, 72, 4},  {5, 2, 2},   {7, 2, 4},     {100, 72, 1},
-                       {110, 72, 2},  {80, 72, 1},   {0, 72, 0},  {-36, 72, 0},  {-108, 72, -2},
-                       {-100, 72, -1}};
+    const Cas cas[] = {{180, 72, 2}, {252, 72, 4},   {5, 2, 2},     {7, 2, 4},
+                       {100, 72, 1}, {110, 72, 2},   {80, 72, 1},   {0, 72, 0},
+                       {-36, 72, 0}, {-108, 72, -2}, {-100, 72, -1}};
     for (const Cas& c : cas)
         EXPECT_EQ(ArrondiPair(c.distance, c.pas), c.rangee) << c.distance << "/" << c.pas;
 }
@@ -116,10 +116,8 @@ TEST_F(Icones, EspacementsDesReglagesPuisDuBureau) {
     for (const Cas& c : cas) {
         etat.Config.EspacementHorizontal = static_cast<std::uint8_t>(c.horizontal);
         etat.Config.EspacementVertical = static_cast<std::uint8_t>(c.vertical);
-        if (c.winIni)
-            p.profilsSimules.PoserFichierUtf8("win.ini", c.winIni);
-        else
-            p.profilsSimules.SupprimerFichier("win.ini");
+        if (c.winIni) p.profilsSimules.PoserFichierUtf8("win.ini", c.winIni);
+        else p.profilsSimules.SupprimerFichier("win.ini");
         const EspacementIcones e = Espacements(etat);
         EXPECT_EQ(e.H, c.H) << (c.winIni ? c.winIni : "sans win.ini");
         EXPECT_EQ(e.V, c.V) << (c.winIni ? c.winIni : "sans win.ini");
@@ -257,7 +255,8 @@ TEST_F(Icones, CrochetRendLeClavierDUneIconeActive) {
         {true, true, false, true, 0},
     };
     for (const Cas& c : cas) {
-        p.systemeSimule.Choisir(c.nouveauShell ? VersionSimulee::Windows95 : VersionSimulee::Windows310);
+        p.systemeSimule.Choisir(c.nouveauShell ? VersionSimulee::Windows95
+                                               : VersionSimulee::Windows310);
         tableau.visible = c.visible;
         tableau.focus = 0;
         fenetres[0]->active = c.active;
@@ -306,4 +305,4 @@ TEST(CaseLibre, RangeesDepuisLeBasColonnesDepuisLaGauche) {
     EXPECT_EQ(CaseLibre({{21, 408}}, TailleEcran{50, 480}, e), (PositionIcone{21, 336}));
 }
 
-}  // namespace
+}   // namespace

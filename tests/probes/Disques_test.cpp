@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "socle/Erreurs.h"
-#include "socle/Vues.h"
 #include "plateforme/simulee/PlateformeSimulee.h"
 #include "probes/Disques.h"
+#include "socle/Erreurs.h"
+#include "socle/Vues.h"
 
 namespace {
 // Vue de ligne qui note chaque écriture.
@@ -42,7 +42,7 @@ protected:
     TLignesDisques lignes{};
     std::array<VueEnregistreuse, NombreCasesDisques + 1> vues{};
 };
-}  // namespace
+}   // namespace
 
 TEST_F(Disques, TexteDuTypeSelonLeClassement) {
     d.Disquette('A');
@@ -58,9 +58,12 @@ TEST_F(Disques, TexteDuTypeSelonLeClassement) {
     d.DisqueDur('K', Mo, 2 * Mo).Cederom = true;
     d.Unite('L').ReponseAmovible = 1;   // unité redirigée : code d'erreur 1, bit distant
     d.Unite('L').Attributs = 0x1000;
-    struct Cas { char lettre; const char* attendu; };
-    const Cas cas[] = {{'A', "Disque amovible"}, {'C', "Disque dur"}, {'D', "Disque mémoire"},
-                       {'F', "Disque réseau"},   {'G', "Cédérom"},    {'H', "Unité invalide"},
+    struct Cas {
+        char lettre;
+        const char* attendu;
+    };
+    const Cas cas[] = {{'A', "Disque amovible"}, {'C', "Disque dur"},      {'D', "Disque mémoire"},
+                       {'F', "Disque réseau"},   {'G', "Cédérom"},         {'H', "Unité invalide"},
                        {'I', "Disque réseau"},   {'J', "Disque amovible"}, {'K', "Disque dur"},
                        {'L', "Disque réseau"}};
     for (const Cas& c : cas)
@@ -112,25 +115,39 @@ TEST_F(Disques, ProduitDeGeometrieQuiDebordeEstUneErreur) {
 }
 
 TEST_F(Disques, TexteDeLaLigne) {
-    struct Cas { int lecteur; std::int64_t libreKo; const char* attendu; };
+    struct Cas {
+        int lecteur;
+        std::int64_t libreKo;
+        const char* attendu;
+    };
     const Cas cas[] = {
-        {3, 0, "C: Plein"},       {3, -1, "C: Plein"},
-        {3, 1024, "C: 1 024,00 Ko"}, {3, 1025, "C: 1,00 Mo"},
-        {3, 1048576, "C: 1 024,00 Mo"}, {3, 1048577, "C: 1,00 Go"},
-        {3, 2097152, "C: 2,00 Go"},  {26, 1, "Z: 1,00 Ko"},
-        {0, 1536, "1,50 Mo"},      {0, 0, "Plein"},   // ligne du total, sans préfixe
+        {3, 0, "C: Plein"},
+        {3, -1, "C: Plein"},
+        {3, 1024, "C: 1 024,00 Ko"},
+        {3, 1025, "C: 1,00 Mo"},
+        {3, 1048576, "C: 1 024,00 Mo"},
+        {3, 1048577, "C: 1,00 Go"},
+        {3, 2097152, "C: 2,00 Go"},
+        {26, 1, "Z: 1,00 Ko"},
+        {0, 1536, "1,50 Mo"},
+        {0, 0, "Plein"},   // ligne du total, sans préfixe
     };
     for (const Cas& c : cas) {
         InitialiserLigneDisque(lignes, 1, c.lecteur);
         lignes[1].LibreKo = c.libreKo;
-        EXPECT_EQ(TexteLigneDisque(lignes, 1, regional), c.attendu) << c.lecteur << " " << c.libreKo;
+        EXPECT_EQ(TexteLigneDisque(lignes, 1, regional), c.attendu)
+            << c.lecteur << " " << c.libreKo;
     }
 }
 
 TEST_F(Disques, BulleDeLaLigne) {
     d.DisqueDur('C', Mo, 512 * Mo);
     d.Disquette('A');
-    struct Cas { int lecteur; std::int64_t totalKo; const char* attendu; };
+    struct Cas {
+        int lecteur;
+        std::int64_t totalKo;
+        const char* attendu;
+    };
     const Cas cas[] = {{3, 524288, "Disque dur (512,00 Mo)"},
                        {1, 0, "Disque amovible"},
                        {0, 3072, "Total des unités (3,00 Mo)"},
@@ -144,7 +161,7 @@ TEST_F(Disques, BulleDeLaLigne) {
 
 TEST_F(Disques, LecteurVideIndisponibleSoixanteRafraichissements) {
     d.Disquette('A');
-    jaugeDisque = false;   // la jauge à 0 % est dessinée quand même
+    jaugeDisque = false;                    // la jauge à 0 % est dessinée quand même
     InitialiserLigneDisque(lignes, 1, 0);   // ligne du total
     InitialiserLigneDisque(lignes, 2, 1);
     Actualiser(2);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "socle/Erreurs.h"
 #include "plateforme/simulee/PlateformeSimulee.h"
 #include "probes/Mesures.h"
+#include "socle/Erreurs.h"
 
 namespace {
 class Mesures : public ::testing::Test {
@@ -12,10 +12,14 @@ protected:
     int mode = 1;
     TDernieresMesures mesures;
 };
-}  // namespace
+}   // namespace
 
 TEST_F(Mesures, TexteDeLaMemoireLibreSelonLeMode) {
-    struct Cas { int mode; std::int64_t n; const char* attendu; };
+    struct Cas {
+        int mode;
+        std::int64_t n;
+        const char* attendu;
+    };
     const Cas cas[] = {
         {1, 1, "1 octet libre"},
         {1, 0, "0 octet libre"},
@@ -71,7 +75,10 @@ TEST_F(Mesures, DebordementEstUneErreurDExecution) {
 
 TEST_F(Mesures, PourcentageDeLaLectureRangee) {
     m.Info = InfoMemoire{1000, 0, 0, 1};   // total physique 1000 octets
-    struct Cas { std::int64_t libre; int attendu; };
+    struct Cas {
+        std::int64_t libre;
+        int attendu;
+    };
     for (Cas c : {Cas{5, 0}, Cas{6, 1}, Cas{505, 51}, Cas{1000, 100}, Cas{1001, 0}}) {
         m.Info.PagesLibres = static_cast<std::uint64_t>(c.libre);
         TexteMemoirePhysique(p, mode, mesures);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "plateforme/simulee/PlateformeSimulee.h"
 #include "socle/BoiteMessage.h"
 #include "socle/Contexte.h"
-#include "plateforme/simulee/PlateformeSimulee.h"
 #include "support/InterfaceEnregistreuse.h"
 
 TEST(BoiteMessage, LeSonPrecedeLaBoiteEtLeTexteEstCoupe) {

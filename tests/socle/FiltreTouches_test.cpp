@@ -9,8 +9,8 @@ TEST(FiltrerTouche, SeulesLesTouchesAutoriseesPassent) {
         char touche;
         char attendu;
     } cas[] = {
-        {ChiffresAutorises, '5', '5'}, {ChiffresAutorises, 'a', 0},  {ChiffresAutorises, 8, 8},
-        {ChiffresAutorises, ':', 0},   {heures, ':', ':'},           {ChiffresAutorises, 0, 0},
+        {ChiffresAutorises, '5', '5'}, {ChiffresAutorises, 'a', 0}, {ChiffresAutorises, 8, 8},
+        {ChiffresAutorises, ':', 0},   {heures, ':', ':'},          {ChiffresAutorises, 0, 0},
         {ChiffresAutorises, '-', 0},
     };
     for (const auto& c : cas)

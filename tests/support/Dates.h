@@ -6,7 +6,8 @@
 #include "plateforme/simulee/HorlogeSimulee.h"
 
 // Midi par défaut : loin des changements de jour.
-inline DateHeure Le(int annee, int mois, int jour, int heure = 12, int minute = 0, int seconde = 0) {
+inline DateHeure Le(int annee, int mois, int jour, int heure = 12, int minute = 0,
+                    int seconde = 0) {
     DateHeure d;
     d.Annee = annee;
     d.Mois = mois;

@@ -4,14 +4,12 @@ namespace {
 // Bouton par défaut : « Oui » pour les questions, sinon « OK ».
 int ReponseParDefaut(unsigned drapeaux) {
     switch (drapeaux & 0x0F) {
-    case 3:  // Oui/Non/Annuler
-    case Boite::OuiNon:
-        return Bouton::Oui;
-    default:
-        return Bouton::OK;
+    case 3:   // Oui/Non/Annuler
+    case Boite::OuiNon: return Bouton::Oui;
+    default: return Bouton::OK;
     }
 }
-}  // namespace
+}   // namespace
 
 void InterfaceEnregistreuse::Ouvrir(const AppelIU& appel) {
     ++Ouvertes;
@@ -68,9 +66,7 @@ void InterfaceEnregistreuse::AideSurgissante(int contexte) {
     Appels.push_back({GenreAppel::AideSurgissante, {}, {}, 0, contexte});
 }
 
-void InterfaceEnregistreuse::FermerAide() {
-    Appels.push_back({GenreAppel::FermerAide});
-}
+void InterfaceEnregistreuse::FermerAide() { Appels.push_back({GenreAppel::FermerAide}); }
 
 void InterfaceEnregistreuse::TerminerApplication() {
     ++Terminaisons;

@@ -1,7 +1,7 @@
 // Point d'entrée des tests de fenêtres : une QApplication hors écran.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <cstdlib>
-#include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     // Jamais besoin d'un écran : la découverte des tests lance aussi ce programme.

@@ -23,8 +23,8 @@ RepertoireTemporaire::~RepertoireTemporaire() {
     // d'effacer, sinon un utilisateur ordinaire laisserait l'arbre derrière.
     std::error_code e;
     fs::permissions(chemin_, fs::perms::owner_all, fs::perm_options::add, e);
-    for (auto i = fs::recursive_directory_iterator(chemin_, e); !e && i != fs::recursive_directory_iterator();
-         i.increment(e)) {
+    for (auto i = fs::recursive_directory_iterator(chemin_, e);
+         !e && i != fs::recursive_directory_iterator(); i.increment(e)) {
         std::error_code ignore;
         if (i->symlink_status(ignore).type() == fs::file_type::directory)
             fs::permissions(i->path(), fs::perms::owner_all, fs::perm_options::add, ignore);

@@ -5,12 +5,11 @@
 
 namespace {
 // Points de code des octets 0x80..0x9F ; 0 : pas de caractère.
-constexpr char32_t Haut[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
-}  // namespace
+constexpr char32_t Haut[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                               0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                               0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                               0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+}   // namespace
 
 void AjouterUtf8(std::string& s, char32_t c) {
     if (c < 0x80) {
@@ -51,17 +50,29 @@ std::size_t FinAscii(const std::string& s, std::size_t i) {
     while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
     return i;
 }
-}  // namespace
+}   // namespace
 
 std::size_t DecoderUtf8(const std::string& s, std::size_t i, char32_t& c) {
     unsigned char o = static_cast<unsigned char>(s[i]);
     std::size_t n;
     char32_t minimum;
-    if (o < 0x80) { c = o; return 1; }
-    if ((o & 0xE0) == 0xC0) { n = 2; c = o & 0x1F; minimum = 0x80; }
-    else if ((o & 0xF0) == 0xE0) { n = 3; c = o & 0x0F; minimum = 0x800; }
-    else if ((o & 0xF8) == 0xF0) { n = 4; c = o & 0x07; minimum = 0x10000; }
-    else return 0;
+    if (o < 0x80) {
+        c = o;
+        return 1;
+    }
+    if ((o & 0xE0) == 0xC0) {
+        n = 2;
+        c = o & 0x1F;
+        minimum = 0x80;
+    } else if ((o & 0xF0) == 0xE0) {
+        n = 3;
+        c = o & 0x0F;
+        minimum = 0x800;
+    } else if ((o & 0xF8) == 0xF0) {
+        n = 4;
+        c = o & 0x07;
+        minimum = 0x10000;
+    } else return 0;
     if (i + n > s.size()) return 0;
     for (std::size_t k = 1; k < n; ++k) {
         unsigned char suite = static_cast<unsigned char>(s[i + k]);

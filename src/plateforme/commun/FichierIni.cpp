@@ -2,8 +2,8 @@
 
 #include <array>
 #include <limits>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "plateforme/commun/Cp1252.h"
 
@@ -90,7 +90,7 @@ std::string Plier(const std::string& s, std::size_t debut, std::size_t fin, Coda
     }
     return r;
 }
-}  // namespace
+}   // namespace
 
 std::string NomPlie(const std::string& octets, CodageIni codage) {
     return Plier(octets, 0, octets.size(), codage);
@@ -184,18 +184,14 @@ FichierIni FichierIni::Analyser(const std::string& octets) {
             courante.Lignes.push_back(std::move(l));
             continue;
         }
-        if (tete)
-            ini.sections_[0] = std::move(courante);
-        else
-            ini.AjouterSection(std::move(courante));
+        if (tete) ini.sections_[0] = std::move(courante);
+        else ini.AjouterSection(std::move(courante));
         tete = false;
         courante = Section{};
         courante.Entete = std::move(l);
     }
-    if (tete)
-        ini.sections_[0] = std::move(courante);
-    else
-        ini.AjouterSection(std::move(courante));
+    if (tete) ini.sections_[0] = std::move(courante);
+    else ini.AjouterSection(std::move(courante));
     return ini;
 }
 
@@ -262,10 +258,8 @@ std::string FichierIni::FinDeLigne() const {
 // fichier peut n'avoir aucune fin, ou un CR seul qui, la ligne neuve collée
 // derrière, ne finirait plus rien et fondrait les deux lignes en une.
 void FichierIni::Terminer(Ligne& l) const {
-    if (l.Fin.empty())
-        l.Fin = FinDeLigne();
-    else if (l.Fin == "\r")
-        l.Fin = "\r\n";
+    if (l.Fin.empty()) l.Fin = FinDeLigne();
+    else if (l.Fin == "\r") l.Fin = "\r\n";
 }
 
 FichierIni::Ligne* FichierIni::DerniereLigne() {
@@ -382,8 +376,7 @@ ProfilsSurStockage::Image& ProfilsSurStockage::ImageAJour(const std::string& fic
     auto it = images_.find(fichier);
     if (it != images_.end()) {
         if (it->second.Modifiee) return it->second;   // écritures du lot en attente
-        if (!it->second.Illisible && Signature(fichier) == it->second.Signature)
-            return it->second;
+        if (!it->second.Illisible && Signature(fichier) == it->second.Signature) return it->second;
     }
     Image image;
     auto contenu = Charger(fichier, image.Signature);
@@ -438,9 +431,9 @@ bool ProfilsSurStockage::WritePrivateProfileString(const std::string& section,
     const std::string& s = VersFichier(section, codage, ts);
     const std::string& c = cle ? VersFichier(*cle, codage, tc) : tc;
     const std::string& v = valeur ? VersFichier(*valeur, codage, tv) : tv;
-    bool change = !cle ? image.Ini.SupprimerSection(s)
-                : !valeur ? image.Ini.SupprimerCle(s, c)
-                : image.Ini.Ecrire(s, c, v);
+    bool change = !cle      ? image.Ini.SupprimerSection(s)
+                  : !valeur ? image.Ini.SupprimerCle(s, c)
+                            : image.Ini.Ecrire(s, c, v);
     if (!change) return true;
     if (lot_ > 0) {
         image.Modifiee = true;
@@ -458,8 +451,7 @@ bool ProfilsSurStockage::WritePrivateProfileString(const std::string& section,
 }
 
 std::uint32_t ProfilsSurStockage::GetPrivateProfileInt(const std::string& section,
-                                                       const std::string& cle,
-                                                       std::int32_t defaut,
+                                                       const std::string& cle, std::int32_t defaut,
                                                        const std::string& fichier) {
     CodageIni codage;
     auto v = LireValeur(section, cle, fichier, codage);
@@ -468,8 +460,8 @@ std::uint32_t ProfilsSurStockage::GetPrivateProfileInt(const std::string& sectio
     return EntierDeProfil(*v);
 }
 
-std::uint32_t ProfilsSurStockage::GetProfileInt(const std::string& section,
-                                                const std::string& cle, std::int32_t defaut) {
+std::uint32_t ProfilsSurStockage::GetProfileInt(const std::string& section, const std::string& cle,
+                                                std::int32_t defaut) {
     return GetPrivateProfileInt(section, cle, defaut, "win.ini");
 }
 

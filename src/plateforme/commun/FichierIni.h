@@ -66,20 +66,20 @@ private:
     static constexpr std::size_t Aucune = static_cast<std::size_t>(-1);
     enum class Sorte { Autre, Section, Cle };
     struct Ligne {
-        std::string Texte;       // sans la fin de ligne
-        std::string Fin;         // "\r\n", "\n", ou "" / "\r" (dernière ligne)
+        std::string Texte;   // sans la fin de ligne
+        std::string Fin;     // "\r\n", "\n", ou "" / "\r" (dernière ligne)
         Sorte Genre = Sorte::Autre;
-        std::string Nom;         // section ou clé, en minuscules
-        std::size_t DebutValeur = 0, FinValeur = 0;  // valeur brute (sans blancs)
+        std::string Nom;                              // section ou clé, en minuscules
+        std::size_t DebutValeur = 0, FinValeur = 0;   // valeur brute (sans blancs)
     };
     // Un en-tête et les lignes qui le suivent jusqu'au prochain : la
     // sauvegarde supprime et réécrit des sections entières, qui ne coûtent
     // ainsi que leurs propres lignes.
     struct Section {
-        Ligne Entete;                  // vide pour la tête (lignes d'avant toute section)
+        Ligne Entete;   // vide pour la tête (lignes d'avant toute section)
         std::vector<Ligne> Lignes;
-        std::size_t Suivante = Aucune; // doublon suivant du même nom
-        bool Supprimee = false;        // tombe, retirée plus tard
+        std::size_t Suivante = Aucune;   // doublon suivant du même nom
+        bool Supprimee = false;          // tombe, retirée plus tard
     };
     struct Entree {
         std::size_t Premiere, Derniere;   // chaîne des sections du nom
@@ -114,9 +114,9 @@ std::uint32_t EntierDeProfil(const std::string& valeur);
 // Identité d'un fichier sur son stockage, pour ne relire que ce qui a changé.
 struct SignatureFichier {
     bool Existe = false;
-    std::uint64_t Date = 0;     // ns
+    std::uint64_t Date = 0;   // ns
     std::uint64_t Taille = 0;
-    std::uint64_t Noeud = 0;    // inode (ou génération simulée)
+    std::uint64_t Noeud = 0;   // inode (ou génération simulée)
     std::uint64_t Peripherique = 0;
     bool operator==(const SignatureFichier&) const = default;
 };

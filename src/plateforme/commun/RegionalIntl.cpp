@@ -20,7 +20,7 @@ struct LecteurIntl {
         if (auto v = Lire(cle)) cible = *v;
     }
 };
-}  // namespace
+}   // namespace
 
 std::optional<ParametresRegionaux> LireIntl(IProfils& profils, const ParametresRegionaux& base) {
     ParametresRegionaux r = base;

@@ -1,5 +1,5 @@
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 
 #include "plateforme/linux/PlateformeLinux.h"
 
@@ -26,7 +26,7 @@ std::string RepertoireDeLExecutable() {
     auto pos = s.rfind('/');
     return pos == std::string::npos ? std::string(".") : s.substr(0, pos);
 }
-}  // namespace
+}   // namespace
 
 CheminsLinux CheminsLinux::DepuisEnvironnement() {
     CheminsLinux c;
@@ -34,7 +34,8 @@ CheminsLinux CheminsLinux::DepuisEnvironnement() {
     c.RepertoireEtat = RepertoireXdg("XDG_STATE_HOME", ".local/state") + "/moniplex";
     c.RepertoireDonnees = RepertoireXdg("XDG_DATA_HOME", ".local/share") + "/moniplex";
     std::string execution = Variable("XDG_RUNTIME_DIR");
-    c.RepertoireExecution = (!execution.empty() && execution[0] == '/') ? execution : std::string("/tmp");
+    c.RepertoireExecution = (!execution.empty() && execution[0] == '/') ? execution
+                                                                        : std::string("/tmp");
     c.RepertoireExecutable = RepertoireDeLExecutable();
     return c;
 }

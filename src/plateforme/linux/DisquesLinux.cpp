@@ -20,7 +20,7 @@ std::int64_t Octets(std::uint64_t blocs, std::uint64_t taille) {
         return std::numeric_limits<std::int64_t>::max();
     return static_cast<std::int64_t>(r);
 }
-}  // namespace
+}   // namespace
 
 DisquesLinux::DisquesLinux(PlateformeLinux& plateforme)
     : plateforme_(plateforme),
@@ -81,7 +81,8 @@ void DisquesLinux::Relire() {
     std::erase_if(sondes_, [&](const auto& s) {
         for (std::size_t l = 0; l < unites_.size(); ++l) {
             const auto& u = unites_[l];
-            if (u && u->Monte && EstTypeLent(u->Type) && chemins_[l] == s.first && s.second.Pour(*u))
+            if (u && u->Monte && EstTypeLent(u->Type) && chemins_[l] == s.first &&
+                s.second.Pour(*u))
                 return false;
         }
         return true;
@@ -149,18 +150,21 @@ std::optional<MesureVfs> DisquesLinux::MesurerGarde(std::size_t l) {
     struct statfs s {};
     if (::fstatfs(garde.Descripteur(), &s) != 0) return std::nullopt;
     MesureVfs m;
-    m.TailleBloc = s.f_frsize ? static_cast<std::uint64_t>(s.f_frsize) : static_cast<std::uint64_t>(s.f_bsize);
+    m.TailleBloc = s.f_frsize ? static_cast<std::uint64_t>(s.f_frsize)
+                              : static_cast<std::uint64_t>(s.f_bsize);
     m.Blocs = s.f_blocks;
     m.BlocsLibres = s.f_bavail;
     return m;
 }
 
-std::optional<MesureVfs> DisquesLinux::MesurerDistant(const UniteLinux& u, const std::string& chemin) {
+std::optional<MesureVfs> DisquesLinux::MesurerDistant(const UniteLinux& u,
+                                                      const std::string& chemin) {
     auto s = sondes_.find(chemin);
     if (s == sondes_.end() || !s->second.Pour(u)) {
-        SondeMontage neuve{u.IdentifiantMontage, u.Majeur, u.Mineur,
-                           std::make_unique<SondeDistante>(
-                               chemin, statvfsRemplace_ ? statvfs_ : FonctionStatvfs{}, fossoyeur_)};
+        SondeMontage neuve{
+            u.IdentifiantMontage, u.Majeur, u.Mineur,
+            std::make_unique<SondeDistante>(chemin, statvfsRemplace_ ? statvfs_ : FonctionStatvfs{},
+                                            fossoyeur_)};
         s = sondes_.insert_or_assign(chemin, std::move(neuve)).first;
     }
     return s->second.Sonde->Mesurer(delai_);
@@ -184,7 +188,8 @@ std::optional<GeometrieDisque> DisquesLinux::GetDiskFreeSpace(int lecteur) {
         g.OctetsParSecteur = static_cast<std::int64_t>(m->TailleBloc);
     }
     auto borne = [](std::uint64_t v) {
-        return static_cast<std::int64_t>(std::min<std::uint64_t>(v, std::numeric_limits<std::int64_t>::max()));
+        return static_cast<std::int64_t>(
+            std::min<std::uint64_t>(v, std::numeric_limits<std::int64_t>::max()));
     };
     g.ClustersLibres = borne(m->BlocsLibres);
     g.ClustersTotal = borne(m->Blocs);

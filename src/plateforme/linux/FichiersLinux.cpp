@@ -1,9 +1,9 @@
 #include "plateforme/linux/FichiersLinux.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include "plateforme/commun/Cp1252.h"
 #include "plateforme/linux/PlateformeLinux.h"
@@ -34,10 +34,11 @@ void CreerArbre(const std::string& chemin) {
 
 bool Dans(const std::string& chemin, const std::string& repertoire) {
     return !repertoire.empty() && chemin.size() > repertoire.size() &&
-           chemin.compare(0, repertoire.size(), repertoire) == 0 && chemin[repertoire.size()] == '/';
+           chemin.compare(0, repertoire.size(), repertoire) == 0 &&
+           chemin[repertoire.size()] == '/';
 }
 
-}  // namespace
+}   // namespace
 
 std::string FichiersLinux::RepertoireProgramme() { return plateforme_.chemins.RepertoireEtat; }
 std::string FichiersLinux::RepertoireDonnees() { return plateforme_.chemins.RepertoireDonnees; }
@@ -65,7 +66,8 @@ bool FichiersLinux::CreerRepertoire(const std::string& chemin) {
 }
 
 void FichiersLinux::PreparerRepertoireDe(const std::string& chemin) {
-    for (const std::string* rep : {&plateforme_.chemins.RepertoireEtat, &plateforme_.chemins.RepertoireDonnees})
+    for (const std::string* rep :
+         {&plateforme_.chemins.RepertoireEtat, &plateforme_.chemins.RepertoireDonnees})
         if (Dans(chemin, *rep) && !EstRepertoire(*rep)) CreerArbre(*rep);
 }
 
@@ -101,4 +103,6 @@ std::optional<std::string> FichiersLinux::LireFichier(const std::string& chemin)
     return contenu;
 }
 
-bool FichiersLinux::SupprimerFichier(const std::string& chemin) { return unlink(chemin.c_str()) == 0; }
+bool FichiersLinux::SupprimerFichier(const std::string& chemin) {
+    return unlink(chemin.c_str()) == 0;
+}

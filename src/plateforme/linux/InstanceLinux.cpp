@@ -48,7 +48,7 @@ std::string SousRepertoire() { return "moniplex-" + std::to_string(::geteuid());
 std::string RepertoireDeBase(const CheminsLinux& chemins) {
     return chemins.RepertoireExecution.empty() ? std::string("/tmp") : chemins.RepertoireExecution;
 }
-}  // namespace
+}   // namespace
 
 InstanceLinux::~InstanceLinux() {
     if (descripteur_ >= 0) ::close(descripteur_);
@@ -86,12 +86,14 @@ ResultatInstance InstanceLinux::AcquerirInstanceUnique() {
         dossier = base + "/" + nom;
         if (::mkdirat(rep.Fd(), nom.c_str(), 0700) != 0 && errno != EEXIST)
             return Impossible("le répertoire " + Cite(dossier) + " ne peut être créé");
-        rep.Remplacer(::openat(rep.Fd(), nom.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        rep.Remplacer(
+            ::openat(rep.Fd(), nom.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (rep.Fd() < 0 || ::fstat(rep.Fd(), &s) != 0)
             return Impossible(Cite(dossier) +
                               " n'est pas un répertoire (lien ou fichier posé à sa place)");
         if (s.st_uid != moi)
-            return Impossible("le répertoire " + Cite(dossier) + " appartient à un autre utilisateur");
+            return Impossible("le répertoire " + Cite(dossier) +
+                              " appartient à un autre utilisateur");
         if (OuvertAuxAutres(s))
             return Impossible("le répertoire " + Cite(dossier) +
                               " est ouvert en écriture aux autres utilisateurs");
@@ -109,7 +111,8 @@ ResultatInstance InstanceLinux::AcquerirInstanceUnique() {
     if (::fstat(verrou.Fd(), &s) != 0 || !S_ISREG(s.st_mode))
         return Impossible(Cite(chemin) + " n'est pas un fichier ordinaire");
     if (s.st_uid != moi)
-        return Impossible("le fichier verrou " + Cite(chemin) + " appartient à un autre utilisateur");
+        return Impossible("le fichier verrou " + Cite(chemin) +
+                          " appartient à un autre utilisateur");
 
     int r;
     do {
@@ -131,7 +134,8 @@ void InstanceLinux::NettoyerApresVerrou(const struct timespec& moment) {
     // Seul l'écrivain vivant tient le verrou : un temporaire plus ancien que
     // sa prise est le reste d'une exécution interrompue.
     const CheminsLinux& c = plateforme_.chemins;
-    const std::string* repertoires[] = {&c.RepertoireWindows, &c.RepertoireEtat, &c.RepertoireDonnees};
+    const std::string* repertoires[] = {&c.RepertoireWindows, &c.RepertoireEtat,
+                                        &c.RepertoireDonnees};
     for (std::size_t i = 0; i < std::size(repertoires); ++i) {
         bool vu = false;
         for (std::size_t j = 0; j < i; ++j) vu = vu || *repertoires[j] == *repertoires[i];

@@ -1,13 +1,13 @@
 #include "plateforme/linux/LanceurLinux.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
 
 extern char** environ;
 
@@ -49,8 +49,8 @@ std::string Minuscules(std::string s) {
 // travail, comme execve après chdir.
 std::optional<std::string> Trouver(const std::string& fichier, const std::string& repertoire) {
     if (fichier.find('/') != std::string::npos) {
-        std::string chemin =
-            (fichier[0] != '/' && !repertoire.empty()) ? repertoire + "/" + fichier : fichier;
+        std::string chemin = (fichier[0] != '/' && !repertoire.empty()) ? repertoire + "/" + fichier
+                                                                        : fichier;
         if (Present(chemin)) return chemin;
         return std::nullopt;
     }
@@ -67,7 +67,8 @@ std::optional<std::string> Trouver(const std::string& fichier, const std::string
         }
         debut = fin + 1;
     }
-    if (!repertoire.empty() && Present(repertoire + "/" + fichier)) return repertoire + "/" + fichier;
+    if (!repertoire.empty() && Present(repertoire + "/" + fichier))
+        return repertoire + "/" + fichier;
     return std::nullopt;
 }
 
@@ -211,7 +212,7 @@ int Ouvrir(const std::string& document, const std::string& repertoire, int* pid)
     return Demarrer(*xdg, {*xdg, absolu}, repertoire, pid);
 }
 
-}  // namespace
+}   // namespace
 
 std::vector<std::string> DecouperParametres(const std::string& texte) {
     std::vector<std::string> mots;
@@ -258,24 +259,18 @@ int CodeLancementErrno(int erreur) {
     switch (erreur) {
     case ENOENT:
     case ENAMETOOLONG:
-    case ELOOP:
-        return 2;
-    case ENOTDIR:
-        return 3;
+    case ELOOP: return 2;
+    case ENOTDIR: return 3;
     case EACCES:
     case EPERM:
     case EISDIR:
-    case ETXTBSY:
-        return 5;
+    case ETXTBSY: return 5;
     case ENOMEM:
     case E2BIG:
-    case EAGAIN:
-        return 8;
+    case EAGAIN: return 8;
     case ENOEXEC:
-    case ELIBBAD:
-        return 11;
-    default:
-        return 1;   // « Impossible de lancer ce programme. »
+    case ELIBBAD: return 11;
+    default: return 1;   // « Impossible de lancer ce programme. »
     }
 }
 

@@ -16,7 +16,7 @@ std::string Normaliser(std::string chemin) {
     while (chemin.size() > 1 && chemin.back() == '/') chemin.pop_back();
     return chemin;
 }
-}  // namespace
+}   // namespace
 
 bool EstSousMedia(std::string_view point) {
     return SousRepertoire(point, "/media") || SousRepertoire(point, "/run/media");
@@ -68,7 +68,8 @@ TableUnites AttribuerLettres(const std::vector<Montage>& montages,
     // par une racine propre), une lettre par périphérique.
     std::vector<const Montage*> candidats;
     for (const Montage* m : visibles)
-        if (!points.count(m->Point) && EstSystemeReel(*m) && (m->Racine == "/" || m->Type == "btrfs"))
+        if (!points.count(m->Point) && EstSystemeReel(*m) &&
+            (m->Racine == "/" || m->Type == "btrfs"))
             candidats.push_back(m);
     std::stable_sort(candidats.begin(), candidats.end(),
                      [](const Montage* a, const Montage* b) { return a->Point < b->Point; });

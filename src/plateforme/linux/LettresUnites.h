@@ -15,8 +15,8 @@
 class Plateforme;
 
 struct UniteLinux {
-    std::string Point;        // chemin sondé (sans la racine de test)
-    std::string Type;         // vide : point de [Unités] non monté
+    std::string Point;   // chemin sondé (sans la racine de test)
+    std::string Type;    // vide : point de [Unités] non monté
     bool Amovible = false;
     bool Monte = false;
     // Ce montage-là : un nouveau montage au même point a d'autres numéros.

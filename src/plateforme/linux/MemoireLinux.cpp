@@ -30,7 +30,7 @@ std::uint64_t Saturer(std::uint64_t a, std::uint64_t b) {
     std::uint64_t r;
     return __builtin_mul_overflow(a, b, &r) ? ~0ULL : r;
 }
-}  // namespace
+}   // namespace
 
 ChiffresMeminfo parseMeminfo(std::string_view texte) {
     ChiffresMeminfo c;
@@ -215,7 +215,8 @@ void MemoireLinux::PreparerCgroup() {
         while (chemin.size() > 1) {
             FichierGarde max(base + chemin + "/pids.max");
             if (max.Ouvert())
-                niveaux_.push_back(Niveau{FichierGarde(base + chemin + "/pids.current"), std::move(max)});
+                niveaux_.push_back(
+                    Niveau{FichierGarde(base + chemin + "/pids.current"), std::move(max)});
             chemin.resize(chemin.rfind('/') == 0 ? 1 : chemin.rfind('/'));
         }
     };

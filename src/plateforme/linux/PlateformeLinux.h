@@ -8,27 +8,27 @@
 #include "plateforme/Plateforme.h"
 
 struct CheminsLinux {
-    std::string Racine = "";          // préfixe de /proc, /sys, /etc (tests)
-    std::string RepertoireWindows;    // Moniplex.ini, win.ini : $XDG_CONFIG_HOME/moniplex
-    std::string RepertoireEtat;       // Taches.err : $XDG_STATE_HOME/moniplex
-    std::string RepertoireDonnees;    // images d'icônes : $XDG_DATA_HOME/moniplex
-    std::string RepertoireExecution;  // verrou d'instance : $XDG_RUNTIME_DIR
-    std::string RepertoireExecutable; // le copieur est à côté de moniplex
+    std::string Racine = "";            // préfixe de /proc, /sys, /etc (tests)
+    std::string RepertoireWindows;      // Moniplex.ini, win.ini : $XDG_CONFIG_HOME/moniplex
+    std::string RepertoireEtat;         // Taches.err : $XDG_STATE_HOME/moniplex
+    std::string RepertoireDonnees;      // images d'icônes : $XDG_DATA_HOME/moniplex
+    std::string RepertoireExecution;    // verrou d'instance : $XDG_RUNTIME_DIR
+    std::string RepertoireExecutable;   // le copieur est à côté de moniplex
 
     // Chemins XDG de l'utilisateur (valeurs par défaut des règles XDG).
     static CheminsLinux DepuisEnvironnement();
 };
-#include "plateforme/linux/ProfilsLinux.h"
-#include "plateforme/linux/HorlogeLinux.h"
-#include "plateforme/linux/RegionalLinux.h"
-#include "plateforme/linux/MemoireLinux.h"
 #include "plateforme/linux/DisquesLinux.h"
-#include "plateforme/linux/SystemeLinux.h"
-#include "plateforme/linux/LanceurLinux.h"
-#include "plateforme/linux/FichiersLinux.h"
-#include "plateforme/linux/SonsLinux.h"
-#include "plateforme/linux/InstanceLinux.h"
 #include "plateforme/linux/EcranLinux.h"
+#include "plateforme/linux/FichiersLinux.h"
+#include "plateforme/linux/HorlogeLinux.h"
+#include "plateforme/linux/InstanceLinux.h"
+#include "plateforme/linux/LanceurLinux.h"
+#include "plateforme/linux/MemoireLinux.h"
+#include "plateforme/linux/ProfilsLinux.h"
+#include "plateforme/linux/RegionalLinux.h"
+#include "plateforme/linux/SonsLinux.h"
+#include "plateforme/linux/SystemeLinux.h"
 
 class PlateformeLinux : public Plateforme {
 public:

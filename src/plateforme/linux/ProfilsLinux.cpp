@@ -1,9 +1,9 @@
 #include "plateforme/linux/ProfilsLinux.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include "plateforme/linux/PlateformeLinux.h"
 #include "plateforme/linux/RemplacementAtomique.h"
@@ -30,7 +30,7 @@ bool CreerRepertoires(const std::string& chemin) {
         return false;
     return ::mkdir(chemin.c_str(), 0700) == 0 || errno == EEXIST;
 }
-}  // namespace
+}   // namespace
 
 ProfilsLinux::ProfilsLinux(PlateformeLinux& plateforme) : plateforme_(plateforme) {}
 
@@ -66,7 +66,10 @@ std::optional<std::string> ProfilsLinux::Charger(const std::string& fichier,
         for (;;) {
             ssize_t n = ::read(fd, tampon, sizeof tampon);
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) { reussi = false; break; }
+            if (n < 0) {
+                reussi = false;
+                break;
+            }
             if (n == 0) break;
             octets.append(tampon, static_cast<std::size_t>(n));
         }

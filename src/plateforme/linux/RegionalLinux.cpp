@@ -55,7 +55,7 @@ public:
 private:
     locale_t loc_ = static_cast<locale_t>(0);
 };
-}  // namespace
+}   // namespace
 
 std::string RegionalLinux::LocaleChoisie(const char* categorie) {
     for (const char* variable : {"LC_ALL", categorie, "LANG"}) {
@@ -65,8 +65,7 @@ std::string RegionalLinux::LocaleChoisie(const char* categorie) {
     return {};
 }
 
-std::string RegionalLinux::ConvertirStrftime(const std::string& f, char separateur,
-                                             char remplace) {
+std::string RegionalLinux::ConvertirStrftime(const std::string& f, char separateur, char remplace) {
     std::string r;
     auto litteral = [&](char c) {
         if (c == separateur) r += remplace;
@@ -94,23 +93,28 @@ std::string RegionalLinux::ConvertirStrftime(const std::string& f, char separate
         case 'm': r += sansZero ? "M" : "MM"; break;
         case 'y': r += "yy"; break;
         case 'Y': r += "yyyy"; break;
-        case 'b': case 'h': r += "MMM"; break;
+        case 'b':
+        case 'h': r += "MMM"; break;
         case 'B': r += "MMMM"; break;
         case 'a': r += "ddd"; break;
         case 'A': r += "dddd"; break;
-        case 'H': case 'I': r += sansZero ? "h" : "hh"; break;
-        case 'k': case 'l': r += "h"; break;
+        case 'H':
+        case 'I': r += sansZero ? "h" : "hh"; break;
+        case 'k':
+        case 'l': r += "h"; break;
         case 'M': r += "nn"; break;
         case 'S': r += "ss"; break;
-        case 'p': case 'P': r += "ampm"; break;
+        case 'p':
+        case 'P': r += "ampm"; break;
         case 'T': r += "hh:nn:ss"; break;
         case 'R': r += "hh:nn"; break;
         case 'r': r += "hh:nn:ss ampm"; break;
         case 'D': r += "MM/dd/yy"; break;
         case 'F': r += "yyyy'-'MM'-'dd"; break;
-        case 'n': case 't': r += ' '; break;
+        case 'n':
+        case 't': r += ' '; break;
         case '%': r += '%'; break;
-        default: break;  // sans équivalent : omis
+        default: break;   // sans équivalent : omis
         }
     }
     return r;
@@ -137,14 +141,13 @@ void RegionalLinux::AppliquerFormats(const FormatsLocale& f, ParametresRegionaux
 }
 
 ParametresRegionaux RegionalLinux::Construire() {
-    ParametresRegionaux p;  // valeurs françaises
+    ParametresRegionaux p;   // valeurs françaises
     if (plateforme_.AProfils())
         if (auto intl = LireIntl(plateforme_.Profils(), p)) return *intl;
 
     if (LocaleCategorie heure{"LC_TIME", LC_TIME_MASK}) {
-        AppliquerFormats({heure.Info(D_FMT), heure.Info(T_FMT), heure.Info(AM_STR),
-                          heure.Info(PM_STR)},
-                         p);
+        AppliquerFormats(
+            {heure.Info(D_FMT), heure.Info(T_FMT), heure.Info(AM_STR), heure.Info(PM_STR)}, p);
     }
     if (LocaleCategorie nombres{"LC_NUMERIC", LC_NUMERIC_MASK}) {
         std::string decimal = nombres.Info(RADIXCHAR);

@@ -24,8 +24,8 @@ public:
 
     // Formats d'une locale, à partir de ses formats strftime.
     struct FormatsLocale {
-        std::string FormatDate;     // D_FMT
-        std::string FormatHeure;    // T_FMT
+        std::string FormatDate;    // D_FMT
+        std::string FormatHeure;   // T_FMT
         std::string Matin, ApresMidi;
     };
     static void AppliquerFormats(const FormatsLocale& f, ParametresRegionaux& p);

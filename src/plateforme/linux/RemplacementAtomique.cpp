@@ -81,7 +81,7 @@ mode_t MasqueCreation() {
 struct Cible {
     std::string Repertoire;
     std::string Nom;
-    bool Existe = false;      // fichier ordinaire déjà là
+    bool Existe = false;   // fichier ordinaire déjà là
     struct stat Etat {};
 };
 
@@ -149,7 +149,7 @@ int CreerNomme(int rep, const std::string& nom, std::string& nomTemporaire) {
     }
     return -1;
 }
-}  // namespace
+}   // namespace
 
 bool RemplacerAtomiquement(const std::string& chemin, const std::string& octets,
                            VoieTemporaire voie) {
@@ -229,7 +229,8 @@ int NettoyerTemporaires(const std::string& repertoire, const struct timespec& av
         if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (!S_ISREG(st.st_mode) || st.st_uid != moi) continue;
         const bool ancien = st.st_mtim.tv_sec < avant.tv_sec ||
-                            (st.st_mtim.tv_sec == avant.tv_sec && st.st_mtim.tv_nsec < avant.tv_nsec);
+                            (st.st_mtim.tv_sec == avant.tv_sec &&
+                             st.st_mtim.tv_nsec < avant.tv_nsec);
         if (ancien && ::unlinkat(fd, e->d_name, 0) == 0) ++supprimes;
     }
     ::closedir(flux);

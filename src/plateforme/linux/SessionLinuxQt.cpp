@@ -7,7 +7,7 @@ namespace {
 const QString Service = QStringLiteral("org.freedesktop.login1");
 const QString Gestionnaire = QStringLiteral("org.freedesktop.login1.Manager");
 const QString CheminGestionnaire = QStringLiteral("/org/freedesktop/login1");
-}  // namespace
+}   // namespace
 
 bool SessionLinuxQt::ExitWindows(unsigned code) {
     if (!bus_) bus_ = QDBusConnection::systemBus();

@@ -42,7 +42,8 @@ void FermerDe(unsigned premier, unsigned dernier) {
     // Noyau sans close_range : un à un, jusqu'à la limite du processus.
     rlimit r{};
     unsigned limite = ::getrlimit(RLIMIT_NOFILE, &r) == 0 && r.rlim_cur < 65536
-                          ? static_cast<unsigned>(r.rlim_cur) : 65536;
+                          ? static_cast<unsigned>(r.rlim_cur)
+                          : 65536;
     for (unsigned fd = premier; fd <= dernier && fd < limite; ++fd) ::close(static_cast<int>(fd));
 }
 
@@ -101,7 +102,7 @@ void BoucleFil(int fd, std::string chemin, FonctionStatvfs fonction) {
     }
     ::close(fd);
 }
-}  // namespace
+}   // namespace
 
 std::optional<MesureVfs> StatvfsSysteme(const std::string& chemin) {
     struct statvfs s {};
@@ -215,7 +216,8 @@ bool SondeDistante::Recevoir(std::chrono::milliseconds attente) {
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            auto reste = std::chrono::ceil<std::chrono::milliseconds>(fin - std::chrono::steady_clock::now());
+            auto reste = std::chrono::ceil<std::chrono::milliseconds>(
+                fin - std::chrono::steady_clock::now());
             if (reste.count() <= 0) return false;
             pollfd p{fd_, POLLIN, 0};
             ::poll(&p, 1, static_cast<int>(std::min<std::int64_t>(reste.count(), 60000)));

@@ -17,9 +17,9 @@
 
 // Résultat de statvfs.
 struct MesureVfs {
-    std::uint64_t TailleBloc = 0;   // f_frsize
-    std::uint64_t Blocs = 0;        // f_blocks
-    std::uint64_t BlocsLibres = 0;  // f_bavail
+    std::uint64_t TailleBloc = 0;    // f_frsize
+    std::uint64_t Blocs = 0;         // f_blocks
+    std::uint64_t BlocsLibres = 0;   // f_bavail
 };
 using FonctionStatvfs = std::function<std::optional<MesureVfs>(const std::string& chemin)>;
 
@@ -73,7 +73,7 @@ private:
     std::string chemin_;
     FonctionStatvfs fonction_;
     Fossoyeur& fossoyeur_;
-    int fd_ = -1;     // notre bout de la socket du sondeur
+    int fd_ = -1;   // notre bout de la socket du sondeur
     pid_t pid_ = 0;
     bool enCours_ = false, aResultat_ = false;
     bool premiereAttente_ = false;   // la seule attente permise a eu lieu

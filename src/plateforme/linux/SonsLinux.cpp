@@ -41,8 +41,8 @@ public:
     }
     void Jouer(const std::string& evenement) {
         if (!Ouvrir()) return;
-        ca_context_play(contexte_, 0, CA_PROP_EVENT_ID, evenement.c_str(),
-                        CA_PROP_MEDIA_ROLE, "event", nullptr);
+        ca_context_play(contexte_, 0, CA_PROP_EVENT_ID, evenement.c_str(), CA_PROP_MEDIA_ROLE,
+                        "event", nullptr);
     }
 
 private:
@@ -57,8 +57,8 @@ private:
     bool Essayer(const char* pilote) {
         ca_context* c = nullptr;
         if (ca_context_create(&c) != CA_SUCCESS) return false;
-        ca_context_change_props(c, CA_PROP_APPLICATION_NAME, "Moniplex",
-                                CA_PROP_APPLICATION_ID, "moniplex", nullptr);
+        ca_context_change_props(c, CA_PROP_APPLICATION_NAME, "Moniplex", CA_PROP_APPLICATION_ID,
+                                "moniplex", nullptr);
         if (ca_context_set_driver(c, pilote) != CA_SUCCESS || ca_context_open(c) != CA_SUCCESS) {
             ca_context_destroy(c);
             return false;
@@ -71,7 +71,7 @@ private:
 };
 #endif
 
-}  // namespace
+}   // namespace
 
 struct SonsLinux::Fil {
     std::mutex verrou;
@@ -117,11 +117,11 @@ SonsLinux::~SonsLinux() {
 
 const char* SonsLinux::EvenementSon(unsigned son) {
     switch (son) {
-        case 0x10: return "dialog-error";
-        case 0x20: return "dialog-question";
-        case 0x30: return "dialog-warning";
-        case 0x40: return "dialog-information";
-        default: return "bell";
+    case 0x10: return "dialog-error";
+    case 0x20: return "dialog-question";
+    case 0x30: return "dialog-warning";
+    case 0x40: return "dialog-information";
+    default: return "bell";
     }
 }
 

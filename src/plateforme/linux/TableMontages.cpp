@@ -29,8 +29,8 @@ std::string Desechapper(std::string_view s) {
     r.reserve(s.size());
     auto octal = [](char c) { return c >= '0' && c <= '7'; };
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 3 < s.size() &&
-            octal(s[i + 1]) && octal(s[i + 2]) && octal(s[i + 3])) {
+        if (s[i] == '\\' && i + 3 < s.size() && octal(s[i + 1]) && octal(s[i + 2]) &&
+            octal(s[i + 3])) {
             r += static_cast<char>((s[i + 1] - '0') * 64 + (s[i + 2] - '0') * 8 + (s[i + 3] - '0'));
             i += 3;
             continue;
@@ -39,7 +39,7 @@ std::string Desechapper(std::string_view s) {
     }
     return r;
 }
-}  // namespace
+}   // namespace
 
 std::vector<Montage> parseMountinfo(std::string_view texte) {
     // « 36 35 98:0 /racine /point options [facultatifs...] - type source options »
@@ -84,8 +84,9 @@ std::vector<Montage> parseMountinfo(std::string_view texte) {
 
 bool EstTypeDistant(std::string_view type) {
     static const std::set<std::string_view, std::less<>> distants = {
-        "nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "9p", "afs", "ceph",
-        "glusterfs", "lustre", "davfs", "sshfs", "fuse.sshfs", "fuse.glusterfs",
+        "nfs",         "nfs4",        "cifs",      "smb3",          "smbfs",
+        "ncpfs",       "9p",          "afs",       "ceph",          "glusterfs",
+        "lustre",      "davfs",       "sshfs",     "fuse.sshfs",    "fuse.glusterfs",
         "fuse.rclone", "fuse.davfs2", "fuse.s3fs", "fuse.smbnetfs", "fuse.curlftpfs"};
     return distants.count(type) != 0;
 }
@@ -94,9 +95,7 @@ bool EstTypeCederom(std::string_view type) { return type == "iso9660" || type ==
 
 bool EstTypeMemoire(std::string_view type) { return type == "tmpfs" || type == "ramfs"; }
 
-bool EstTypeLent(std::string_view type) {
-    return EstTypeDistant(type) || type.starts_with("fuse");
-}
+bool EstTypeLent(std::string_view type) { return EstTypeDistant(type) || type.starts_with("fuse"); }
 
 bool EstSystemeReel(const Montage& m) {
     if (EstTypeMemoire(m.Type) || m.Type == "devtmpfs") return false;

@@ -11,8 +11,7 @@ constexpr std::size_t NotesGardees = 4096;
 
 template <class T>
 void Noter(std::vector<T>& notes, T valeur) {
-    if (notes.size() >= NotesGardees)
-        notes.erase(notes.begin(), notes.begin() + NotesGardees / 2);
+    if (notes.size() >= NotesGardees) notes.erase(notes.begin(), notes.begin() + NotesGardees / 2);
     notes.push_back(valeur);
 }
 
@@ -32,7 +31,7 @@ GeometrieDisque Geometrie(std::int64_t libre, std::int64_t total) {
     }
     return g;
 }
-}  // namespace
+}   // namespace
 
 DisquesSimules::DisquesSimules(PlateformeSimulee&) {
     // Machine par défaut : un lecteur de disquette vide et un disque dur.

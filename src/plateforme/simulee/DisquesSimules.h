@@ -12,14 +12,14 @@
 class PlateformeSimulee;
 
 struct UniteSimulee {
-    int ReponseAmovible = 0x0F;                  // 44h/08h : 0, 1 ou code d'erreur (0Fh unité invalide)
-    std::optional<std::uint16_t> Attributs;      // 44h/09h ; absent : erreur
-    bool Cederom = false;                        // extensions CD-ROM
-    std::optional<int> NombreFAT;                // 32h ; absent : pas de bloc
-    std::int64_t Libre = -1;                     // octets quand l'unité est prête
+    int ReponseAmovible = 0x0F;   // 44h/08h : 0, 1 ou code d'erreur (0Fh unité invalide)
+    std::optional<std::uint16_t> Attributs;   // 44h/09h ; absent : erreur
+    bool Cederom = false;                     // extensions CD-ROM
+    std::optional<int> NombreFAT;             // 32h ; absent : pas de bloc
+    std::int64_t Libre = -1;                  // octets quand l'unité est prête
     std::int64_t Total = -1;
-    bool Prete = false;                          // support présent et lisible
-    bool EchecGetDiskFreeSpace = false;          // la voie 32 bits échoue (repli DOS)
+    bool Prete = false;                   // support présent et lisible
+    bool EchecGetDiskFreeSpace = false;   // la voie 32 bits échoue (repli DOS)
 };
 
 class DisquesSimules : public IDisques {
@@ -40,11 +40,11 @@ public:
 
     // Raccourcis pour décrire une machine.
     UniteSimulee& DisqueDur(char lettre, std::int64_t libre, std::int64_t total);
-    UniteSimulee& Disquette(char lettre);                       // lecteur vide
+    UniteSimulee& Disquette(char lettre);   // lecteur vide
     UniteSimulee& DisqueReseau(char lettre, std::int64_t libre, std::int64_t total);
     UniteSimulee& LecteurCederom(char lettre, std::int64_t total);
     UniteSimulee& DisqueMemoire(char lettre, std::int64_t libre, std::int64_t total);
-    void Retirer(char lettre);                                  // unité invalide
+    void Retirer(char lettre);   // unité invalide
 
     // Mode d'erreur courant et chaque valeur passée à SetErrorMode (les
     // notes ne gardent que les quelques milliers les plus récentes).

@@ -28,7 +28,8 @@ void FichiersSimules::PoserFichier(const std::string& chemin, const std::string&
 void FichiersSimules::PoserRepertoire(const std::string& chemin) {
     // Crée aussi les parents, pour préparer un arbre en une ligne.
     std::string cle = Cle(chemin);
-    for (std::size_t pos = cle.find('\\', 3); pos != std::string::npos; pos = cle.find('\\', pos + 1))
+    for (std::size_t pos = cle.find('\\', 3); pos != std::string::npos;
+         pos = cle.find('\\', pos + 1))
         repertoires_.insert(cle.substr(0, pos));
     repertoires_.insert(cle);
 }

@@ -2,9 +2,7 @@
 
 #include <stdexcept>
 
-bool EstBissextile(int annee) {
-    return (annee % 4 == 0 && annee % 100 != 0) || annee % 400 == 0;
-}
+bool EstBissextile(int annee) { return (annee % 4 == 0 && annee % 100 != 0) || annee % 400 == 0; }
 
 int JoursDansMois(int annee, int mois) {
     static constexpr int jours[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -42,7 +40,7 @@ void DateDepuisJours(std::int64_t n, int& annee, int& mois, int& jour) {
     }
     jour = static_cast<int>(n) + 1;
 }
-}  // namespace
+}   // namespace
 
 int JourDeLaSemaine(int annee, int mois, int jour) {
     // Le jour 0 est un lundi (2).
@@ -63,16 +61,16 @@ HorlogeSimulee::HorlogeSimulee(PlateformeSimulee&) : courant_(Depart()) {}
 
 void HorlogeSimulee::Regler(const DateHeure& m) {
     if (m.Annee < 1 || m.Annee > 9999 || m.Mois < 1 || m.Mois > 12 || m.Jour < 1 ||
-        m.Jour > JoursDansMois(m.Annee, m.Mois) || m.Heure < 0 || m.Heure > 23 ||
-        m.Minute < 0 || m.Minute > 59 || m.Seconde < 0 || m.Seconde > 59 ||
-        m.Milliseconde < 0 || m.Milliseconde > 999)
+        m.Jour > JoursDansMois(m.Annee, m.Mois) || m.Heure < 0 || m.Heure > 23 || m.Minute < 0 ||
+        m.Minute > 59 || m.Seconde < 0 || m.Seconde > 59 || m.Milliseconde < 0 ||
+        m.Milliseconde > 999)
         throw std::invalid_argument("date ou heure invalide");
     courant_ = m;
     courant_.JourSemaine = JourDeLaSemaine(m.Annee, m.Mois, m.Jour);
 }
 
-void HorlogeSimulee::Regler(int annee, int mois, int jour, int heure, int minute,
-                            int seconde, int milliseconde) {
+void HorlogeSimulee::Regler(int annee, int mois, int jour, int heure, int minute, int seconde,
+                            int milliseconde) {
     DateHeure d;
     d.Annee = annee;
     d.Mois = mois;

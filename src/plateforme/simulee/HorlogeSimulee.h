@@ -23,8 +23,8 @@ public:
     // Le jour de la semaine est recalculé ; une date invalide lève
     // std::invalid_argument.
     void Regler(const DateHeure& moment);
-    void Regler(int annee, int mois, int jour, int heure = 0, int minute = 0,
-                int seconde = 0, int milliseconde = 0);
+    void Regler(int annee, int mois, int jour, int heure = 0, int minute = 0, int seconde = 0,
+                int milliseconde = 0);
     // Avance (ou recule, si négatif) de tant de millisecondes.
     void Avancer(std::int64_t millisecondes);
 

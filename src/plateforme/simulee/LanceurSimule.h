@@ -18,7 +18,7 @@ struct LancementSimule {
     std::optional<std::string> Parametres;
     std::optional<std::string> Repertoire;
     ModeFenetre Mode = ModeFenetre::Normal;
-    int Code = 0;   // code rendu
+    int Code = 0;             // code rendu
     bool Surveille = false;   // par LancerSurveille
     std::string Etiquette;
 };

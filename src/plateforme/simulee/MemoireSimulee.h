@@ -17,8 +17,8 @@ public:
     int GetFreeSystemResources(TasRessources tas) override;
 
     // Une machine Windows 3.1 de 8 Mo avec 8 Mo de fichier d'échange.
-    std::int64_t MemoireLibre = 12 * 1024 * 1024;     // GetFreeSpace(0)
-    InfoMemoire Info{2048, 1024, 2048, 4096};         // MEMMANINFO
+    std::int64_t MemoireLibre = 12 * 1024 * 1024;   // GetFreeSpace(0)
+    InfoMemoire Info{2048, 1024, 2048, 4096};       // MEMMANINFO
     // Pour cent libres des tas système, GDI et USER (dans l'ordre des sortes).
     std::array<int, 3> Ressources{70, 80, 75};
 

@@ -3,18 +3,18 @@
 #pragma once
 
 #include "plateforme/Plateforme.h"
-#include "plateforme/simulee/ProfilsSimules.h"
-#include "plateforme/simulee/HorlogeSimulee.h"
-#include "plateforme/simulee/RegionalSimule.h"
-#include "plateforme/simulee/MemoireSimulee.h"
 #include "plateforme/simulee/DisquesSimules.h"
-#include "plateforme/simulee/SystemeSimule.h"
-#include "plateforme/simulee/LanceurSimule.h"
-#include "plateforme/simulee/FichiersSimules.h"
-#include "plateforme/simulee/SonsSimules.h"
-#include "plateforme/simulee/InstanceSimulee.h"
-#include "plateforme/simulee/SessionSimulee.h"
 #include "plateforme/simulee/EcranSimule.h"
+#include "plateforme/simulee/FichiersSimules.h"
+#include "plateforme/simulee/HorlogeSimulee.h"
+#include "plateforme/simulee/InstanceSimulee.h"
+#include "plateforme/simulee/LanceurSimule.h"
+#include "plateforme/simulee/MemoireSimulee.h"
+#include "plateforme/simulee/ProfilsSimules.h"
+#include "plateforme/simulee/RegionalSimule.h"
+#include "plateforme/simulee/SessionSimulee.h"
+#include "plateforme/simulee/SonsSimules.h"
+#include "plateforme/simulee/SystemeSimule.h"
 
 class PlateformeSimulee : public Plateforme {
 public:

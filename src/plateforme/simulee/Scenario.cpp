@@ -31,8 +31,14 @@ bool LireEntier64(const std::string& texte, std::int64_t& valeur) {
 
 bool LireOui(const std::string& texte, bool& valeur) {
     std::string m = Minuscules(texte);
-    if (m == "oui") { valeur = true; return true; }
-    if (m == "non") { valeur = false; return true; }
+    if (m == "oui") {
+        valeur = true;
+        return true;
+    }
+    if (m == "non") {
+        valeur = false;
+        return true;
+    }
     return false;
 }
 
@@ -75,8 +81,8 @@ DateHeure MomentHote() {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);
-    return DateHeure{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
-                     tm.tm_sec,         0,             tm.tm_wday + 1};
+    return DateHeure{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+                     tm.tm_min,         tm.tm_sec,     0,          tm.tm_wday + 1};
 }
 
 std::optional<std::string> LireFichierEntier(const std::string& chemin) {
@@ -94,7 +100,7 @@ std::string Erreur(const std::string& nom, int ligne, const std::string& quoi) {
     return "Scénario « " + nom + " », ligne " + std::to_string(ligne) + " : " + quoi;
 }
 
-}  // namespace
+}   // namespace
 
 // La mémoire libre ouvre chaque rafraîchissement : c'est là que les
 // changements prévus s'appliquent.
@@ -183,7 +189,8 @@ bool PlateformeScenario::Appliquer(const std::string& section, const std::string
             else if (v == "nt3.51") systemeSimule.Choisir(VersionSimulee::NT351);
             else if (v == "nt4.0" || v == "nt4") systemeSimule.Choisir(VersionSimulee::NT40);
             else {
-                erreur = "version de Windows « " + valeur + " » inconnue (3.10, 95, NT3.51 ou NT4.0)";
+                erreur = "version de Windows « " + valeur +
+                         " » inconnue (3.10, 95, NT3.51 ou NT4.0)";
                 return false;
             }
             return true;
@@ -214,13 +221,37 @@ bool PlateformeScenario::Appliquer(const std::string& section, const std::string
 
     if (s == "memoire") {
         auto& m = memoireSimulee;
-        if (k == "libre") { if (!entier(0, Max)) return false; m.MemoireLibre = n; return true; }
-        if (k == "taillepage") { if (!entier(1, 65535)) return false; m.Info.TaillePage = static_cast<std::uint32_t>(n); return true; }
-        if (k == "pagestotal") { if (!entier(0, Max)) return false; m.Info.TotalPages = static_cast<std::uint64_t>(n); return true; }
-        if (k == "pageslibres") { if (!entier(0, Max)) return false; m.Info.PagesLibres = static_cast<std::uint64_t>(n); return true; }
-        if (k == "pagesechange") { if (!entier(0, Max)) return false; m.Info.PagesFichierEchange = static_cast<std::uint64_t>(n); return true; }
+        if (k == "libre") {
+            if (!entier(0, Max)) return false;
+            m.MemoireLibre = n;
+            return true;
+        }
+        if (k == "taillepage") {
+            if (!entier(1, 65535)) return false;
+            m.Info.TaillePage = static_cast<std::uint32_t>(n);
+            return true;
+        }
+        if (k == "pagestotal") {
+            if (!entier(0, Max)) return false;
+            m.Info.TotalPages = static_cast<std::uint64_t>(n);
+            return true;
+        }
+        if (k == "pageslibres") {
+            if (!entier(0, Max)) return false;
+            m.Info.PagesLibres = static_cast<std::uint64_t>(n);
+            return true;
+        }
+        if (k == "pagesechange") {
+            if (!entier(0, Max)) return false;
+            m.Info.PagesFichierEchange = static_cast<std::uint64_t>(n);
+            return true;
+        }
         int tas = k == "systeme" ? 0 : k == "gdi" ? 1 : k == "user" ? 2 : -1;
-        if (tas >= 0) { if (!entier(0, 255)) return false; m.Ressources[static_cast<std::size_t>(tas)] = static_cast<int>(n); return true; }
+        if (tas >= 0) {
+            if (!entier(0, 255)) return false;
+            m.Ressources[static_cast<std::size_t>(tas)] = static_cast<int>(n);
+            return true;
+        }
         erreur = "clé « " + cle + " » inconnue dans [Memoire]";
         return false;
     }
@@ -244,11 +275,22 @@ bool PlateformeScenario::Appliquer(const std::string& section, const std::string
             }
             return true;
         }
-        if (k == "libre") { if (!entier(-1, Max)) return false; u.Libre = n; return true; }
-        if (k == "total") { if (!entier(-1, Max)) return false; u.Total = n; return true; }
+        if (k == "libre") {
+            if (!entier(-1, Max)) return false;
+            u.Libre = n;
+            return true;
+        }
+        if (k == "total") {
+            if (!entier(-1, Max)) return false;
+            u.Total = n;
+            return true;
+        }
         if (k == "prete") {
             bool b;
-            if (!LireOui(valeur, b)) { erreur = "Prete attend Oui ou Non, pas « " + valeur + " »"; return false; }
+            if (!LireOui(valeur, b)) {
+                erreur = "Prete attend Oui ou Non, pas « " + valeur + " »";
+                return false;
+            }
             u.Prete = b;
             return true;
         }
@@ -260,8 +302,10 @@ bool PlateformeScenario::Appliquer(const std::string& section, const std::string
     return false;
 }
 
-std::unique_ptr<PlateformeScenario> AnalyserScenario(const std::string& texte, const std::string& nom,
-                                                     const std::string& dossier, std::string& erreur) {
+std::unique_ptr<PlateformeScenario> AnalyserScenario(const std::string& texte,
+                                                     const std::string& nom,
+                                                     const std::string& dossier,
+                                                     std::string& erreur) {
     auto p = std::make_unique<PlateformeScenario>();
     std::istringstream flux(texte);
     std::string ligne, section;
@@ -286,7 +330,10 @@ std::unique_ptr<PlateformeScenario> AnalyserScenario(const std::string& texte, c
         std::string t = Rogner(ligne);
         if (t.empty() || t[0] == ';' || t[0] == '#') continue;
         if (t[0] == '[') {
-            if (t.back() != ']') { erreur = Erreur(nom, numero, "en-tête de section sans « ] »"); return nullptr; }
+            if (t.back() != ']') {
+                erreur = Erreur(nom, numero, "en-tête de section sans « ] »");
+                return nullptr;
+            }
             if (!appliquerTailles()) return nullptr;
             section = Rogner(t.substr(1, t.size() - 2));
             rafraichissement = 0;
@@ -294,7 +341,8 @@ std::unique_ptr<PlateformeScenario> AnalyserScenario(const std::string& texte, c
             if (m.rfind("rafraichissement ", 0) == 0) {
                 std::int64_t n;
                 if (!LireEntier64(Rogner(section.substr(17)), n) || n < 1 || n > 100000000) {
-                    erreur = Erreur(nom, numero, "numéro de rafraîchissement incorrect dans [" + section + "]");
+                    erreur = Erreur(nom, numero,
+                                    "numéro de rafraîchissement incorrect dans [" + section + "]");
                     return nullptr;
                 }
                 rafraichissement = static_cast<int>(n);
@@ -302,8 +350,14 @@ std::unique_ptr<PlateformeScenario> AnalyserScenario(const std::string& texte, c
             continue;
         }
         std::size_t egal = t.find('=');
-        if (egal == std::string::npos) { erreur = Erreur(nom, numero, "ligne sans « = »"); return nullptr; }
-        if (section.empty()) { erreur = Erreur(nom, numero, "réglage hors de toute section"); return nullptr; }
+        if (egal == std::string::npos) {
+            erreur = Erreur(nom, numero, "ligne sans « = »");
+            return nullptr;
+        }
+        if (section.empty()) {
+            erreur = Erreur(nom, numero, "réglage hors de toute section");
+            return nullptr;
+        }
         std::string cle = Rogner(t.substr(0, egal));
         std::string valeur = Rogner(t.substr(egal + 1));
         std::string mcle = Minuscules(cle);
@@ -315,19 +369,28 @@ std::unique_ptr<PlateformeScenario> AnalyserScenario(const std::string& texte, c
                 erreur = Erreur(nom, numero, "un changement s'écrit Section.Clé=valeur");
                 return nullptr;
             }
-            ChangementScenario c{Rogner(cle.substr(0, point)), Rogner(cle.substr(point + 1)), valeur, numero};
+            ChangementScenario c{Rogner(cle.substr(0, point)), Rogner(cle.substr(point + 1)),
+                                 valeur, numero};
             PlateformeScenario essai;
             std::string e;
-            if (!essai.Appliquer(c.Section, c.Cle, c.Valeur, e)) { erreur = Erreur(nom, numero, e); return nullptr; }
+            if (!essai.Appliquer(c.Section, c.Cle, c.Valeur, e)) {
+                erreur = Erreur(nom, numero, e);
+                return nullptr;
+            }
             p->Changements[rafraichissement].push_back(c);
             continue;
         }
 
         if (Minuscules(section) == "machine" && (mcle == "configuration" || mcle == "winini")) {
-            std::string chemin = (!valeur.empty() && valeur[0] == '/') ? valeur : dossier + "/" + valeur;
+            std::string chemin = (!valeur.empty() && valeur[0] == '/') ? valeur
+                                                                       : dossier + "/" + valeur;
             auto octets = LireFichierEntier(chemin);
-            if (!octets) { erreur = Erreur(nom, numero, "fichier « " + chemin + " » illisible"); return nullptr; }
-            p->profilsSimules.PoserFichier(mcle == "configuration" ? "Moniplex.ini" : "win.ini", *octets);
+            if (!octets) {
+                erreur = Erreur(nom, numero, "fichier « " + chemin + " » illisible");
+                return nullptr;
+            }
+            p->profilsSimules.PoserFichier(mcle == "configuration" ? "Moniplex.ini" : "win.ini",
+                                           *octets);
             continue;
         }
         if (Minuscules(section).rfind("unite ", 0) == 0 && mcle != "sorte") {
@@ -335,13 +398,17 @@ std::unique_ptr<PlateformeScenario> AnalyserScenario(const std::string& texte, c
             continue;
         }
         std::string e;
-        if (!p->Appliquer(section, cle, valeur, e)) { erreur = Erreur(nom, numero, e); return nullptr; }
+        if (!p->Appliquer(section, cle, valeur, e)) {
+            erreur = Erreur(nom, numero, e);
+            return nullptr;
+        }
     }
     if (!appliquerTailles()) return nullptr;
     return p;
 }
 
-std::unique_ptr<PlateformeScenario> ChargerScenario(const std::string& chemin, std::string& erreur) {
+std::unique_ptr<PlateformeScenario> ChargerScenario(const std::string& chemin,
+                                                    std::string& erreur) {
     auto texte = LireFichierEntier(chemin);
     if (!texte) {
         erreur = "Scénario « " + chemin + " » introuvable ou illisible.";

@@ -34,8 +34,8 @@ public:
 
     // Applique un réglage ; faux (et erreur en français) si la clé ou la
     // valeur n'est pas reconnue.
-    bool Appliquer(const std::string& section, const std::string& cle,
-                   const std::string& valeur, std::string& erreur);
+    bool Appliquer(const std::string& section, const std::string& cle, const std::string& valeur,
+                   std::string& erreur);
 
     // Ajouté au temps réel écoulé de l'horloge (essais : sauter du temps sans attendre).
     std::int64_t AvanceMs = 0;
@@ -61,5 +61,7 @@ private:
 std::unique_ptr<PlateformeScenario> ChargerScenario(const std::string& chemin, std::string& erreur);
 // Même chose depuis un texte (tests) ; `nom` sert aux messages, `dossier`
 // aux chemins relatifs des fichiers nommés par le scénario.
-std::unique_ptr<PlateformeScenario> AnalyserScenario(const std::string& texte, const std::string& nom,
-                                                     const std::string& dossier, std::string& erreur);
+std::unique_ptr<PlateformeScenario> AnalyserScenario(const std::string& texte,
+                                                     const std::string& nom,
+                                                     const std::string& dossier,
+                                                     std::string& erreur);

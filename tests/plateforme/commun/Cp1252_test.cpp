@@ -13,7 +13,10 @@ TEST(Cp1252, ChaqueOctetFaitLAllerRetour) {
 }
 
 TEST(Cp1252, CaracteresHorsDuJeuEtUtf8InvalideDeviennentInterrogation) {
-    struct Cas { const char* nom; std::string utf8, cp1252; };
+    struct Cas {
+        const char* nom;
+        std::string utf8, cp1252;
+    };
     const std::vector<Cas> cas = {
         {"lettres du jeu", "€ œ è Ÿ", "\x80 \x9C \xE8 \x9F"},
         {"hors du jeu", "日本 😀", "?? ?"},
@@ -40,7 +43,11 @@ TEST(Cp1252, TroncatureParCaracteres) {
 // Le codage d'un fichier lu : UTF-8 seulement s'il est valide et tient au
 // moins une suite de plusieurs octets.
 TEST(Cp1252, Utf8Etendu) {
-    struct Cas { const char* nom; std::string octets; bool attendu; };
+    struct Cas {
+        const char* nom;
+        std::string octets;
+        bool attendu;
+    };
     const std::vector<Cas> cas = {
         {"vide", "", false},
         {"ASCII : des deux codages", "[Config]\r\nDate=Oui\r\n", false},

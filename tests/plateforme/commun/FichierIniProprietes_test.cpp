@@ -71,8 +71,9 @@ public:
 
     void Ecrire(const std::string& section, const std::string& cle, const std::string& valeur) {
         std::string ecrite = valeur;
-        if (!valeur.empty() && (Blanc(valeur.front()) || Blanc(valeur.back()) ||
-                                (valeur.size() >= 2 && valeur.front() == '"' && valeur.back() == '"')))
+        if (!valeur.empty() &&
+            (Blanc(valeur.front()) || Blanc(valeur.back()) ||
+             (valeur.size() >= 2 && valeur.front() == '"' && valeur.back() == '"')))
             ecrite = '"' + valeur + '"';
         const std::string ligneNeuve = Rogne(cle) + "=" + ecrite;
 
@@ -113,7 +114,8 @@ public:
         if (debut == Aucune) return;
         const std::string nom = Plie(cle);
         for (std::size_t i = FinSection(debut); i-- > debut + 1;)
-            if (NomCle(lignes_[i].texte) == nom) lignes_.erase(lignes_.begin() + static_cast<std::ptrdiff_t>(i));
+            if (NomCle(lignes_[i].texte) == nom)
+                lignes_.erase(lignes_.begin() + static_cast<std::ptrdiff_t>(i));
     }
 
     void SupprimerSection(const std::string& section) {
@@ -178,18 +180,43 @@ private:
 };
 
 // Petit alphabet en octets 1252 : casses mêlées, lettres accentuées.
-const std::vector<std::string> Sections = {"S", "s", " S ", "S\xE9", "S\xC9", "\x8Cuvre",
-                                           "\x9Cuvre", "T", "[S", "U"};
-const std::vector<std::string> Cles = {"K", "k", " K ", "Cl\xE9", "CL\xC9", "\x9F", "\xFF",
-                                       "A", "b"};
-const std::vector<std::string> Valeurs = {"", "v", "1", " a ", "\"q\"", "x=y", "a\rb", "\xE9t\xE9",
-                                          "\"", ";c", "[z]", "a\r", "\"\"", "  "};
+const std::vector<std::string> Sections = {"S",        "s",        " S ", "S\xE9", "S\xC9",
+                                           "\x8Cuvre", "\x9Cuvre", "T",   "[S",    "U"};
+const std::vector<std::string> Cles = {"K",    "k",    " K ", "Cl\xE9", "CL\xC9",
+                                       "\x9F", "\xFF", "A",   "b"};
+const std::vector<std::string> Valeurs = {"",          "v",  "1",  " a ", "\"q\"", "x=y",  "a\rb",
+                                          "\xE9t\xE9", "\"", ";c", "[z]", "a\r",   "\"\"", "  "};
 // Lignes de départ : valides, douteuses et franchement abîmées.
-const std::vector<std::string> LignesDeDepart = {
-    "[S]", "[s]", " [ S\xE9 ] suite", "[S\xC9]", "[\x8Cuvre]", "[T]", "[[S]]", "[]", "[U",
-    "K=1", " k = 2 ", "CL\xE9=\"x\"", "Cl\xC9 =  \" y \" ", "A=", "b==", "\x9F=ygrec",
-    "=sans cle", "sans egal", "; K=commentaire", "  ;A=3", "", "   ", "\t", "\r",
-    std::string("\x01\xFF\x00\x80", 4), "K", "[T]=1", "A=a\rb", "K=\"", "\xFF=minuscule"};
+const std::vector<std::string> LignesDeDepart = {"[S]",
+                                                 "[s]",
+                                                 " [ S\xE9 ] suite",
+                                                 "[S\xC9]",
+                                                 "[\x8Cuvre]",
+                                                 "[T]",
+                                                 "[[S]]",
+                                                 "[]",
+                                                 "[U",
+                                                 "K=1",
+                                                 " k = 2 ",
+                                                 "CL\xE9=\"x\"",
+                                                 "Cl\xC9 =  \" y \" ",
+                                                 "A=",
+                                                 "b==",
+                                                 "\x9F=ygrec",
+                                                 "=sans cle",
+                                                 "sans egal",
+                                                 "; K=commentaire",
+                                                 "  ;A=3",
+                                                 "",
+                                                 "   ",
+                                                 "\t",
+                                                 "\r",
+                                                 std::string("\x01\xFF\x00\x80", 4),
+                                                 "K",
+                                                 "[T]=1",
+                                                 "A=a\rb",
+                                                 "K=\"",
+                                                 "\xFF=minuscule"};
 const std::vector<std::string> Fins = {"\n", "\r\n", "\r\r\n"};
 
 template <typename T>
@@ -208,9 +235,9 @@ std::string TexteDeDepart(std::mt19937& alea, bool gros) {
     }
     // Dernière ligne : sans fin, avec un CR seul, ou normale.
     switch (std::uniform_int_distribution<int>(0, 3)(alea)) {
-        case 0: t += Tirer(alea, LignesDeDepart); break;
-        case 1: t += Tirer(alea, LignesDeDepart) + "\r"; break;
-        default: break;
+    case 0: t += Tirer(alea, LignesDeDepart); break;
+    case 1: t += Tirer(alea, LignesDeDepart) + "\r"; break;
+    default: break;
     }
     return t;
 }
@@ -249,7 +276,7 @@ Lectures LecturesDe(const Modele& m) {
         }
     return ::testing::AssertionSuccess();
 }
-}  // namespace
+}   // namespace
 
 TEST(FichierIniProprietes, SuitesAleatoiresCommeLeModeleNaif) {
     for (unsigned graine = 1; graine <= 60; ++graine) {
@@ -271,45 +298,48 @@ TEST(FichierIniProprietes, SuitesAleatoiresCommeLeModeleNaif) {
             const std::string avant = modele.Octets();
             bool change = false, lecture = false;
             switch (operation(alea)) {
-                case 0:
-                    journal += "Ecrire " + Visible(s) + " " + Visible(c) + " " + Visible(v) + "\n";
-                    change = ini.Ecrire(s, c, v);
-                    modele.Ecrire(s, c, v);
-                    break;
-                case 1:
-                    journal += "SupprimerCle " + Visible(s) + " " + Visible(c) + "\n";
-                    change = ini.SupprimerCle(s, c);
-                    modele.SupprimerCle(s, c);
-                    break;
-                case 2:
-                    journal += "SupprimerSection " + Visible(s) + "\n";
-                    change = ini.SupprimerSection(s);
-                    modele.SupprimerSection(s);
-                    break;
-                case 3:
-                    // Relu du disque : l'index rebâti doit valoir l'index tenu.
-                    journal += "Relire\n";
-                    ini = FichierIni::Analyser(ini.Serialiser());
-                    break;
-                default:
-                    journal += "Lire " + Visible(s) + " " + Visible(c) + "\n";
-                    lecture = true;
-                    break;
+            case 0:
+                journal += "Ecrire " + Visible(s) + " " + Visible(c) + " " + Visible(v) + "\n";
+                change = ini.Ecrire(s, c, v);
+                modele.Ecrire(s, c, v);
+                break;
+            case 1:
+                journal += "SupprimerCle " + Visible(s) + " " + Visible(c) + "\n";
+                change = ini.SupprimerCle(s, c);
+                modele.SupprimerCle(s, c);
+                break;
+            case 2:
+                journal += "SupprimerSection " + Visible(s) + "\n";
+                change = ini.SupprimerSection(s);
+                modele.SupprimerSection(s);
+                break;
+            case 3:
+                // Relu du disque : l'index rebâti doit valoir l'index tenu.
+                journal += "Relire\n";
+                ini = FichierIni::Analyser(ini.Serialiser());
+                break;
+            default:
+                journal += "Lire " + Visible(s) + " " + Visible(c) + "\n";
+                lecture = true;
+                break;
             }
             const std::string octets = ini.Serialiser();
             ASSERT_TRUE(octets == modele.Octets())
                 << "graine " << graine << ", pas " << pas << "\nmoteur " << Visible(octets)
-                << "\nmodèle " << Visible(modele.Octets()) << "\n" << journal;
+                << "\nmodèle " << Visible(modele.Octets()) << "\n"
+                << journal;
             ASSERT_EQ(change, octets != avant) << "graine " << graine << "\n" << journal;
             if (!change && lecture) {
-                ASSERT_EQ(ini.Lire(s, c), modele.Lire(s, c)) << "graine " << graine << "\n" << journal;
+                ASSERT_EQ(ini.Lire(s, c), modele.Lire(s, c)) << "graine " << graine << "\n"
+                                                             << journal;
                 continue;   // rien n'a bougé : les autres lectures sont déjà vérifiées
             }
             const Lectures attendues = LecturesDe(modele);
             ASSERT_TRUE(MemesLectures(ini, attendues)) << "graine " << graine << "\n" << journal;
             // Ce qui est écrit se relit pareil une fois sur le disque.
             ASSERT_TRUE(MemesLectures(FichierIni::Analyser(octets), attendues))
-                << "relu, graine " << graine << "\n" << journal;
+                << "relu, graine " << graine << "\n"
+                << journal;
         }
     }
 }

@@ -35,26 +35,30 @@ TEST(FichierIni, Lecture) {
         "Vide=\r\n"
         "Double=premier\r\n"
         "Double=second\r\n"
-        "[Param\xC8TRES]\r\n"      // È majuscule 1252
+        "[Param\xC8TRES]\r\n"   // È majuscule 1252
         "CL\xC9=\xE9t\xE9\n"
         "[config]\r\n"
         "Date=non\r\n"
         "Ajout=ignoré\r\n"
         "[crochet ouvert\r\n"
         "Apres=oui");
-    struct Cas { const char* section; const char* cle; std::optional<std::string> attendu; };
+    struct Cas {
+        const char* section;
+        const char* cle;
+        std::optional<std::string> attendu;
+    };
     const std::vector<Cas> cas = {
         {"Config", "Date", "oui"},
-        {"CONFIG", "date", "oui"},                     // casse ASCII, première section
+        {"CONFIG", "date", "oui"},   // casse ASCII, première section
         {"Config", "Cite", "  entre guillemets "},
         {"Config", "Seul", "\""},
         {"Config", "; Note", std::nullopt},
         {"Config", "sans egal", std::nullopt},
         {"Config", "Vide", ""},
         {"Config", "Double", "premier"},
-        {"Config", "Ajout", std::nullopt},             // seulement dans le doublon
+        {"Config", "Ajout", std::nullopt},   // seulement dans le doublon
         {"Config", "avant", std::nullopt},
-        {"param\xE8tres", "cl\xE9", "\xE9t\xE9"},      // casse des lettres latines
+        {"param\xE8tres", "cl\xE9", "\xE9t\xE9"},   // casse des lettres latines
         {"Autre", "Date", std::nullopt},
         {"config", "Apres", std::nullopt},
         {"crochet ouvert", "Apres", std::nullopt},
@@ -80,18 +84,16 @@ TEST(FichierIni, Ecritures) {
         {"fichier neuf en CRLF", "", Ecrire, "S", "K", "V", "[S]\r\nK=V\r\n"},
         {"remplace en gardant la mise en forme", "[S]\nK = a ; b  \n", Ecrire, "s", "k", "c",
          "[S]\nK = c  \n"},
-        {"clé neuve après la dernière clé", "[S]\nA=1\n; note\n\n[T]\nX=1\n", Ecrire, "S", "B",
-         "2", "[S]\nA=1\nB=2\n; note\n\n[T]\nX=1\n"},
+        {"clé neuve après la dernière clé", "[S]\nA=1\n; note\n\n[T]\nX=1\n", Ecrire, "S", "B", "2",
+         "[S]\nA=1\nB=2\n; note\n\n[T]\nX=1\n"},
         {"section sans clé", "[S]\n[T]\n", Ecrire, "S", "B", "2", "[S]\nB=2\n[T]\n"},
-        {"sans fin de ligne finale", "[S]\r\nA=1", Ecrire, "S", "B", "2",
-         "[S]\r\nA=1\r\nB=2\r\n"},
+        {"sans fin de ligne finale", "[S]\r\nA=1", Ecrire, "S", "B", "2", "[S]\r\nA=1\r\nB=2\r\n"},
         {"section neuve en fin, fin de ligne du fichier", "[S]\nA=1", Ecrire, "T", "K", "V",
          "[S]\nA=1\n\n[T]\nK=V\n"},
         // Un CR seul en fin ne finit plus la ligne dès qu'une autre la suit :
         // relue, « [S]\rK=V » n'était plus qu'un en-tête.
         {"CR seul en fin d'un en-tête", "[S]\r", Ecrire, "S", "K", "V", "[S]\r\nK=V\r\n"},
-        {"CR seul en fin d'une clé", "[S]\nA=1\r", Ecrire, "S", "B", "2",
-         "[S]\nA=1\r\nB=2\r\n"},
+        {"CR seul en fin d'une clé", "[S]\nA=1\r", Ecrire, "S", "B", "2", "[S]\nA=1\r\nB=2\r\n"},
         {"CR seul en fin, section neuve", "[S]\nA=1\r", Ecrire, "T", "K", "V",
          "[S]\nA=1\r\n\r\n[T]\r\nK=V\r\n"},
         {"doublon de section : la première", "[S]\nA=1\n[S]\nA=2\n", Ecrire, "S", "A", "3",
@@ -99,11 +101,10 @@ TEST(FichierIni, Ecritures) {
         {"valeur à protéger", "", Ecrire, "S", "K", " a ", "[S]\r\nK=\" a \"\r\n"},
         {"valeur entre guillemets", "", Ecrire, "S", "K", "\"x\"", "[S]\r\nK=\"\"x\"\"\r\n"},
         {"valeur vide", "[S]\nK=1\n", Ecrire, "S", "K", "", "[S]\nK=\n"},
-        {"supprime la clé et ses doublons", "[S]\nA=1\nB=2\nA=3\n[T]\nA=4\n", SupprimerCle,
-         "S", "a", nullptr, "[S]\nB=2\n[T]\nA=4\n"},
-        {"supprime toutes les sections du nom",
-         "; tête\n[S]\nA=1\n; dans S\n[T]\nB=2\n[s]\nC=3\n", SupprimerSection, "S", nullptr,
-         nullptr, "; tête\n[T]\nB=2\n"},
+        {"supprime la clé et ses doublons", "[S]\nA=1\nB=2\nA=3\n[T]\nA=4\n", SupprimerCle, "S",
+         "a", nullptr, "[S]\nB=2\n[T]\nA=4\n"},
+        {"supprime toutes les sections du nom", "; tête\n[S]\nA=1\n; dans S\n[T]\nB=2\n[s]\nC=3\n",
+         SupprimerSection, "S", nullptr, nullptr, "; tête\n[T]\nB=2\n"},
     };
     for (const auto& c : cas) {
         FichierIni ini = FichierIni::Analyser(c.avant);
@@ -138,39 +139,59 @@ TEST(FichierIni, SuppressionsPuisReecritures) {
         std::string apres;
     };
     const std::vector<Cas> cas = {
-        {"réécrite en fin, sans ses anciennes clés", "[S]\nA=1\n[T]\nB=2\n",
-         {{SupprimerSection, "S"}, {Lire, "S", "A"}, {Ecrire, "s", "C", "3"}, {Lire, "S", "A"},
-          {Lire, "S", "C", "3"}, {Ecrire, "S", "D", "4"}},
+        {"réécrite en fin, sans ses anciennes clés",
+         "[S]\nA=1\n[T]\nB=2\n",
+         {{SupprimerSection, "S"},
+          {Lire, "S", "A"},
+          {Ecrire, "s", "C", "3"},
+          {Lire, "S", "A"},
+          {Lire, "S", "C", "3"},
+          {Ecrire, "S", "D", "4"}},
          "[T]\nB=2\n\n[s]\nC=3\nD=4\n"},
-        {"doublons épars supprimés ensemble", "[S]\nA=1\n[T]\nB=2\n[s]\nA=2\nZ=9\n[U]\n",
-         {{SupprimerSection, "S"}, {Lire, "S", "Z"}, {Ecrire, "S", "A", "5"}, {Lire, "S", "A", "5"}},
+        {"doublons épars supprimés ensemble",
+         "[S]\nA=1\n[T]\nB=2\n[s]\nA=2\nZ=9\n[U]\n",
+         {{SupprimerSection, "S"},
+          {Lire, "S", "Z"},
+          {Ecrire, "S", "A", "5"},
+          {Lire, "S", "A", "5"}},
          "[T]\nB=2\n[U]\n\n[S]\nA=5\n"},
-        {"dernière section ôtée : pas de seconde ligne vide", "[S]\nA=1\n\n[T]\nB=2",
-         {{SupprimerSection, "T"}, {Ecrire, "U", "K", "V"}, {SupprimerSection, "U"},
-          {Ecrire, "U", "K", "W"}, {Lire, "S", "A", "1"}},
+        {"dernière section ôtée : pas de seconde ligne vide",
+         "[S]\nA=1\n\n[T]\nB=2",
+         {{SupprimerSection, "T"},
+          {Ecrire, "U", "K", "V"},
+          {SupprimerSection, "U"},
+          {Ecrire, "U", "K", "W"},
+          {Lire, "S", "A", "1"}},
          "[S]\nA=1\n\n[U]\nK=W\n"},
-        {"toutes ôtées, la tête reste", "; tête\r\n[S]\r\nA=1\r\n[S]\r\n",
+        {"toutes ôtées, la tête reste",
+         "; tête\r\n[S]\r\nA=1\r\n[S]\r\n",
          {{SupprimerSection, "S"}, {Lire, "S", "A"}, {Ecrire, "T", "K", "V"}},
          "; tête\r\n\r\n[T]\r\nK=V\r\n"},
-        {"clé ôtée puis remise, section vide gardée", "[S]\nA=1\nB=2\n[T]\n",
-         {{SupprimerCle, "S", "A"}, {SupprimerCle, "S", "B"}, {Lire, "S", "B"},
-          {Ecrire, "S", "A", "3"}, {Lire, "S", "A", "3"}},
+        {"clé ôtée puis remise, section vide gardée",
+         "[S]\nA=1\nB=2\n[T]\n",
+         {{SupprimerCle, "S", "A"},
+          {SupprimerCle, "S", "B"},
+          {Lire, "S", "B"},
+          {Ecrire, "S", "A", "3"},
+          {Lire, "S", "A", "3"}},
          "[S]\nA=3\n[T]\n"},
-        {"fichier vidé : il reprend les fins CRLF", "[S]\nA=1\n",
-         {{SupprimerSection, "S"}, {Ecrire, "S", "A", "2"}}, "[S]\r\nA=2\r\n"},
+        {"fichier vidé : il reprend les fins CRLF",
+         "[S]\nA=1\n",
+         {{SupprimerSection, "S"}, {Ecrire, "S", "A", "2"}},
+         "[S]\r\nA=2\r\n"},
     };
     for (const auto& c : cas) {
         FichierIni ini = FichierIni::Analyser(c.avant);
         for (const Pas& p : c.pas) {
             switch (p.op) {
-                case Ecrire: EXPECT_TRUE(ini.Ecrire(p.section, p.cle, p.valeur)) << c.nom; break;
-                case SupprimerCle: EXPECT_TRUE(ini.SupprimerCle(p.section, p.cle)) << c.nom; break;
-                case SupprimerSection: EXPECT_TRUE(ini.SupprimerSection(p.section)) << c.nom; break;
-                case Lire:
-                    EXPECT_EQ(ini.Lire(p.section, p.cle),
-                              p.valeur ? std::optional<std::string>(p.valeur) : std::nullopt)
-                        << c.nom << " : " << p.section << "/" << p.cle;
-                    break;
+            case Ecrire: EXPECT_TRUE(ini.Ecrire(p.section, p.cle, p.valeur)) << c.nom; break;
+            case SupprimerCle: EXPECT_TRUE(ini.SupprimerCle(p.section, p.cle)) << c.nom; break;
+            case SupprimerSection: EXPECT_TRUE(ini.SupprimerSection(p.section)) << c.nom; break;
+            case Lire:
+                EXPECT_EQ(ini.Lire(p.section, p.cle),
+                          p.valeur ? std::optional<std::string>(p.valeur) : std::nullopt)
+                    << c.nom << " : " << p.section << "/" << p.cle;
+                break;
             }
         }
         EXPECT_EQ(ini.Serialiser(), c.apres) << c.nom;
@@ -211,9 +232,17 @@ TEST(FichierIni, SauvegardeRepeteeSurBeaucoupDeSections) {
 }
 
 TEST(FichierIni, EntierDeProfil) {
-    struct Cas { const char* valeur; std::uint32_t attendu; };
-    for (const Cas& c : std::vector<Cas>{{"42", 42}, {"  +7", 7}, {"\t12abc", 12}, {"-5", 0},
-                                         {"abc", 0}, {"- 5", 0}, {"99999999999", 4294967295u},
+    struct Cas {
+        const char* valeur;
+        std::uint32_t attendu;
+    };
+    for (const Cas& c : std::vector<Cas>{{"42", 42},
+                                         {"  +7", 7},
+                                         {"\t12abc", 12},
+                                         {"-5", 0},
+                                         {"abc", 0},
+                                         {"- 5", 0},
+                                         {"99999999999", 4294967295u},
                                          {"4294967295", 4294967295u}})
         EXPECT_EQ(EntierDeProfil(c.valeur), c.attendu) << c.valeur;
 }
@@ -227,12 +256,16 @@ TEST(FichierIni, FichierUtf8) {
     FichierIni ini = FichierIni::Analyser(brut);
     EXPECT_EQ(ini.Codage(), CodageIni::Utf8);
     EXPECT_EQ(ini.Serialiser(), brut);
-    struct Cas { const char* section; const char* cle; std::optional<std::string> attendu; };
+    struct Cas {
+        const char* section;
+        const char* cle;
+        std::optional<std::string> attendu;
+    };
     const std::vector<Cas> cas = {
         {"Config", "ModeAffichageMémoire", "3"},   // la première section, malgré le BOM
         {"CONFIG", "MODEAFFICHAGEMÉMOIRE", "3"},
         {"Config", "ê", "circonflexe"},
-        {"Config", "ú", "aigu"},                   // même second octet que Ê une fois plié en 1252
+        {"Config", "ú", "aigu"},   // même second octet que Ê une fois plié en 1252
         {"PARAMÈTRES", "CLÉ", "été 日本"},
         {"Config", "ModeAffichageM\xE9moire", std::nullopt},
     };

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/statvfs.h>
+#include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
-#include <sys/statvfs.h>
 #include <thread>
-#include <unistd.h>
 
 #include "plateforme/linux/PlateformeLinux.h"
 #include "plateforme/linux/RacineTemporaire.h"
@@ -35,7 +35,7 @@ constexpr const char* MontagesMachine =
     "32 26 11:0 / /mnt/cd ro - iso9660 /dev/sr0 ro\n"
     "33 26 0:55 / /mnt/nfs rw - nfs4 serveur:/export rw\n"
     "34 26 0:60 / /mnt/ssh rw - fuse.sshfs jean@hote:/ rw\n";
-}  // namespace
+}   // namespace
 
 TEST(parseMountinfo, ChampsEchappementsEtLignesAbimees) {
     std::vector<Montage> m = parseMountinfo(LireOctets(MPX_FIXTURES "/mountinfo/bureau.txt"));
@@ -72,16 +72,24 @@ TEST(AttribuerLettres, PostesTypes) {
         std::vector<std::pair<char, std::string>> attendu;
     };
     const Cas cas[] = {
-        {"bureau", {{'A', "/media/jean/CLE USB"}, {'B', "/media/jean/DISQUE_1996"}, {'C', "/"},
-                    {'D', "/boot/efi"}, {'E', "/home"}, {'F', "/mnt/archives"},
-                    {'G', "/mnt/nfs"}, {'H', "/mnt/ssh"}, {'I', ""}}},
+        {"bureau",
+         {{'A', "/media/jean/CLE USB"},
+          {'B', "/media/jean/DISQUE_1996"},
+          {'C', "/"},
+          {'D', "/boot/efi"},
+          {'E', "/home"},
+          {'F', "/mnt/archives"},
+          {'G', "/mnt/nfs"},
+          {'H', "/mnt/ssh"},
+          {'I', ""}}},
         // Conteneur : les fichiers liés de l'hôte ne sont pas des unités.
         {"conteneur", {{'A', ""}, {'C', "/"}, {'D', ""}}},
         // Sous-volumes btrfs d'un même système : une seule lettre.
         {"btrfs", {{'C', "/"}, {'D', "/boot/efi"}, {'E', "/mnt/donnees"}, {'F', ""}}},
     };
     for (const Cas& c : cas) {
-        auto montages = parseMountinfo(LireOctets(std::string(MPX_FIXTURES "/mountinfo/") + c.fichier + ".txt"));
+        auto montages = parseMountinfo(
+            LireOctets(std::string(MPX_FIXTURES "/mountinfo/") + c.fichier + ".txt"));
         TableUnites t = AttribuerLettres(montages, {}, SousMedia);
         for (const auto& [lettre, point] : c.attendu)
             EXPECT_EQ(Point(t, lettre), point) << c.fichier << " " << lettre;
@@ -134,17 +142,22 @@ TEST(DisquesLinux, SortesEtTaillesSurUneArborescenceDeTest) {
         return MesureVfs{1000, 10, 5};   // ni multiple de 512
     });
 
-    struct Cas { char lettre; int amovible; std::optional<std::uint16_t> attributs; bool cd;
-                 std::optional<int> fat; };
+    struct Cas {
+        char lettre;
+        int amovible;
+        std::optional<std::uint16_t> attributs;
+        bool cd;
+        std::optional<int> fat;
+    };
     const Cas cas[] = {
-        {'A', 0, 0, false, 2},                 // /mnt/carte (sysfs)
+        {'A', 0, 0, false, 2},   // /mnt/carte (sysfs)
         {'C', 1, 0, false, 2},
-        {'D', 1, 0x1000, true, std::nullopt},  // /mnt/cd : cédérom, aussi distant
-        {'E', 1, 0, false, 2},                 // /mnt/disque
-        {'F', 1, 0x1000, false, std::nullopt}, // /mnt/nfs
-        {'G', 1, 0x1000, false, std::nullopt}, // /mnt/ssh
-        {'R', 1, 0, false, 1},                 // /dev/shm par [Unités] : disque mémoire
-        {'S', 1, 0, false, 2},                 // non monté
+        {'D', 1, 0x1000, true, std::nullopt},    // /mnt/cd : cédérom, aussi distant
+        {'E', 1, 0, false, 2},                   // /mnt/disque
+        {'F', 1, 0x1000, false, std::nullopt},   // /mnt/nfs
+        {'G', 1, 0x1000, false, std::nullopt},   // /mnt/ssh
+        {'R', 1, 0, false, 1},                   // /dev/shm par [Unités] : disque mémoire
+        {'S', 1, 0, false, 2},                   // non monté
         {'H', 0x0F, std::nullopt, false, std::nullopt},   // pas d'unité
     };
     for (const Cas& c : cas) {

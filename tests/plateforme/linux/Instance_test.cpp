@@ -24,7 +24,8 @@ class InstanceLinuxTest : public ::testing::Test {
 protected:
     // Un répertoire neuf à chaque SetUp : un test en enchaîne plusieurs.
     void SetUp() override {
-        temporaire = std::make_unique<RepertoireTemporaire>("instance");  // 0700, comme XDG_RUNTIME_DIR
+        temporaire = std::make_unique<RepertoireTemporaire>(
+            "instance");   // 0700, comme XDG_RUNTIME_DIR
         racine = temporaire->Chemin();
         chemins.RepertoireExecution = racine.string();
         chemins.RepertoireWindows = (racine / "config").string();
@@ -36,9 +37,7 @@ protected:
         temporaire.reset();
     }
     void Partager() { ASSERT_EQ(::chmod(racine.c_str(), 01777), 0); }
-    fs::path SousRepertoire() const {
-        return racine / ("moniplex-" + std::to_string(::geteuid()));
-    }
+    fs::path SousRepertoire() const { return racine / ("moniplex-" + std::to_string(::geteuid())); }
     ResultatInstance Acquerir() {
         PlateformeLinux p(chemins);
         return p.Instance().AcquerirInstanceUnique();
@@ -57,7 +56,7 @@ protected:
     fs::path racine;
     CheminsLinux chemins;
 };
-}  // namespace
+}   // namespace
 
 TEST_F(InstanceLinuxTest, UnSecondProcessusTrouveLeVerrouJusquALaFinDuPremier) {
     for (bool partage : {false, true}) {
@@ -65,13 +64,14 @@ TEST_F(InstanceLinuxTest, UnSecondProcessusTrouveLeVerrouJusquALaFinDuPremier) {
         if (partage) Partager();
         auto premier = std::make_unique<PlateformeLinux>(chemins);
         EXPECT_EQ(premier->Instance().AcquerirInstanceUnique().Issue, IssueInstance::Seule);
-        EXPECT_EQ(premier->Instance().AcquerirInstanceUnique().Issue, IssueInstance::Seule);  // déjà à nous
+        EXPECT_EQ(premier->Instance().AcquerirInstanceUnique().Issue,
+                  IssueInstance::Seule);   // déjà à nous
         EXPECT_EQ(premier->instanceLinux.CheminVerrou(),
                   ((partage ? SousRepertoire() : racine) / "moniplex.lock").string());
         EXPECT_TRUE(fs::is_regular_file(premier->instanceLinux.CheminVerrou()));
         EXPECT_EQ(AcquerirDansUnFils(), IssueInstance::DejaLancee);
         EXPECT_EQ(Acquerir().Issue, IssueInstance::DejaLancee);   // même processus, autre ouverture
-        premier.reset();  // descripteur fermé : verrou relâché
+        premier.reset();   // descripteur fermé : verrou relâché
         EXPECT_EQ(AcquerirDansUnFils(), IssueInstance::Seule);
     }
     struct stat s {};
@@ -95,7 +95,8 @@ TEST_F(InstanceLinuxTest, VerrouPlanteRefuseDeDemarrer) {
          [](const fs::path& sous, const fs::path& r) {
              fs::create_directory(r / "ailleurs");
              fs::create_directory_symlink(r / "ailleurs", sous);
-         }, "moniplex-"},
+         },
+         "moniplex-"},
         {"lien brisé", true, false,
          [](const fs::path& sous, const fs::path& r) { fs::create_symlink(r / "absent", sous); },
          "moniplex-"},
@@ -105,27 +106,33 @@ TEST_F(InstanceLinuxTest, VerrouPlanteRefuseDeDemarrer) {
          [](const fs::path& sous, const fs::path&) {
              fs::create_directory(sous);
              ASSERT_EQ(::chown(sous.c_str(), Personne, Personne), 0);
-         }, "moniplex-"},
+         },
+         "moniplex-"},
         {"répertoire ouvert à tous", true, false,
          [](const fs::path& sous, const fs::path&) {
              fs::create_directory(sous);
              ::chmod(sous.c_str(), 0777);
-         }, "moniplex-"},
+         },
+         "moniplex-"},
         {"verrou lien", true, false,
          [&](const fs::path& sous, const fs::path& r) {
              fs::create_directory(sous);
              ::chmod(sous.c_str(), 0700);
              fs::create_symlink(r / "cible", verrouDe(sous));
-         }, "moniplex.lock"},
+         },
+         "moniplex.lock"},
         {"verrou d'un autre", true, true,
          [&](const fs::path& sous, const fs::path&) {
              fs::create_directory(sous);
              ::chmod(sous.c_str(), 0700);
              std::ofstream(verrouDe(sous)) << "";
              ASSERT_EQ(::chown(verrouDe(sous).c_str(), Personne, Personne), 0);
-         }, "moniplex.lock"},
+         },
+         "moniplex.lock"},
         {"verrou tube", false, false,
-         [&](const fs::path&, const fs::path& r) { ASSERT_EQ(::mkfifo(verrouDe(r).c_str(), 0600), 0); },
+         [&](const fs::path&, const fs::path& r) {
+             ASSERT_EQ(::mkfifo(verrouDe(r).c_str(), 0600), 0);
+         },
          "moniplex.lock"},
         {"verrou répertoire", false, false,
          [&](const fs::path&, const fs::path& r) { fs::create_directory(verrouDe(r)); },
@@ -136,7 +143,8 @@ TEST_F(InstanceLinuxTest, VerrouPlanteRefuseDeDemarrer) {
         {"répertoire de base d'un autre", false, true,
          [](const fs::path&, const fs::path& r) {
              ASSERT_EQ(::chown(r.c_str(), Personne, Personne), 0);
-         }, "instance-"},
+         },
+         "instance-"},
         {"répertoire de base ouvert sans bit collant", false, false,
          [](const fs::path&, const fs::path& r) { ::chmod(r.c_str(), 0777); }, "instance-"},
     };
@@ -164,11 +172,11 @@ TEST_F(InstanceLinuxTest, LaPriseDuVerrouNettoieLesTemporairesInterrompus) {
     fs::create_directories(etat);
     auto poser = [](const fs::path& p) { std::ofstream(p) << "moitié"; };
     poser(config / "Moniplex.ini");
-    poser(config / ".Moniplex.ini.mpx-Ab12Cd");               // reste d'un enregistrement tué
+    poser(config / ".Moniplex.ini.mpx-Ab12Cd");   // reste d'un enregistrement tué
     poser(etat / ".Taches.err.mpx-000000");
-    poser(config / ".Moniplex.ini.sauve");                    // pas notre motif
-    poser(config / ".Moniplex.ini.mpx-Ab12C");                // motif incomplet
-    poser(config / ".Moniplex.ini.mpx-futur1");               // plus récent que la prise du verrou
+    poser(config / ".Moniplex.ini.sauve");        // pas notre motif
+    poser(config / ".Moniplex.ini.mpx-Ab12C");    // motif incomplet
+    poser(config / ".Moniplex.ini.mpx-futur1");   // plus récent que la prise du verrou
     const auto plusTard = fs::file_time_type::clock::now() + std::chrono::hours(1);
     fs::last_write_time(config / ".Moniplex.ini.mpx-futur1", plusTard);
     fs::create_directory(config / ".Moniplex.ini.mpx-repert");

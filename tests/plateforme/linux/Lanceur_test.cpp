@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -10,10 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
-#include <tuple>
 #include <thread>
-#include <unistd.h>
+#include <tuple>
 
 #include "agenda/Planificateur.h"
 #include "agenda/Sauvegardes.h"
@@ -66,7 +66,8 @@ protected:
     }
     int Lancer(const std::string& fichier, std::optional<std::string> parametres = std::nullopt,
                std::optional<std::string> repertoire = std::nullopt) {
-        return plateforme.Lanceur().ShellExecute(fichier, parametres, repertoire, ModeFenetre::Normal);
+        return plateforme.Lanceur().ShellExecute(fichier, parametres, repertoire,
+                                                 ModeFenetre::Normal);
     }
     PlateformeLinux plateforme;
     fs::path racine;
@@ -137,8 +138,11 @@ TEST_F(LanceurTest, SurveilleRendChaqueFinUneFoisSansZombie) {
                                 "i=$((i+1)); done; exit 4'",
                                 racine.string(), mode, "attend"),
               32);
-    EXPECT_EQ(l.LancerSurveille("programme-qui-n-existe-pas", std::nullopt, std::nullopt, mode, "absent"), 2);
-    EXPECT_EQ(l.LancerSurveille("/bin/true", std::nullopt, (racine / "absent").string(), mode, "rép"), 3);
+    EXPECT_EQ(
+        l.LancerSurveille("programme-qui-n-existe-pas", std::nullopt, std::nullopt, mode, "absent"),
+        2);
+    EXPECT_EQ(
+        l.LancerSurveille("/bin/true", std::nullopt, (racine / "absent").string(), mode, "rép"), 3);
 
     using Fin = std::tuple<std::string, std::string, int, int>;
     std::vector<Fin> fins;
@@ -151,9 +155,9 @@ TEST_F(LanceurTest, SurveilleRendChaqueFinUneFoisSansZombie) {
         std::sort(fins.begin(), fins.end());
     };
     relever(3);
-    EXPECT_EQ(fins, (std::vector<Fin>{{"trois", "/bin/sh", 3, 0},
-                                      {"tué", "/bin/sh", 0, 9},
-                                      {"zéro", "true", 0, 0}}));
+    EXPECT_EQ(fins,
+              (std::vector<Fin>{
+                  {"trois", "/bin/sh", 3, 0}, {"tué", "/bin/sh", 0, 9}, {"zéro", "true", 0, 0}}));
     EXPECT_FALSE(AucunEnfant());   // « attend » tourne encore
 
     fins.clear();
@@ -193,7 +197,7 @@ TEST_F(LanceurTest, NomsWindowsDocumentsEtVisualiseur) {
     EXPECT_EQ(Lancer(document.string()), 31);
 }
 
-}  // namespace
+}   // namespace
 
 // ---------------------------------------------------------------------------
 // Fichiers du programme et agenda sur l'hôte réel.
@@ -227,7 +231,8 @@ TEST_F(AgendaLinuxTest, JournalCreeAvecSonRepertoire) {
     PlateformeLinux p(chemins);
     InterfaceEnregistreuse iu;
     TEtat etat(p, iu);
-    EXPECT_EQ(p.Fichiers().CheminExecutable("BACKUP.EXE"), chemins.RepertoireExecutable + "/moniplex-copie");
+    EXPECT_EQ(p.Fichiers().CheminExecutable("BACKUP.EXE"),
+              chemins.RepertoireExecutable + "/moniplex-copie");
     TEvenement e;
     e.Ligne = "programme-qui-n-existe-pas";
     LancerTache(etat, e);
@@ -235,7 +240,9 @@ TEST_F(AgendaLinuxTest, JournalCreeAvecSonRepertoire) {
     std::ifstream f(racine / "etat/moniplex/Taches.err", std::ios::binary);
     std::stringstream s;
     s << f.rdbuf();
-    const std::string ligne = "Lancement de la t\xE2" "che \"\" : Fichier non trouv\xE9.\r\n";
+    const std::string ligne =
+        "Lancement de la t\xE2"
+        "che \"\" : Fichier non trouv\xE9.\r\n";
     const std::string journal = s.str();
     ASSERT_EQ(std::count(journal.begin(), journal.end(), '\n'), 2);
     EXPECT_NE(journal.find(") " + ligne + "("), std::string::npos) << journal;
@@ -306,7 +313,8 @@ TEST_F(AgendaLinuxTest, CopieurEnEchecNoteApresUnePasse) {
     s << f.rdbuf();
     EXPECT_NE(s.str().find(") Sauvegarde \"Backup tous les jours\" : le programme \xAB " +
                            chemins.RepertoireExecutable +
-                           "/moniplex-copie \xBB s'est termin\xE9 en \xE9" "chec (code 1).\r\n"),
+                           "/moniplex-copie \xBB s'est termin\xE9 en \xE9"
+                           "chec (code 1).\r\n"),
               std::string::npos)
         << s.str();
     EXPECT_TRUE(AucunEnfant());
@@ -336,4 +344,4 @@ TEST_F(AgendaLinuxTest, CheminWindowsRefuseSansRienCreer) {
     EXPECT_TRUE(AucunEnfant());
 }
 
-}  // namespace
+}   // namespace

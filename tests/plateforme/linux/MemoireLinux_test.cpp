@@ -18,7 +18,7 @@ CheminsLinux Racine(const std::string& racine) {
     c.RepertoireWindows = racine + "/config";
     return c;
 }
-}  // namespace
+}   // namespace
 
 TEST(parseMeminfo, ChampsEnOctets) {
     ChiffresMeminfo c = parseMeminfo(LireOctets(MPX_FIXTURES "/meminfo/debian12.txt"));
@@ -51,13 +51,17 @@ TEST(parseProc, TachesLimitesEtGroupes) {
     EXPECT_EQ(v2.Unifie, "/user.slice/user-1000.slice/session-2.scope");
     EXPECT_EQ(v2.Pids, std::nullopt);
     // Hiérarchie mixte (v1 et v2).
-    CheminsCgroup mixte = parseCgroup("9:name=systemd:/\n8:pids:/docker/abc\n2:cpu,cpuacct:/\n0::/\n");
+    CheminsCgroup mixte = parseCgroup(
+        "9:name=systemd:/\n8:pids:/docker/abc\n2:cpu,cpuacct:/\n0::/\n");
     EXPECT_EQ(mixte.Pids, "/docker/abc");
     EXPECT_EQ(mixte.Unifie, "/");
 }
 
 TEST(PartLibre, TronqueeEtBornee) {
-    struct Cas { std::uint64_t utilise, limite; int attendu; };
+    struct Cas {
+        std::uint64_t utilise, limite;
+        int attendu;
+    };
     for (Cas c : {Cas{0, 100, 100}, Cas{1, 100, 99}, Cas{1, 1000, 99}, Cas{100, 100, 0},
                   Cas{150, 100, 0}, Cas{5, 0, 0}, Cas{30000, 120000, 75}})
         EXPECT_EQ(PartLibre(c.utilise, c.limite), c.attendu) << c.utilise << "/" << c.limite;
@@ -88,7 +92,8 @@ TEST(MemoireLinux, MemoirePartageeParLeRepertoireGarde) {
     PlateformeLinux p(Racine(r.Chemin().string()));
     struct statvfs s {};
     ASSERT_EQ(::statvfs((r / "dev/shm").c_str(), &s), 0);
-    const int attendu = PartLibre(s.f_blocks - std::min<std::uint64_t>(s.f_bavail, s.f_blocks), s.f_blocks);
+    const int attendu = PartLibre(s.f_blocks - std::min<std::uint64_t>(s.f_bavail, s.f_blocks),
+                                  s.f_blocks);
     const int lu = p.Memoire().GetFreeSystemResources(TasRessources::GDI);
     // Le système de fichiers de test vit sa vie entre les deux lectures.
     EXPECT_NEAR(lu, attendu, 1);
@@ -113,7 +118,8 @@ TEST(MemoireLinux, CetteMachine) {
     InfoMemoire i = m.MemManInfo();
     ASSERT_GT(i.TotalPages, 0u);
     EXPECT_LE(i.PagesLibres, i.TotalPages);
-    std::int64_t total = static_cast<std::int64_t>((i.TotalPages + i.PagesFichierEchange) * i.TaillePage);
+    std::int64_t total = static_cast<std::int64_t>((i.TotalPages + i.PagesFichierEchange) *
+                                                   i.TaillePage);
     EXPECT_GT(m.GetFreeSpace(), 0);
     EXPECT_LE(m.GetFreeSpace(), total);
     for (TasRessources t : {TasRessources::Systeme, TasRessources::GDI, TasRessources::USER}) {

@@ -1,15 +1,15 @@
 // Profils sur de vrais fichiers : répertoire temporaire injecté par CheminsLinux.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "config/Chargement.h"
 #include "plateforme/linux/PlateformeLinux.h"
@@ -55,7 +55,7 @@ protected:
     fs::path repertoireWindows;
     std::unique_ptr<PlateformeLinux> machine;
 };
-}  // namespace
+}   // namespace
 
 TEST_F(ProfilsLinuxTest, FichierWindows1252EcritALaMain) {
     fs::create_directories(repertoireWindows);
@@ -113,10 +113,10 @@ TEST_F(ProfilsLinuxTest, PremiereEcritureCreeLeRepertoireEtRemplaceAtomiquement)
     ASSERT_TRUE(Ecrire("Config", "Heure", "Non"));
     struct stat apres;
     ASSERT_EQ(stat(Chemin().c_str(), &apres), 0);
-    EXPECT_NE(avant.st_ino, apres.st_ino);             // nouveau fichier renommé par-dessus
+    EXPECT_NE(avant.st_ino, apres.st_ino);   // nouveau fichier renommé par-dessus
     std::stringstream s;
     s << ancien.rdbuf();
-    EXPECT_EQ(s.str(), "[Config]\r\nDate=Oui\r\n");    // l'ancien n'a jamais été tronqué
+    EXPECT_EQ(s.str(), "[Config]\r\nDate=Oui\r\n");   // l'ancien n'a jamais été tronqué
     EXPECT_EQ(LireOctets(Chemin()), "[Config]\r\nDate=Oui\r\nHeure=Non\r\n");
     EXPECT_EQ(NombreDeFichiers(), 1u);
 }
@@ -128,7 +128,7 @@ TEST_F(ProfilsLinuxTest, RelitQuandLeFichierChangeSurLeDisque) {
     EcrireOctets(Chemin(), "[S]\nK=2\n");   // sur place, même taille, même inode
     EXPECT_EQ(Lire("S", "K"), "2");
     EcrireOctets(Chemin(), "[S]\nK=2\nJ=3\n");
-    ASSERT_TRUE(Ecrire("S", "K", "4"));     // part du disque, garde J
+    ASSERT_TRUE(Ecrire("S", "K", "4"));   // part du disque, garde J
     EXPECT_EQ(LireOctets(Chemin()), "[S]\nK=4\nJ=3\n");
     fs::remove(Chemin());
     EXPECT_EQ(Lire("S", "K"), "<défaut>");
@@ -170,13 +170,13 @@ TEST_F(ProfilsLinuxTest, LectureSeule) {
     fs::create_directories(repertoireWindows);
     EcrireOctets(Chemin(), "[S]\nK=1\n");
     fs::permissions(Chemin(), fs::perms::owner_read);
-    EXPECT_FALSE(Ecrire("S", "K", "2"));              // fichier en lecture seule respecté, même par root
+    EXPECT_FALSE(Ecrire("S", "K", "2"));   // fichier en lecture seule respecté, même par root
     EXPECT_EQ(LireOctets(Chemin()), "[S]\nK=1\n");
     EXPECT_EQ(Lire("S", "K"), "1");
     fs::permissions(Chemin(), fs::perms::owner_read | fs::perms::owner_write);
     if (geteuid() == 0) GTEST_SKIP() << "root écrit dans un répertoire en lecture seule";
     fs::permissions(repertoireWindows, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(Ecrire("S", "K", "2"));              // répertoire en lecture seule
+    EXPECT_FALSE(Ecrire("S", "K", "2"));   // répertoire en lecture seule
     fs::permissions(repertoireWindows, fs::perms::owner_all);
     EXPECT_EQ(LireOctets(Chemin()), "[S]\nK=1\n");
     EXPECT_EQ(Lire("S", "K"), "1");
@@ -192,8 +192,8 @@ TEST_F(ProfilsLinuxTest, SeulUnNomNuDesigneUnFichier) {
 TEST_F(ProfilsLinuxTest, LeRemplacantGardeLesDroits) {
     fs::create_directories(repertoireWindows);
     EcrireOctets(Chemin(), "[S]\nK=1\n");
-    fs::permissions(Chemin(), fs::perms::owner_read | fs::perms::owner_write |
-                                  fs::perms::group_read);
+    fs::permissions(Chemin(),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_TRUE(Ecrire("S", "K", "2"));
     EXPECT_EQ(fs::status(Chemin()).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "socle/Format.h"
 #include "plateforme/linux/PlateformeLinux.h"
+#include "socle/Format.h"
 #include "support/Dates.h"
 #include "support/Fichiers.h"
 #include "support/RepertoireTemporaire.h"
@@ -55,12 +55,13 @@ protected:
     RepertoireTemporaire racine{"regional"};
     CheminsLinux chemins;
 };
-}  // namespace
+}   // namespace
 
 TEST_F(RegionalLinuxTest, SansWinIniNiLocaleLesValeursFrancaises) {
-    for (auto env : {std::initializer_list<std::pair<const char*, const char*>>{{"LANG", "C.UTF-8"}},
-                     {{"LC_ALL", "POSIX"}, {"LANG", "en_US.UTF-8"}},
-                     {{"LANG", "xx_XX.UTF-8"}}}) {  // locale non installée
+    for (auto env :
+         {std::initializer_list<std::pair<const char*, const char*>>{{"LANG", "C.UTF-8"}},
+          {{"LC_ALL", "POSIX"}, {"LANG", "en_US.UTF-8"}},
+          {{"LANG", "xx_XX.UTF-8"}}}) {   // locale non installée
         LocaleTemporaire l(env);
         PlateformeLinux p(chemins);
         const ParametresRegionaux& r = p.Regional().Parametres();
@@ -75,8 +76,9 @@ TEST_F(RegionalLinuxTest, SansWinIniNiLocaleLesValeursFrancaises) {
 
 TEST_F(RegionalLinuxTest, WinIniGagneEtResteEnCache) {
     LocaleTemporaire l({{"LANG", "C"}});
-    WinIni("[intl]\r\nsThousand=.\r\nsDecimal=,\r\nsTime=h\r\niTime=0\r\niTLZero=0\r\n"
-           "s1159=mat\r\ns2359=soir\r\nsShortDate=dd.MM.yyyy\r\n");
+    WinIni(
+        "[intl]\r\nsThousand=.\r\nsDecimal=,\r\nsTime=h\r\niTime=0\r\niTLZero=0\r\n"
+        "s1159=mat\r\ns2359=soir\r\nsShortDate=dd.MM.yyyy\r\n");
     PlateformeLinux p(chemins);
     const ParametresRegionaux& r = p.Regional().Parametres();
     EXPECT_EQ(r.SeparateurMilliers, ".");
@@ -102,15 +104,19 @@ TEST_F(RegionalLinuxTest, LocalesReellesParCategorie) {
     const DateHeure d = Le(1996, 11, 23, 22, 41, 7);
     struct {
         std::initializer_list<std::pair<const char*, const char*>> env;
-        const char* entier;  // nul : séparateur propre à la version de glibc
+        const char* entier;   // nul : séparateur propre à la version de glibc
         const char* reel;
         const char* date;
     } cas[] = {
         {{{"LANG", "en_US.UTF-8"}}, "1,234,567", "0.50", "11/23/1996 10:41:07 PM|10:41 PM"},
         {{{"LANG", "de_DE.UTF-8"}}, "1.234.567", "0,50", "23.11.1996 22:41:07|22:41"},
         {{{"LANG", "de_DE.UTF-8"}, {"LC_TIME", "en_US.UTF-8"}},
-         "1.234.567", "0,50", "11/23/1996 10:41:07 PM|10:41 PM"},
-        {{{"LANG", "en_US.UTF-8"}, {"LC_ALL", "fr_FR.UTF-8"}}, nullptr, "0,50",
+         "1.234.567",
+         "0,50",
+         "11/23/1996 10:41:07 PM|10:41 PM"},
+        {{{"LANG", "en_US.UTF-8"}, {"LC_ALL", "fr_FR.UTF-8"}},
+         nullptr,
+         "0,50",
          "23/11/1996 22:41:07|22:41"},
     };
     for (const auto& c : cas) {
@@ -148,16 +154,11 @@ TEST(RegionalLinux, FormatsStrftimeConvertis) {
         char separateur, remplace;
         const char* attendu;
     } cas[] = {
-        {"%m/%d/%Y", '/', '/', "MM/dd/yyyy"},
-        {"%d.%m.%Y", '.', '/', "dd/MM/yyyy"},
-        {"%Y-%m-%d", '-', '/', "yyyy/MM/dd"},
-        {"%e %B %Y", ' ', ' ', "d MMMM yyyy"},
-        {"%d de %b", ' ', ' ', "dd 'd''e' MMM"},
-        {"%H:%M:%S", ':', ':', "hh:nn:ss"},
-        {"%r", ':', ':', "hh:nn:ss ampm"},
-        {"%-d/%-m/%y", '/', '/', "d/M/yy"},
-        {"%Hh%M", ':', ':', "hh'h'nn"},
-        {"%Q%%", ':', ':', "%"},
+        {"%m/%d/%Y", '/', '/', "MM/dd/yyyy"},    {"%d.%m.%Y", '.', '/', "dd/MM/yyyy"},
+        {"%Y-%m-%d", '-', '/', "yyyy/MM/dd"},    {"%e %B %Y", ' ', ' ', "d MMMM yyyy"},
+        {"%d de %b", ' ', ' ', "dd 'd''e' MMM"}, {"%H:%M:%S", ':', ':', "hh:nn:ss"},
+        {"%r", ':', ':', "hh:nn:ss ampm"},       {"%-d/%-m/%y", '/', '/', "d/M/yy"},
+        {"%Hh%M", ':', ':', "hh'h'nn"},          {"%Q%%", ':', ':', "%"},
     };
     for (const auto& c : cas)
         EXPECT_EQ(RegionalLinux::ConvertirStrftime(c.strftime, c.separateur, c.remplace), c.attendu)

@@ -76,10 +76,10 @@ const Ecrivain Ecrivains[] = {
          return p.Profils().WritePrivateProfileString("S", std::string("K"), std::string("2"),
                                                       f.filename().string());
      }},
-    {"fichiers",
-     [](PlateformeLinux& p, const fs::path& f) { return p.Fichiers().EcrireFichier(f, "[S]\nK=2\n"); }},
+    {"fichiers", [](PlateformeLinux& p,
+                    const fs::path& f) { return p.Fichiers().EcrireFichier(f, "[S]\nK=2\n"); }},
 };
-}  // namespace
+}   // namespace
 
 TEST_F(Remplacement, ProfilsEtFichiersSuiventLaMemeRegle) {
     const mode_t ancienMasque = ::umask(022);
@@ -130,10 +130,14 @@ TEST(NomTemporaire, SeulNotreMotif) {
         const char* Nom;
         bool Attendu;
     } cas[] = {
-        {".Moniplex.ini.mpx-Ab12Cd", true}, {".a.mpx-000000", true},
-        {"..mpx-Ab12Cd", false},            {"Moniplex.ini.mpx-Ab12Cd", false},
-        {".Moniplex.ini.mpx-Ab12C", false}, {".Moniplex.ini.mpx-Ab12C-", false},
-        {".Moniplex.ini.Ab12Cd", false},    {".Moniplex.ini.mpx-Ab12Cde", false},
+        {".Moniplex.ini.mpx-Ab12Cd", true},
+        {".a.mpx-000000", true},
+        {"..mpx-Ab12Cd", false},
+        {"Moniplex.ini.mpx-Ab12Cd", false},
+        {".Moniplex.ini.mpx-Ab12C", false},
+        {".Moniplex.ini.mpx-Ab12C-", false},
+        {".Moniplex.ini.Ab12Cd", false},
+        {".Moniplex.ini.mpx-Ab12Cde", false},
     };
     for (const Cas& c : cas) EXPECT_EQ(EstNomTemporaire(c.Nom), c.Attendu) << c.Nom;
 }
@@ -151,7 +155,8 @@ TEST_P(RemplacementTue, ToujoursLAncienOuLeNouveauPuisRienNeResteAuDemarrage) {
     const VoieTemporaire voie = GetParam();
     // Durée d'une écriture sur cette machine, pour viser l'intérieur des suivantes.
     const auto debut = Horloge::now();
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(RemplacerAtomiquement(fichier.string(), i % 2 ? b : a, voie));
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(RemplacerAtomiquement(fichier.string(), i % 2 ? b : a, voie));
     const auto uneEcriture =
         std::chrono::duration_cast<std::chrono::microseconds>(Horloge::now() - debut).count() / 4;
 
@@ -174,7 +179,9 @@ TEST_P(RemplacementTue, ToujoursLAncienOuLeNouveauPuisRienNeResteAuDemarrage) {
             }
         }
         ::close(tube[1]);
-        struct pollfd attente {tube[0], POLLIN, 0};
+        struct pollfd attente {
+            tube[0], POLLIN, 0
+        };
         ::poll(&attente, 1, 10000);   // première écriture faite (ou fils perdu)
         ::usleep(static_cast<useconds_t>(delai(hasard)));
         ::kill(fils, SIGKILL);
@@ -182,7 +189,8 @@ TEST_P(RemplacementTue, ToujoursLAncienOuLeNouveauPuisRienNeResteAuDemarrage) {
         ::close(tube[0]);
         ++tues;
         const std::string lu = LireOctets(fichier);
-        ASSERT_TRUE(lu == a || lu == b) << "après " << tues << " interruptions : " << lu.size() << " octets";
+        ASSERT_TRUE(lu == a || lu == b)
+            << "après " << tues << " interruptions : " << lu.size() << " octets";
         changements += lu != precedent;
         precedent = lu;
     }

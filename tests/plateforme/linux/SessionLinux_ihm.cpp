@@ -30,14 +30,14 @@ public:
 public slots:
     void TerminateSession(const QString& id) { Noter(QStringLiteral("TerminateSession ") + id); }
     void Reboot(bool interactif) {
-        Noter(QStringLiteral("Reboot ") + (interactif ? QStringLiteral("oui") : QStringLiteral("non")));
+        Noter(QStringLiteral("Reboot ") +
+              (interactif ? QStringLiteral("oui") : QStringLiteral("non")));
     }
 
 private:
     void Noter(const QString& appel) {
         Appels << appel;
-        if (Refuser)
-            sendErrorReply(QDBusError::AccessDenied, QStringLiteral("refusé"));
+        if (Refuser) sendErrorReply(QDBusError::AccessDenied, QStringLiteral("refusé"));
     }
 };
 
@@ -82,8 +82,8 @@ TEST_F(SessionLinux, DemandesALogind) {
     EXPECT_TRUE(session.ExitWindows(0x43));
     EXPECT_FALSE(session.ExitWindows(0x44));
     AttendreAppels(2);
-    EXPECT_EQ(logind.Appels, (QStringList{QStringLiteral("TerminateSession c7"),
-                                          QStringLiteral("Reboot oui")}));
+    EXPECT_EQ(logind.Appels,
+              (QStringList{QStringLiteral("TerminateSession c7"), QStringLiteral("Reboot oui")}));
 
     // Refusé (polkit, un autre programme) : la demande part, rien ne casse.
     logind.Refuser = true;
@@ -100,6 +100,6 @@ TEST(SessionLinuxSansBus, RienNePart) {
     QDBusConnection::disconnectFromBus(QStringLiteral("aucun"));
 }
 
-}  // namespace
+}   // namespace
 
 #include "SessionLinux_ihm.moc"

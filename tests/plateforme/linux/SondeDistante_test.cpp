@@ -95,7 +95,8 @@ public:
             (void)!::write(arret_[1], "x", 1);
             fil_.join();
         }
-        if (session_) fuse_session_destroy(session_);   // ferme /dev/fuse : tout appel restant échoue
+        if (session_)
+            fuse_session_destroy(session_);   // ferme /dev/fuse : tout appel restant échoue
         for (int fd : arret_)
             if (fd >= 0) ::close(fd);
     }
@@ -208,10 +209,12 @@ struct EnfantGarde {
         }
     }
     bool Termine(std::chrono::milliseconds limite) {
-        return attendu = Attendre([&] {
-                   int statut;
-                   return ::waitpid(pid, &statut, WNOHANG) == pid;
-               }, limite);
+        return attendu = Attendre(
+                   [&] {
+                       int statut;
+                       return ::waitpid(pid, &statut, WNOHANG) == pid;
+                   },
+                   limite);
     }
 };
 
@@ -221,7 +224,7 @@ struct SousMoissonneur {
     ~SousMoissonneur() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
 };
 #endif
-}  // namespace
+}   // namespace
 
 #ifdef MPX_FUSE3
 // Le premier appel attend au plus le délai puis lit « pas prête » ; les

@@ -24,8 +24,12 @@ PlateformeLinux& Hote() {
 
 TEST(SonsLinux, EvenementsDuTheme) {
     const std::pair<unsigned, const char*> cas[] = {
-        {0x30, "dialog-warning"}, {0x40, "dialog-information"}, {0x20, "dialog-question"},
-        {0x10, "dialog-error"},   {0, "bell"},                  {0xFFFFFFFFu, "bell"},
+        {0x30, "dialog-warning"},
+        {0x40, "dialog-information"},
+        {0x20, "dialog-question"},
+        {0x10, "dialog-error"},
+        {0, "bell"},
+        {0xFFFFFFFFu, "bell"},
     };
     for (const auto& [son, nom] : cas) EXPECT_STREQ(SonsLinux::EvenementSon(son), nom) << son;
 }
@@ -81,4 +85,4 @@ TEST(SonsLinux, SansSonPasDeFil) {
     EXPECT_LT(std::chrono::steady_clock::now() - debut, 1s);
 }
 
-}  // namespace
+}   // namespace

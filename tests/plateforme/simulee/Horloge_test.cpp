@@ -20,15 +20,15 @@ void Egal(const DateHeure& d, const Attendu& e) {
     EXPECT_EQ(d.Milliseconde, e.ms);
     EXPECT_EQ(d.JourSemaine, e.js);
 }
-}  // namespace
+}   // namespace
 
 TEST(HorlogeSimulee, DepartFixeEtJoursDeLaSemaine) {
     PlateformeSimulee p;
     Egal(p.Horloge().Maintenant(), {1996, 11, 23, 12, 0, 0, 0, 7});
-    EXPECT_EQ(JourDeLaSemaine(1970, 1, 1), 5);   // jeudi
-    EXPECT_EQ(JourDeLaSemaine(2000, 1, 1), 7);   // samedi
-    EXPECT_EQ(JourDeLaSemaine(2024, 2, 29), 5);  // jeudi
-    EXPECT_EQ(JourDeLaSemaine(1, 1, 1), 2);      // lundi
+    EXPECT_EQ(JourDeLaSemaine(1970, 1, 1), 5);    // jeudi
+    EXPECT_EQ(JourDeLaSemaine(2000, 1, 1), 7);    // samedi
+    EXPECT_EQ(JourDeLaSemaine(2024, 2, 29), 5);   // jeudi
+    EXPECT_EQ(JourDeLaSemaine(1, 1, 1), 2);       // lundi
 }
 
 TEST(HorlogeSimulee, AvancerFranchitMoisAnneesEtBissextiles) {
@@ -108,8 +108,8 @@ TEST(RegionalSimule, IntlDeWinIniRemplaceCleParCle) {
     const ParametresRegionaux& r = p.Regional().Parametres();
     EXPECT_EQ(r.SeparateurDecimal, ".");
     EXPECT_EQ(r.SeparateurMilliers, ",");
-    EXPECT_EQ(r.SeparateurDate, "/");              // clé absente : valeur de base
-    EXPECT_EQ(r.FormatHeureLong, "hh:mm:ss ampm");  // 12 heures, zéro de tête
+    EXPECT_EQ(r.SeparateurDate, "/");                // clé absente : valeur de base
+    EXPECT_EQ(r.FormatHeureLong, "hh:mm:ss ampm");   // 12 heures, zéro de tête
     EXPECT_EQ(r.TexteApresMidi, "PM");
     // Un réglage des valeurs de base est vu tout de suite, [intl] gagnant toujours.
     p.regionalSimule.Valeurs.SeparateurDate = "-";

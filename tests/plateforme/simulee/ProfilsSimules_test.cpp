@@ -21,7 +21,7 @@ protected:
     }
     std::string Octets() { return disque.Fichier(Ini).value_or("<absent>"); }
 };
-}  // namespace
+}   // namespace
 
 TEST_F(ProfilsSimulesTest, FichierAbsentDonneLesDefautsSansRienCreer) {
     EXPECT_EQ(Lire("Config", "Date"), "<défaut>");
@@ -40,7 +40,7 @@ TEST_F(ProfilsSimulesTest, TailleDuTampon) {
     EXPECT_EQ(Lire("S", "K", 1), "");
     EXPECT_EQ(Lire("S", "K", 4), "abc");
     EXPECT_EQ(Lire("S", "K", 7), "abcdef");
-    EXPECT_EQ(Lire("S", "E", 3), "éé");                 // caractères, pas octets UTF-8
+    EXPECT_EQ(Lire("S", "E", 3), "éé");   // caractères, pas octets UTF-8
     EXPECT_EQ(Lire("S", "absente", 4, "défaut"), "déf");
 }
 
@@ -57,10 +57,10 @@ TEST_F(ProfilsSimulesTest, FichierUtf8LuEtEcritEnUtf8) {
     const std::string brut = "[Config]\nModeAffichageMémoire=3\nNom=Éditeur 日本\n[Icone_0]\nX=1\n";
     disque.PoserFichier(Ini, brut);
     EXPECT_EQ(Lire("Config", "MODEAFFICHAGEMÉMOIRE"), "3");
-    EXPECT_EQ(Lire("Config", "Nom", 4), "Édi");           // caractères, pas octets
+    EXPECT_EQ(Lire("Config", "Nom", 4), "Édi");   // caractères, pas octets
     EXPECT_EQ(Lire("Config", "Nom"), "Éditeur 日本");
-    ASSERT_TRUE(p.WritePrivateProfileString("Icone_0", std::string("Paramètres"),
-                                            std::string("€ œ"), Ini));
+    ASSERT_TRUE(
+        p.WritePrivateProfileString("Icone_0", std::string("Paramètres"), std::string("€ œ"), Ini));
     std::string attendu = brut + "Paramètres=€ œ\n";
     EXPECT_EQ(Octets(), attendu);
     EXPECT_EQ(disque.FichierUtf8(Ini), attendu);
@@ -114,7 +114,7 @@ TEST_F(ProfilsSimulesTest, EchecDEcritureLaisseDisqueEtImageIntacts) {
 TEST_F(ProfilsSimulesTest, ImageRelueQuandLeDisqueChange) {
     disque.PoserFichier(Ini, "[S]\nK=1\n");
     EXPECT_EQ(Lire("S", "K"), "1");
-    disque.PoserFichier(Ini, "[S]\nK=2\n");       // même taille
+    disque.PoserFichier(Ini, "[S]\nK=2\n");   // même taille
     EXPECT_EQ(Lire("S", "K"), "2");
     // Une écriture part du disque actuel, pas d'une image périmée.
     disque.PoserFichier(Ini, "[S]\nK=2\nJ=9\n");
@@ -132,13 +132,13 @@ TEST_F(ProfilsSimulesTest, LotsImbriquesUnSeulRemplacementParFichier) {
     p.WritePrivateProfileString("A", std::nullopt, std::nullopt, Ini);
     p.WritePrivateProfileString("W", std::string("K"), std::string("3"), "win.ini");
     EXPECT_TRUE(p.TerminerLot());
-    EXPECT_EQ(Lire("B", "K"), "2");                // le lot se lit lui-même
+    EXPECT_EQ(Lire("B", "K"), "2");   // le lot se lit lui-même
     EXPECT_EQ(disque.NombreEcritures, 0);
     EXPECT_FALSE(disque.Fichier(Ini));
     EXPECT_TRUE(p.TerminerLot());
     EXPECT_EQ(disque.NombreEcritures, 2);
     EXPECT_EQ(Octets(), "[B]\r\nK=2\r\n");
-    EXPECT_TRUE(p.TerminerLot());                  // Terminer en trop : sans effet
+    EXPECT_TRUE(p.TerminerLot());   // Terminer en trop : sans effet
 }
 
 TEST_F(ProfilsSimulesTest, LotEchoueRevientAuDisque) {
@@ -155,7 +155,8 @@ TEST_F(ProfilsSimulesTest, EntreesHostilesSansPerte) {
     std::string poubelle;
     for (int i = 0; i < 512; ++i) poubelle += static_cast<char>((i * 37) % 256);
     const std::string grande(100 * 1024, 'x');
-    const std::string brut = poubelle + "\n[S]\r\nGrande=" + grande + "\r\n=\r\n[[S]]\r\n[S]\r\nK=0";
+    const std::string brut = poubelle + "\n[S]\r\nGrande=" + grande +
+                             "\r\n=\r\n[[S]]\r\n[S]\r\nK=0";
     disque.PoserFichier(Ini, brut);
     EXPECT_EQ(Lire("S", "Grande").size(), 249u);
     EXPECT_EQ(Lire("S", "K"), "<défaut>");

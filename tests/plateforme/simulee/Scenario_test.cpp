@@ -6,7 +6,7 @@ namespace {
 std::unique_ptr<PlateformeScenario> Analyser(const std::string& texte, std::string& erreur) {
     return AnalyserScenario(texte, "essai.ini", MPX_FIXTURES, erreur);
 }
-}  // namespace
+}   // namespace
 
 TEST(Scenario, DecritLaMachineEtSesChangements) {
     std::string erreur;
@@ -23,20 +23,23 @@ TEST(Scenario, DecritLaMachineEtSesChangements) {
     DateHeure d = p->Horloge().Maintenant();
     EXPECT_EQ(d.Annee, 1996);
     EXPECT_EQ(d.Heure, 10);
-    EXPECT_EQ(d.JourSemaine, 7);  // un samedi
+    EXPECT_EQ(d.JourSemaine, 7);   // un samedi
     // Les tailles suivent la sorte, quel que soit l'ordre des lignes.
     EXPECT_EQ(p->Disques().EstAmovible(4), 1);
     EXPECT_EQ(p->disquesSimules.Unite('D').Libre, 1024);
 
     for (int i = 1; i <= 2; ++i) p->Memoire().GetFreeSpace();
     EXPECT_EQ(p->Memoire().GetFreeSystemResources(TasRessources::Systeme), 40);
-    p->Memoire().GetFreeSpace();  // troisième rafraîchissement
+    p->Memoire().GetFreeSpace();   // troisième rafraîchissement
     EXPECT_EQ(p->Memoire().GetFreeSystemResources(TasRessources::Systeme), 5);
     EXPECT_FALSE(p->disquesSimules.Unite('D').Prete);
 }
 
 TEST(Scenario, RefuseUnFichierMalFormeEnDisantOu) {
-    struct Cas { const char* texte; const char* attendu; };
+    struct Cas {
+        const char* texte;
+        const char* attendu;
+    };
     const Cas cas[] = {
         {"[Machine]\nWindows=98\n", "ligne 2 : version de Windows « 98 » inconnue"},
         {"[Memoire]\nLibre=beaucoup\n", "ligne 2 : valeur « beaucoup » incorrecte pour Libre"},
@@ -69,6 +72,7 @@ TEST(Scenario, ScenariosLivres) {
         ASSERT_TRUE(p) << erreur;
     }
     std::string erreur;
-    auto p = ChargerScenario(std::string(MPX_FIXTURES) + "/../scenarios/alerte-ressources.ini", erreur);
+    auto p = ChargerScenario(std::string(MPX_FIXTURES) + "/../scenarios/alerte-ressources.ini",
+                             erreur);
     ASSERT_TRUE(p->profilsSimules.Fichier("Moniplex.ini"));
 }

@@ -5,7 +5,7 @@
 # rafraîchissement dès que sa fenêtre est fermée), un message de l'agenda
 # et un lancement de tâche (/bin/true) chaque minute, et, si le dialogue des
 # options existe (touche C, « Configuration de … »), ce dialogue ouvert puis
-# refermé par xdotool toutes les 5 minutes. Chaque fenêtre qui s'ouvre est
+# refermé par xdotool dans la première minute, puis toutes les 5 minutes. Chaque fenêtre qui s'ouvre est
 # refermée (Entrée, ou Échap) au bout d'environ 15 s.
 #
 # Mesures, du dehors :
@@ -17,7 +17,10 @@
 # Vérifié : croissance de la mémoire sous 1 Mio après la première minute,
 # pas plus de descripteurs ni de fils à la fin qu'après la première minute
 # (fenêtres refermées), des rafraîchissements pendant chaque fenêtre
-# ouverte. Une ligne de mesures toutes les 5 minutes, un bilan à la fin.
+# ouverte — sauf le dialogue des options, pendant lequel le tableau de bord
+# est caché et ses minuteries arrêtées, comme prévu : on vérifie alors que
+# le tableau de bord revient et que les rafraîchissements reprennent. Une
+# ligne de mesures toutes les 5 minutes, un bilan à la fin.
 #   endurance.sh [durée]
 set -euo pipefail
 source "$(dirname "$0")/epreuves/commun.sh"
@@ -69,17 +72,25 @@ fils() { awk '/^Threads/ { print $2 }' /proc/"$p"/status; }
 fds() { ls /proc/"$p"/fd | wc -l; }
 fenetres() { xdotool search --onlyvisible --pid "$p" 2>/dev/null || true; }
 
-# Le tableau de bord : la fenêtre « Fenêtre Moniplex ».
+# Le tableau de bord : la fenêtre « Fenêtre Moniplex » (refaite après le
+# dialogue des options : on la cherche par son nom).
+tableau_actuel() {
+  local w
+  for w in $(fenetres); do
+    if [[ "$(xdotool getwindowname "$w" 2>/dev/null)" == "Fenêtre Moniplex" ]]; then echo "$w"; return 0; fi
+  done
+  return 0
+}
 tableau=""
 for ((t = 0; t < 100; t++)); do
+  tableau=$(tableau_actuel)
   [[ -n "$tableau" ]] && break
   sleep 0.2
-  for w in $(fenetres); do [[ "$(xdotool getwindowname "$w" 2>/dev/null)" == "Fenêtre Moniplex" ]] && tableau=$w; done
 done
 [[ -n "$tableau" ]] || { echo "Endurance : le tableau de bord ne s'est pas montré — ÉCHEC"; exit 1; }
 
 declare -A vue_a vue_r nom_de
-ouvertes=0 sans_rafraichissement=0 options=0 options_absent=0
+ouvertes=0 sans_rafraichissement=0 options=0 options_absent=0 apres_options=0 essais_options=0
 refermer() {  # refermer <fenêtre> : compte ses rafraîchissements, puis la ferme
   local w="$1" r
   r=$(compteur 0)
@@ -99,7 +110,10 @@ refermer() {  # refermer <fenêtre> : compte ses rafraîchissements, puis la fer
 }
 
 debut=$(date +%s)
-prochain_options=$((debut + 300))
+# Un premier dialogue des options dans la première minute : ce qu'il met
+# en cache une fois pour toutes (fontes, styles, images) compte dans la
+# mesure de départ, pas dans la croissance.
+prochain_options=$((debut + 20))
 prochain_releve=$((debut + 300))
 rss60="" fds60="" fils60="" rssmax=0
 while :; do
@@ -109,10 +123,9 @@ while :; do
   kill -0 "$p" 2>/dev/null || { echo "  le programme s'est arrêté après $ecoule s"; echecs=$((echecs + 1)); break; }
   # Fenêtres nouvelles et fenêtres à refermer.
   for w in $(fenetres); do
-    [[ "$w" == "$tableau" ]] && continue
     if [[ -z "${vue_a[$w]:-}" ]]; then
       nom=$(xdotool getwindowname "$w" 2>/dev/null) || continue
-      [[ -n "$nom" ]] || continue   # bulles et menus sans titre
+      [[ -n "$nom" && "$nom" != "Fenêtre Moniplex" ]] || continue   # tableau de bord, bulles et menus
       vue_a[$w]=$maintenant vue_r[$w]=$(compteur 0) nom_de[$w]="$nom"
       ouvertes=$((ouvertes + 1))
       echo "$(date +%T) ouverte : $nom" >>"$travail/fenetres.log"
@@ -125,24 +138,53 @@ while :; do
   if [[ -z "$rss60" ]] && ((ecoule >= 60)) && ((${#vue_a[@]} == 0)); then
     rss60=$r fds60=$(fds) fils60=$(fils)
   fi
-  if ((maintenant >= prochain_options)) && ((options_absent == 0)); then
-    prochain_options=$((maintenant + 300))
-    xdotool key --window "$tableau" c 2>/dev/null || true
+  # Le dialogue des options, quand aucune autre fenêtre n'est ouverte.
+  # Une fenêtre modale qui vient de s'ouvrir (l'alarme suit souvent de
+  # près le message refermé) bloquerait la touche : seul le tableau de bord
+  # doit être visible au moment de l'appui.
+  tableau=$(tableau_actuel)
+  calme=0
+  if ((maintenant >= prochain_options && options_absent == 0 && ${#vue_a[@]} == 0)) && [[ -n "$tableau" ]]; then
+    calme=1
+    for w in $(fenetres); do
+      nom=$(xdotool getwindowname "$w" 2>/dev/null) || continue
+      if [[ -n "$nom" && "$w" != "$tableau" ]]; then calme=0; fi   # les fenêtres sans titre ne comptent pas
+    done
+  fi
+  if ((calme)); then
+    xdotool windowfocus --sync "$tableau" 2>/dev/null && xdotool key c 2>/dev/null || true
     dialogue=""
     for ((t = 0; t < 25; t++)); do
-      [[ -n "$dialogue" ]] && break
       sleep 0.2
-      for w in $(fenetres); do [[ "$(xdotool getwindowname "$w" 2>/dev/null)" == Configuration\ de* ]] && dialogue=$w; done
+      for w in $(fenetres); do
+        if [[ "$(xdotool getwindowname "$w" 2>/dev/null)" == Configuration\ de* ]]; then dialogue=$w; fi
+      done
+      [[ -n "$dialogue" ]] && break
     done
     if [[ -z "$dialogue" ]]; then
-      options_absent=1
-      echo "  dialogue des options absent (touche C sans « Configuration de … ») : plus essayé"
+      # Une autre fenêtre a pu s'ouvrir juste avant l'appui : on réessaie
+      # plus tard, dix fois avant de conclure que le dialogue n'existe pas.
+      essais_options=$((essais_options + 1))
+      if ((essais_options >= 10)); then
+        options_absent=1
+        echo "  dialogue des options absent (touche C sans « Configuration de … ») : plus essayé"
+      fi
     else
+      prochain_options=$((maintenant + 300))
       options=$((options + 1))
-      ouvertes=$((ouvertes + 1))
-      vue_a[$dialogue]=$((maintenant - 10)) vue_r[$dialogue]=$(compteur 0) nom_de[$dialogue]="options"
+      echo "$(date +%T) ouverte : options" >>"$travail/fenetres.log"
       sleep 5
-      refermer "$dialogue"
+      xdotool windowfocus --sync "$dialogue" 2>/dev/null && xdotool key Escape 2>/dev/null || true
+      # Le tableau de bord revient, ses rafraîchissements reprennent.
+      sleep 2
+      r=$(compteur 0)
+      sleep 2
+      tableau=$(tableau_actuel)
+      if [[ -z "$tableau" ]] || (($(compteur 0) <= r)); then
+        echo "  après le dialogue des options : tableau de bord absent ou rafraîchissements arrêtés"
+        apres_options=$((apres_options + 1))
+      fi
+      echo "$(date +%T) refermée : options" >>"$travail/fenetres.log"
     fi
   fi
   if ((maintenant >= prochain_releve)); then
@@ -155,6 +197,7 @@ done
 # Toutes les fenêtres refermées, le calme revenu : les mesures de fin.
 for w in "${!vue_a[@]}"; do refermer "$w"; done
 sleep 5
+tableau=$(tableau_actuel)
 for w in $(fenetres); do
   [[ "$w" != "$tableau" ]] && xdotool windowfocus --sync "$w" 2>/dev/null && xdotool key Return 2>/dev/null || true
 done
@@ -177,7 +220,9 @@ verifier "croissance de la mémoire sous 1 Mio" test "$croissance" -lt 1024
 verifier "pas de descripteur de plus" test "$fdsfin" -le "$fds60"
 verifier "pas de fil de plus" test "$filsfin" -le "$fils60"
 verifier "des rafraîchissements pendant chaque fenêtre" test "$sans_rafraichissement" -eq 0
-verifier "des rafraîchissements dans chaque boucle modale" test "$modales_vides" -eq 0
+# Les boucles du dialogue des options sont sans rafraîchissement, comme prévu.
+verifier "des rafraîchissements dans chaque boucle modale (hors options)" test "$modales_vides" -le "$options"
+verifier "le tableau de bord revient et se rafraîchit après les options" test "$apres_options" -eq 0
 verifier "des fenêtres ouvertes pendant l'essai" test "$ouvertes" -gt 0
 verifier "fin sur SIGTERM" test "$fini" = oui
 if ((echecs)); then

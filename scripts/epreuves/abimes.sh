@@ -83,7 +83,7 @@ duree=$(($(date +%s) - debut))
 
 finis=0 boites=0 bloques=0 fautes=0 ecarts=0
 for ((g = 1; g <= nombre; g++)); do
-  read -r _ issue ecart <"$travail/essai-$g/bilan" || { issue=perdu ecart=?; }
+  read -r _ issue ecart <"$travail/essai-$g/bilan" || { issue=perdu ecart="?"; }
   case "$issue" in
     fini) finis=$((finis + 1)) ;;
     boite) boites=$((boites + 1)) ;;

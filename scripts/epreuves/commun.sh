@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Commun aux épreuves (source, pas un programme) : racine du dépôt, dossier
 # de construction (MONIPLEX_CONSTRUCTION, build/ par défaut), construction
 # des cibles voulues, répertoire de travail sous TMPDIR effacé à la fin, et

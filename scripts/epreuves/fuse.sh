@@ -38,8 +38,9 @@ dans_la_session() {
     ligne=$(cat "$f" 2>/dev/null) || continue
     reste=${ligne##*) }   # après le nom, qui peut contenir des blancs
     read -r etat _ _ sid _ <<<"$reste"
-    [[ "$sid" == "$1" && "$etat" != Z ]] && echo "${ligne%% *} $etat ${ligne#*(}" | cut -d')' -f1
+    if [[ "$sid" == "$1" && "$etat" != Z ]]; then echo "${ligne%% *} $etat ${ligne#*(}" | cut -d')' -f1; fi
   done
+  return 0
 }
 
 # Dernier texte posé sur l'unité D, et l'instant (ms) où il l'a été.
@@ -102,7 +103,12 @@ essayer() {  # essayer muet|lent
   verifier "$mode : l'unité se rétablit" test "$retour" != non
 
   # Quitter : plus aucun processus de sa session (sondes comprises).
-  kill -TERM "$programme"
+  if ! kill -TERM "$programme" 2>/dev/null; then
+    local code=0
+    wait "$programme" 2>/dev/null || code=$?
+    echo "  $mode : le programme s'était déjà arrêté (code $code) : $(tail -c 300 "$d/erreurs")"
+    echecs=$((echecs + 1))
+  fi
   local fini=non
   for ((t = 0; t < 100; t++)); do
     if ! kill -0 "$programme" 2>/dev/null || [[ "$(awk '{print $3}' /proc/$programme/stat 2>/dev/null)" == Z ]]; then

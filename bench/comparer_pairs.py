@@ -305,6 +305,9 @@ def main():
     os.makedirs(args.comptes, exist_ok=True)
     os.makedirs(os.path.join(travail, "maison"), exist_ok=True)
     shim, mesure = construire(args.banc, travail)
+    # Un programme tout juste copié a ses pages encore sales dans le cache :
+    # smaps les compterait comme mémoire privée.
+    os.sync()
     xvfb, ecran = demarrer_x(travail)
     adresse, bus = demarrer_bus(travail)
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": os.environ.get("LANG", "C.UTF-8"),

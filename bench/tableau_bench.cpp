@@ -4,8 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <new>
+#include <thread>
 #include <type_traits>
 
 #include "config/Etat.h"
@@ -84,12 +86,28 @@ void RafraichissementInchangeSimule(benchmark::State& state) {
 }
 BENCHMARK(RafraichissementInchangeSimule);
 
-// Sur l'hôte, les lectures bougent d'elles-mêmes : c'est le coût réel.
+// Sur l'hôte, les lectures bougent d'elles-mêmes : c'est le coût réel. Les
+// battements sont espacés de 1 ms, comme au plus court dans le programme :
+// collés l'un à l'autre, une lecture partagée servirait au suivant et le
+// noyau resterait chaud, ce qui cacherait l'essentiel des lectures.
 void RafraichissementLinux(benchmark::State& state) {
     Banc<PlateformeLinux> banc;
-    banc.Mesurer(state, [](long) {});
+    TicRafraichissement(banc.etat, banc.vue);
+    const long depart = allocations.load();
+    long ticks = 0;
+    for (auto _ : state) {
+        const auto debut = std::chrono::steady_clock::now();
+        TicRafraichissement(banc.etat, banc.vue);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
+        ++ticks;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    state.counters["allocations"] = benchmark::Counter(double(allocations.load() - depart) /
+                                                       double(ticks ? ticks : 1));
+    if (!banc.iu.Appels.empty()) state.SkipWithError("un battement a échoué");
 }
-BENCHMARK(RafraichissementLinux);
+BENCHMARK(RafraichissementLinux)->UseManualTime()->Iterations(1000);
 
 void RafraichissementToutChangeSimule(benchmark::State& state) {
     Banc<PlateformeSimulee> banc;

@@ -3,6 +3,8 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QProxyStyle>
 #include <cstdio>
 #include <cstdlib>
@@ -61,11 +63,17 @@ int main(int argc, char** argv) {
     ChoisirPlateformeGraphique();
     QApplication application(argc, argv);
     // L'icône du programme, sur la fenêtre et sur chaque boîte de message.
+    // Lue comme PNG, sans sonder ni charger les modules d'images (SVG, JPEG...),
+    // dans les tailles que montrent barres et sélecteurs de fenêtres : chaque
+    // taille reste en mémoire tant que le programme tourne (256 pixels : 256 Kio).
     {
         QIcon icone;
-        for (int taille : {16, 22, 24, 32, 48, 64, 128, 256})
-            icone.addFile(QStringLiteral(":/moniplex/%1x%1/moniplex.png").arg(taille),
-                          QSize(taille, taille));
+        for (int taille : {16, 24, 32, 48, 64}) {
+            QImageReader lecteur(QStringLiteral(":/moniplex/%1x%1/moniplex.png").arg(taille),
+                                 "png");
+            lecteur.setAutoDetectImageFormat(false);
+            icone.addPixmap(QPixmap::fromImage(lecteur.read()));
+        }
         QApplication::setWindowIcon(icone);
     }
     // Sous Wayland, la fenêtre se rattache à son entrée du menu.

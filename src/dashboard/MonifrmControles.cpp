@@ -24,6 +24,9 @@ TCadreLigne::TCadreLigne(const QString& nom, QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
     setUpdatesEnabled(false);
+    // Une taille dès la création : à la première montrée, Qt ne mesure pas un
+    // contrôle que la mise en page va placer.
+    resize(157, 17);
 }
 
 TLibelleLigne::TLibelleLigne(const QString& nom, QWidget* parent) : QLabel(parent) {
@@ -33,11 +36,13 @@ TLibelleLigne::TLibelleLigne(const QString& nom, QWidget* parent) : QLabel(paren
     // Le panneau a le fond des boutons : le texte garde la couleur que la jauge lui donne.
     setForegroundRole(QPalette::WindowText);
     setUpdatesEnabled(false);
+    resize(157, 15);
 }
 
 TImageJauge::TImageJauge(const QString& nom, QWidget* parent) : QWidget(parent) {
     setObjectName(nom);
     setUpdatesEnabled(false);
+    resize(155, 15);
 }
 
 QString TImageJauge::NomLu() const {
@@ -370,7 +375,10 @@ void TVueLigneQt::EcrireTexte(const std::string& texte) {
 }
 
 void TVueLigneQt::EcrireBulle(const std::string& bulle) {
-    libelle_->setToolTip(QString::fromStdString(bulle));
+    // La bulle d'un disque revient à chaque changement d'espace libre, le plus
+    // souvent la même : rien à prévenir alors.
+    const QString texte = QString::fromStdString(bulle);
+    if (texte != libelle_->toolTip()) libelle_->setToolTip(texte);
 }
 
 void TVueLigneQt::DessinerJauge(int pourcentage) {

@@ -4,10 +4,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QTest>
 #include <QTimer>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "config/Profil.h"
 #include "dashboard/Monifrm.h"
@@ -164,6 +166,10 @@ TEST_F(Tableau, PixelsEtCouleursDeLaJauge) {
             EXPECT_EQ(img.pixel(c.longueur, 7), face) << c.pourcentage;
         }
         EXPECT_EQ(img.pixel(154, 0), c.longueur == 155 ? CouleurQt(c.barre).rgb() : face);
+        // Le panneau peint ce que l'image décrit (sa ligne du haut, au-dessus du texte).
+        const QImage peint = fenetre->MoniplexPanel->grab(image->geometry()).toImage();
+        for (int x = 0; x < 155; ++x)
+            ASSERT_EQ(peint.pixel(x, 0), img.pixel(x, 0)) << c.pourcentage << " x " << x;
     }
 
     etat.Config.CouleurInferieure = 0x0000FF;   // rouge
@@ -183,6 +189,42 @@ TEST_F(Tableau, PixelsEtCouleursDeLaJauge) {
             bleus += c.blue() > 200 && c.red() < 80 && c.green() < 80;
         }
     EXPECT_GT(bleus, 10);
+}
+
+// Un rafraîchissement sans changement ne peint rien ; un chiffre changé ne
+// fait repeindre que les glyphes changés de sa ligne, sans toucher à la
+// taille du libellé ; l'horloge inchangée ne peint rien non plus.
+TEST_F(Tableau, UnRafraichissementNeRepeintQueCeQuiAChange) {
+    Montrer();
+    QCoreApplication::processEvents();
+    struct Espion : QObject {
+        std::vector<QRegion> Zones;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) Zones.push_back(static_cast<QPaintEvent*>(e)->region());
+            return false;
+        }
+    } espion;
+    fenetre->MoniplexPanel->installEventFilter(&espion);
+    auto* mem = Controle<QLabel>("MemLabel");
+    const QRect place = mem->geometry();
+    EXPECT_EQ(mem->minimumSize(), mem->maximumSize());
+
+    fenetre->MinuterieTimer();
+    fenetre->EcrireDateHeure(Controle<QLabel>("DateHeureLabel")->text().toStdString());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(espion.Zones.empty());
+
+    const QString avant = mem->text();
+    p.memoireSimulee.MemoireLibre += 4096;
+    fenetre->MinuterieTimer();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_NE(mem->text(), avant);
+    EXPECT_EQ(mem->geometry(), place);
+    ASSERT_EQ(espion.Zones.size(), 1u);
+    const QRect zone = espion.Zones[0].boundingRect();
+    EXPECT_TRUE(place.contains(zone))
+        << zone.x() << "," << zone.y() << " " << zone.width() << "x" << zone.height();
+    EXPECT_LT(zone.width(), place.width() / 2);
 }
 
 // À 100 %, le nom de la ressource ne mord pas sur la valeur centrée, dans
@@ -300,6 +342,8 @@ TEST_F(Tableau, MinuteriesArmeesEtLignesEcritesALaMontree) {
     auto* minuterie = fenetre->findChild<QTimer*>("Minuterie");
     EXPECT_TRUE(heure->isActive());
     EXPECT_EQ(heure->interval(), 23000);
+    // Loin de la minute, une minuterie grossière, que le système groupe.
+    EXPECT_EQ(heure->timerType(), Qt::CoarseTimer);
     EXPECT_EQ(minuterie->interval(), 250);
     EXPECT_EQ(Controle<QLabel>("DateHeureLabel")->text().toStdString(), "14/04/97 - 10:41");
     EXPECT_EQ(Controle<QLabel>("SysLabel")->text().toStdString(), "70%");

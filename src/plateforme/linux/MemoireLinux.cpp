@@ -61,6 +61,12 @@ ChiffresMeminfo parseMeminfo(std::string_view texte) {
         *champ = v;
         if (champ == &c.MemAvailable) disponible = true;
         if (champ != &libre && champ != &tampons && champ != &cache) ++vus;
+        // Total et disponible lus : les lignes d'ici aux chiffres d'échange
+        // (une douzaine) ne servent pas, on va droit à eux.
+        if (vus == 2 && disponible && c.MemTotal) {
+            const std::size_t echange = texte.find("\nSwapTotal:");
+            if (echange != std::string_view::npos) texte.remove_prefix(echange + 1);
+        }
     }
     if (!disponible) c.MemAvailable = libre + tampons + cache;
     return c;

@@ -11,6 +11,7 @@
 
 #if MPX_CANBERRA
 #include <canberra.h>
+#include <dlfcn.h>
 #endif
 
 namespace {
@@ -32,17 +33,52 @@ bool CarteAlsa(const std::string& racine) {
     return false;
 }
 
+// libcanberra n'est chargée qu'au premier son : un programme muet ne paie ni
+// sa mémoire ni celle de ses pilotes (PulseAudio, ALSA, Vorbis).
+class BibliothequeCanberra {
+public:
+    BibliothequeCanberra() {
+        poignee_ = ::dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!poignee_) return;
+        bool tout = Lier(creer, "ca_context_create") && Lier(detruire, "ca_context_destroy") &&
+                    Lier(proprietes, "ca_context_change_props") &&
+                    Lier(pilote, "ca_context_set_driver") && Lier(ouvrir, "ca_context_open") &&
+                    Lier(jouer, "ca_context_play");
+        if (!tout) {
+            ::dlclose(poignee_);
+            poignee_ = nullptr;
+        }
+    }
+    // Gardée jusqu'à la fin : ses fils (PulseAudio) peuvent lui survivre.
+    bool Chargee() const { return poignee_ != nullptr; }
+
+    decltype(&ca_context_create) creer = nullptr;
+    decltype(&ca_context_destroy) detruire = nullptr;
+    decltype(&ca_context_change_props) proprietes = nullptr;
+    decltype(&ca_context_set_driver) pilote = nullptr;
+    decltype(&ca_context_open) ouvrir = nullptr;
+    decltype(&ca_context_play) jouer = nullptr;
+
+private:
+    template <class F>
+    bool Lier(F& f, const char* nom) {
+        f = reinterpret_cast<F>(::dlsym(poignee_, nom));
+        return f != nullptr;
+    }
+    void* poignee_ = nullptr;
+};
+
 // Contexte libcanberra, ouvert et utilisé sur le seul fil des sons.
 class Canberra {
 public:
     explicit Canberra(std::string racine) : racine_(std::move(racine)) {}
     ~Canberra() {
-        if (contexte_) ca_context_destroy(contexte_);
+        if (contexte_) ca_.detruire(contexte_);
     }
     void Jouer(const std::string& evenement) {
         if (!Ouvrir()) return;
-        ca_context_play(contexte_, 0, CA_PROP_EVENT_ID, evenement.c_str(), CA_PROP_MEDIA_ROLE,
-                        "event", nullptr);
+        ca_.jouer(contexte_, 0, CA_PROP_EVENT_ID, evenement.c_str(), CA_PROP_MEDIA_ROLE, "event",
+                  nullptr);
     }
 
 private:
@@ -52,21 +88,23 @@ private:
     // carte ALSA s'il y en a une.
     bool Ouvrir() {
         if (contexte_) return true;
+        if (!ca_.Chargee()) return false;
         return Essayer("pulse") || (CarteAlsa(racine_) && Essayer("alsa"));
     }
     bool Essayer(const char* pilote) {
         ca_context* c = nullptr;
-        if (ca_context_create(&c) != CA_SUCCESS) return false;
-        ca_context_change_props(c, CA_PROP_APPLICATION_NAME, "Moniplex", CA_PROP_APPLICATION_ID,
-                                "moniplex", nullptr);
-        if (ca_context_set_driver(c, pilote) != CA_SUCCESS || ca_context_open(c) != CA_SUCCESS) {
-            ca_context_destroy(c);
+        if (ca_.creer(&c) != CA_SUCCESS) return false;
+        ca_.proprietes(c, CA_PROP_APPLICATION_NAME, "Moniplex", CA_PROP_APPLICATION_ID, "moniplex",
+                       nullptr);
+        if (ca_.pilote(c, pilote) != CA_SUCCESS || ca_.ouvrir(c) != CA_SUCCESS) {
+            ca_.detruire(c);
             return false;
         }
         contexte_ = c;
         return true;
     }
     std::string racine_;
+    BibliothequeCanberra ca_;
     ca_context* contexte_ = nullptr;
 };
 #endif

@@ -43,3 +43,30 @@ verifier() {  # verifier "texte" condition...
     echecs=$((echecs + 1))
   fi
 }
+
+# Fenêtres sous X (captures, manières).
+# attendre <secondes> commande... : jusqu'à ce que la commande réussisse.
+attendre() {
+  local fin=$(($(date +%s%N) + $1 * 1000000000))
+  shift
+  until "$@"; do
+    (($(date +%s%N) < fin)) || return 1
+    sleep 0.05
+  done
+}
+
+# appuyer <fenêtre> <touche> <condition...> : la touche sur la fenêtre
+# activée, redonnée jusqu'à ce que la condition tienne (la première touche
+# après l'activation peut arriver avant que Qt ne tienne la fenêtre pour
+# active, et se perdre).
+appuyer() {
+  local w="$1" touche="$2" i
+  shift 2
+  for ((i = 0; i < 4; i++)); do
+    xdotool windowactivate --sync "$w" 2>/dev/null || true
+    sleep 0.2
+    xdotool key "$touche"
+    attendre 2 "$@" && return 0
+  done
+  return 1
+}

@@ -726,8 +726,14 @@ void TMoniplexForm::OptionsPanelClick() {
         options.exec();
     }
     // Le tableau de bord reprend l'état « toujours au-dessus » des réglages,
-    // puis se reconstruit et relance ses minuteries en se montrant.
-    setWindowFlag(Qt::WindowStaysOnTopHint, etat_.Config.AuDessus);
+    // puis se reconstruit et relance ses minuteries en se montrant. Quand cet
+    // état change, la plate-forme xcb refait la fenêtre X en la montrant,
+    // après le showEvent qui y pose les états du bureau (hors barre des
+    // tâches, tous les bureaux), perdus alors : on la refait ici, avant.
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != etat_.Config.AuDessus) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, etat_.Config.AuDessus);
+        destroy();
+    }
     show();
 }
 

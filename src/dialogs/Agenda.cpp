@@ -34,7 +34,8 @@ public:
         : QValidator(&zone), zone_(zone), limite_(limite), majuscules_(majuscules) {}
     State validate(QString& texte, int&) const override {
         if (majuscules_) texte = texte.toUpper();
-        if (texte.size() <= limite_ || texte.size() < zone_.text().size()) return Acceptable;
+        if (TexteSaisissable(texte, "").size() <= limite_ || texte.size() < zone_.text().size())
+            return Acceptable;
         return Invalid;
     }
 
@@ -114,6 +115,7 @@ QLineEdit* TAgendaForm::Zone(const char* nom, int limite, bool majuscules, QWidg
     auto* w = new QLineEdit(parent);
     w->setObjectName(QLatin1String(nom));
     w->setValidator(new TSaisieEditeur(*w, limite, majuscules));
+    NettoyerSaisies(*w, "");
     return w;
 }
 

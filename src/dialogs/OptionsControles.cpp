@@ -13,11 +13,41 @@ TCouleur CouleurWindows(const QColor& c) {
     return TCouleur(c.red()) | (TCouleur(c.green()) << 8) | (TCouleur(c.blue()) << 16);
 }
 
+QString TexteSaisissable(const QString& texte, const std::string& autorises) {
+    QString r;
+    r.reserve(texte.size());
+    for (const QChar q : texte) {
+        const QChar::Category c = q.category();
+        if (c == QChar::Other_Control || c == QChar::Separator_Line ||
+            c == QChar::Separator_Paragraph)
+            continue;
+        if (!autorises.empty()) {
+            const char a = q.unicode() < 0x80 ? char(q.unicode()) : 0;
+            if (FiltrerTouche(autorises, a) == 0) continue;
+        }
+        r += q;
+    }
+    return r;
+}
+
+void NettoyerSaisies(QLineEdit& zone, const std::string& autorises) {
+    // textEdited : le collage, le dépôt, le clic du milieu, l'annulation ;
+    // jamais setText. Branché avant tout autre, qui lit le texte propre.
+    QObject::connect(&zone, &QLineEdit::textEdited, &zone, [&zone, autorises](const QString& t) {
+        const QString propre = TexteSaisissable(t, autorises);
+        if (propre == t) return;
+        const int curseur = TexteSaisissable(t.left(zone.cursorPosition()), autorises).size();
+        zone.setText(propre);
+        zone.setCursorPosition(curseur);
+    });
+}
+
 TZoneSaisie::TZoneSaisie(const QString& nom, int limite, const std::string& autorises,
                          QWidget* parent)
     : QLineEdit(parent), limite_(limite), autorises_(autorises) {
     setObjectName(nom);
     setValidator(new TLimite(*this));
+    NettoyerSaisies(*this, autorises_);
     // Une zone courte garde la largeur de sa limite ; la liste des
     // disques prend la place qu'on lui donne.
     if (limite <= 20) setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -35,8 +65,11 @@ QSize TZoneSaisie::sizeHint() const {
 QSize TZoneSaisie::minimumSizeHint() const { return sizeHint(); }
 
 QValidator::State TZoneSaisie::TLimite::validate(QString& texte, int&) const {
-    // Raccourcir un texte trop long posé par le programme reste permis.
-    if (texte.size() <= zone_.limite_ || texte.size() < zone_.text().size()) return Acceptable;
+    // Raccourcir un texte trop long posé par le programme reste permis ;
+    // un collage compte pour ce qu'il en restera.
+    if (TexteSaisissable(texte, zone_.autorises_).size() <= zone_.limite_ ||
+        texte.size() < zone_.text().size())
+        return Acceptable;
     return Invalid;
 }
 

@@ -16,9 +16,18 @@ class QLabel;
 // Couleur Windows 0x00BBGGRR d'une couleur Qt.
 TCouleur CouleurWindows(const QColor& couleur);
 
+// Ce que la frappe aurait laissé d'un texte collé ou déposé : ni caractère
+// de contrôle ni fin de ligne (Qt les refuse à la frappe) et, quand
+// `autorises` n'est pas vide, ses seuls caractères (FiltrerTouche).
+QString TexteSaisissable(const QString& texte, const std::string& autorises);
+// Chaque modification de l'utilisateur passe par TexteSaisissable ; un
+// texte posé par le programme reste tel quel.
+void NettoyerSaisies(QLineEdit& zone, const std::string& autorises);
+
 // Zone de saisie : les touches de caractère passent par FiltrerTouche
-// quand `autorises` n'est pas vide ; la longueur est limitée à la frappe
-// et au collage, mais un texte posé par le programme n'est pas coupé.
+// quand `autorises` n'est pas vide, un collage par TexteSaisissable ; la
+// longueur est limitée à la frappe et au collage, mais un texte posé par
+// le programme n'est pas coupé.
 class TZoneSaisie : public QLineEdit {
     Q_OBJECT
 public:

@@ -55,15 +55,23 @@ QIcon IconeDuTheme(const QString& nom) {
     return QIcon::fromTheme(nom);
 }
 
+// Au-delà, une image lue est réduite : l'icône ne se peint qu'en 32 pixels
+// (96 sur un écran HiDPI), et une photo de 100 Mo gardée telle quelle
+// coûterait autant de mémoire à chaque fenêtre.
+constexpr int CoteMaxImage = 256;
+
 // Un fichier que Qt sait lire comme image (une icône .ico donne sa première).
 QIcon IconeImage(const QString& chemin) {
     QImageReader lecteur(chemin);
     if (!lecteur.canRead()) return {};
     const QByteArray format = lecteur.format();
-    const QImage image = lecteur.read();
+    QImage image = lecteur.read();
     if (image.isNull()) return {};
     // Un dessin vectoriel garde sa netteté à toute taille (écrans HiDPI).
     if (format.startsWith("svg")) return QIcon(chemin);
+    if (image.width() > CoteMaxImage || image.height() > CoteMaxImage)
+        image = image.scaled(CoteMaxImage, CoteMaxImage, Qt::KeepAspectRatio,
+                             Qt::SmoothTransformation);
     return QIcon(QPixmap::fromImage(image));
 }
 

@@ -16,11 +16,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <functional>
 #include <memory>
 #include <set>
 
-#include "MachineOptions.h"
+#include "BancOptions.h"
 #include "dialogs/Agenda.h"
 #include "dialogs/Options.h"
 #include "plateforme/commun/FichierIni.h"
@@ -32,55 +31,18 @@ const QString Injection = QStringLiteral("\r\n[Config]\r\nX=1");
 const QString Demesure = QStringLiteral("99999999999999999999");
 const QString TresLong = QString(100000, QLatin1Char('7'));
 
-class EntreesAbimees : public SurOptions {
+class EntreesAbimees : public BancOptions {
 protected:
-    std::unique_ptr<TOptionsForm> f;
-    std::function<void(TAgendaForm&)> dansEditeur;
     std::string fichierChoisi;   // réponse du dialogue des fichiers de l'éditeur
 
-    void TearDown() override { f.reset(); }
-
-    void Creer() {
-        TCouturesOptions k;
-        k.ChoisirCouleur = [](TCouleur c, QWidget*) { return c; };
-        k.Polices = [this] { return polices; };
-        k.DetruireFenetre = [this](IFenetreIcone* w) { detruites.push_back(w); };
+    TCouturesOptions Coutures() override {
+        TCouturesOptions k = BancOptions::Coutures();
         k.ChercherFichierAgenda = [this](const TDemandeFichier&, QWidget*) {
             return std::optional<std::string>(fichierChoisi);
         };
-        k.ExecuterEditeur = [this](TAgendaForm& e) {
-            e.show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(&e));
-            e.activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&e));
-            if (dansEditeur) dansEditeur(e);
-            if (e.isVisible()) e.reject();
-            return e.result();
-        };
-        f = std::make_unique<TOptionsForm>(etat, k);
-        f->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
-        f->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
-        iu.Effacer();
+        return k;
     }
-    template <class T = QWidget>
-    T* W(const char* nom) {
-        T* w = f->findChild<T*>(QLatin1String(nom));
-        EXPECT_NE(w, nullptr) << nom;
-        return w;
-    }
-    void Onglet(QWidget* w) {
-        for (QWidget* p = w; p; p = p->parentWidget())
-            if (f->PageControl->indexOf(p) >= 0) f->PageControl->setCurrentWidget(p);
-        QCoreApplication::processEvents();
-    }
-    void Cliquer(const char* nom) {
-        auto* b = W<QAbstractButton>(nom);
-        Onglet(b);
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-        QCoreApplication::processEvents();
-    }
+
     // Tout le texte de la zone remplacé par le presse-papiers, par
     // « Coller » de son menu (Ctrl+V est une touche filtrée dans les
     // zones de chiffres, comme toute touche hors de leurs caractères).

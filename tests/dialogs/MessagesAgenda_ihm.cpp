@@ -12,31 +12,22 @@
 #include <QTabWidget>
 #include <QTest>
 #include <deque>
-#include <functional>
 #include <memory>
 
-#include "MachineOptions.h"
+#include "BancOptions.h"
 #include "dialogs/Agenda.h"
 #include "dialogs/Options.h"
 
 namespace {
 
-class OngletsQt : public SurOptions {
+class OngletsQt : public BancOptions {
 protected:
-    std::unique_ptr<TOptionsForm> f;
-    // Ce que fait l'utilisateur dans l'éditeur, ouvert et montré ; rend
-    // le résultat de l'éditeur.
-    std::function<void(TAgendaForm&)> dansEditeur;
+    // Réponses du dialogue des fichiers ; épuisées : l'utilisateur annule.
     std::deque<std::optional<std::string>> fichiers;
     std::vector<TDemandeFichier> demandes;
 
-    void TearDown() override { f.reset(); }
-
-    void Creer() {
-        TCouturesOptions k;
-        k.ChoisirCouleur = [](TCouleur c, QWidget*) { return c; };
-        k.Polices = [this] { return polices; };
-        k.DetruireFenetre = [this](IFenetreIcone* w) { detruites.push_back(w); };
+    TCouturesOptions Coutures() override {
+        TCouturesOptions k = BancOptions::Coutures();
         k.ChercherFichierAgenda = [this](const TDemandeFichier& d, QWidget*) {
             demandes.push_back(d);
             std::optional<std::string> r;
@@ -46,40 +37,9 @@ protected:
             }
             return r;
         };
-        // L'éditeur est montré sans boucle imbriquée : le test le pilote,
-        // puis le ferme par l'un de ses boutons.
-        k.ExecuterEditeur = [this](TAgendaForm& e) {
-            e.show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(&e));
-            e.activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&e));
-            if (dansEditeur) dansEditeur(e);
-            if (e.isVisible()) e.reject();
-            return e.result();
-        };
-        f = std::make_unique<TOptionsForm>(etat, k);
-        f->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
-        f->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
-        iu.Effacer();
+        return k;
     }
-    template <class T = QWidget>
-    T* W(const char* nom) {
-        T* w = f->findChild<T*>(QLatin1String(nom));
-        EXPECT_NE(w, nullptr) << nom;
-        return w;
-    }
-    void Onglet(QWidget* w) {
-        for (QWidget* p = w; p; p = p->parentWidget())
-            if (f->PageControl->indexOf(p) >= 0) f->PageControl->setCurrentWidget(p);
-        QCoreApplication::processEvents();
-    }
-    void Cliquer(QAbstractButton* b) {
-        Onglet(b);
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-        QCoreApplication::processEvents();
-    }
+
     void Ligne(QListWidget* l, int i) {
         Onglet(l);
         l->scrollToItem(l->item(i));
@@ -100,10 +60,6 @@ protected:
     void Quitter(QWidget* zone) {
         ASSERT_TRUE(zone->hasFocus());
         W("MoisList")->setFocus(Qt::MouseFocusReason);
-        QCoreApplication::processEvents();
-    }
-    void Tabuler(QWidget* w) {
-        QTest::keyClick(w, Qt::Key_Tab);
         QCoreApplication::processEvents();
     }
 };

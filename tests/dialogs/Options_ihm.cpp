@@ -23,24 +23,21 @@
 #include <memory>
 #include <optional>
 
-#include "MachineOptions.h"
+#include "BancOptions.h"
 #include "config/ApparenceQt.h"
 #include "dialogs/Options.h"
 #include "dialogs/OptionsControles.h"
 
 namespace {
 
-class DialogueOptions : public SurOptions {
+class DialogueOptions : public BancOptions {
 protected:
-    std::unique_ptr<TOptionsForm> f;
     // Réponses du dialogue des couleurs ; absente : l'utilisateur annule.
     std::deque<std::optional<TCouleur>> couleurs;
     std::vector<TCouleur> couleursOuvertes;
 
-    void TearDown() override { f.reset(); }
-
-    TCouturesOptions Coutures() {
-        TCouturesOptions k;
+    TCouturesOptions Coutures() override {
+        TCouturesOptions k = BancOptions::Coutures();
         k.ChoisirCouleur = [this](TCouleur initiale, QWidget*) {
             couleursOuvertes.push_back(initiale);
             std::optional<TCouleur> r;
@@ -50,54 +47,14 @@ protected:
             }
             return r.value_or(initiale);
         };
-        k.Polices = [this] { return polices; };
-        k.DetruireFenetre = [this](IFenetreIcone* w) { detruites.push_back(w); };
         return k;
     }
 
-    void Creer() {
-        f = std::make_unique<TOptionsForm>(etat, Coutures());
-        f->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
-        f->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
-        iu.Effacer();
-    }
-
-    template <class T = QWidget>
-    T* W(const char* nom) {
-        T* w = f->findChild<T*>(QLatin1String(nom));
-        EXPECT_NE(w, nullptr) << nom;
-        return w;
-    }
-
-    // Montre l'onglet du contrôle et lui donne le clavier.
-    void Focaliser(QWidget* w) {
-        for (QWidget* p = w; p; p = p->parentWidget())
-            if (f->PageControl->indexOf(p) >= 0) f->PageControl->setCurrentWidget(p);
-        w->setFocus(Qt::MouseFocusReason);
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(w->hasFocus()) << w->objectName().toStdString();
-    }
     void Taper(QLineEdit* zone, const QString& texte) {
         Focaliser(zone);
         zone->selectAll();
         QTest::keyClick(zone, Qt::Key_Delete);
         QTest::keyClicks(zone, texte);
-    }
-    // Un clic sur la case elle-même (une case à cocher large ne répond pas
-    // en son milieu, loin de son texte).
-    void Cocher(QAbstractButton* b) {
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-    }
-    void Onglet(int i) {
-        f->PageControl->setCurrentIndex(i);
-        QCoreApplication::processEvents();
-    }
-    void Tabuler(QWidget* w, bool arriere = false) {
-        QTest::keyClick(w, arriere ? Qt::Key_Backtab : Qt::Key_Tab,
-                        arriere ? Qt::ShiftModifier : Qt::NoModifier);
-        QCoreApplication::processEvents();
     }
 };
 

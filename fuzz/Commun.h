@@ -1,7 +1,12 @@
 // Outils des cibles de fuzz : la vérification qui arrête la cible (une
-// trouvaille pour libFuzzer), et l'UTF-8 vu indépendamment du code éprouvé.
+// trouvaille pour libFuzzer), et l'UTF-8 vu par iconv, indépendamment du
+// code éprouvé.
 #pragma once
 
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,61 +19,68 @@ namespace fuzz {
     std::abort();
 }
 
-// Longueur de la suite UTF-8 valide qui commence en i (0 : invalide).
-inline std::size_t SuiteUtf8(const std::string& s, std::size_t i, std::uint32_t& c) {
-    const unsigned char o = static_cast<unsigned char>(s[i]);
-    std::size_t n;
-    std::uint32_t min;
-    if (o < 0x80) {
-        c = o;
-        return 1;
+// Conversion de la glibc (iconv), l'oracle indépendant du code éprouvé.
+class Convertisseur {
+public:
+    Convertisseur(const char* vers, const char* depuis) : cd_(iconv_open(vers, depuis)) {
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) Faute("iconv_open");
     }
-    if ((o & 0xE0) == 0xC0) {
-        n = 2;
-        c = o & 0x1F;
-        min = 0x80;
-    } else if ((o & 0xF0) == 0xE0) {
-        n = 3;
-        c = o & 0x0F;
-        min = 0x800;
-    } else if ((o & 0xF8) == 0xF0) {
-        n = 4;
-        c = o & 0x07;
-        min = 0x10000;
-    } else return 0;
-    if (i + n > s.size()) return 0;
-    for (std::size_t k = 1; k < n; ++k) {
-        const unsigned char suite = static_cast<unsigned char>(s[i + k]);
-        if ((suite & 0xC0) != 0x80) return 0;
-        c = (c << 6) | (suite & 0x3F);
+    ~Convertisseur() { iconv_close(cd_); }
+    Convertisseur(const Convertisseur&) = delete;
+    Convertisseur& operator=(const Convertisseur&) = delete;
+
+    // Convertit depuis `entree` ; rend le nombre d'octets consommés avant
+    // le premier refus (tout : réussite). `sortie` reçoit ce qui a été converti.
+    std::size_t Convertir(const char* entree, std::size_t n, std::string& sortie) {
+        return Passer(entree, n, &sortie);
     }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-    return n;
+    // Le nombre d'octets consommés seulement, la conversion jetée.
+    std::size_t Lisibles(const char* entree, std::size_t n) { return Passer(entree, n, nullptr); }
+
+private:
+    std::size_t Passer(const char* entree, std::size_t n, std::string* sortie) {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        char tampon[1024];
+        char* in = const_cast<char*>(entree);
+        std::size_t reste = n;
+        for (;;) {
+            char* out = tampon;
+            std::size_t place = sizeof tampon;
+            std::size_t r = iconv(cd_, &in, &reste, &out, &place);
+            if (sortie) sortie->append(tampon, static_cast<std::size_t>(out - tampon));
+            if (r != static_cast<std::size_t>(-1)) break;
+            if (errno != E2BIG) break;
+        }
+        return n - reste;
+    }
+
+    iconv_t cd_;
+};
+
+// Longueur du plus long début UTF-8 valide de s à partir de i, selon le
+// décodeur de la glibc (qui refuse, comme il se doit, les formes trop
+// longues, les substituts et ce qui passe U+10FFFF).
+inline std::size_t DebutUtf8Valide(const std::string& s, std::size_t i = 0) {
+    std::size_t j = i;
+    while (j < s.size() && static_cast<unsigned char>(s[j]) < 0x80) ++j;   // ASCII : sans iconv
+    if (j == s.size()) return j - i;
+    static Convertisseur decodeur("UTF-32LE", "UTF-8");
+    return j - i + decodeur.Lisibles(s.data() + j, s.size() - j);
 }
 
-inline bool Utf8Valide(const std::string& s) {
-    for (std::size_t i = 0; i < s.size();) {
-        std::uint32_t c;
-        const std::size_t n = SuiteUtf8(s, i, c);
-        if (n == 0) return false;
-        i += n;
-    }
-    return true;
-}
+inline bool Utf8Valide(const std::string& s) { return DebutUtf8Valide(s) == s.size(); }
 
 // Le texte, chaque octet d'une suite invalide remplacé par U+FFFD : ce
 // qu'un texte de la mémoire (UTF-8) peut être.
 inline std::string Utf8Nettoye(const std::string& s) {
     std::string r;
     for (std::size_t i = 0; i < s.size();) {
-        std::uint32_t c;
-        const std::size_t n = SuiteUtf8(s, i, c);
-        if (n == 0) {
+        const std::size_t n = DebutUtf8Valide(s, i);
+        r.append(s, i, n);
+        i += n;
+        if (i < s.size()) {
             r += "\xEF\xBF\xBD";
             ++i;
-        } else {
-            r.append(s, i, n);
-            i += n;
         }
     }
     return r;

@@ -20,7 +20,7 @@
 #include "config/Etat.h"
 #include "config/Sauvegarde.h"
 #include "plateforme/simulee/PlateformeSimulee.h"
-#include "socle/Textes.h"
+#include "support/ControlesConfiguration.h"
 #include "support/InterfaceEnregistreuse.h"
 
 namespace {
@@ -43,66 +43,6 @@ struct Essai {
         return Fichier();
     }
 };
-
-bool BoitePrevue(const std::string& b, bool premiere, bool derniere) {
-    const std::string conversion =
-        "Moniplex a détecté un ancien fichier de configuration (< V4.30). Il a été traduit.";
-    const std::string finEntier = "' n'est pas une valeur entière correcte";
-    if (premiere && b == conversion) return true;
-    if (b.starts_with("L'avertissement \"") &&
-        (b.ends_with("\" n'est pas reconnu par Moniplex.") || LongueurTexte(b) == 255))
-        return true;
-    const bool entier = b == "Erreur de vérification d'étendue" ||
-                        (b.size() > finEntier.size() + 1 && b[0] == '\'' && b.ends_with(finEntier));
-    return entier && derniere;
-}
-
-std::string HorsBornes(const TEtat& e) {
-    std::string r;
-    auto verifier = [&](bool ok, const char* quoi) {
-        if (!ok) r += std::string(quoi) + " ; ";
-    };
-    const TConfig& c = e.Config;
-    verifier(c.ModeAffichageMemoire >= 1 && c.ModeAffichageMemoire <= 3, "ModeAffichageMemoire");
-    verifier(c.ModeRafraichissementHorloge >= 1 && c.ModeRafraichissementHorloge <= 2,
-             "ModeHorloge");
-    verifier(c.ModeMoniplex >= 1 && c.ModeMoniplex <= 2, "ModeMoniplex");
-    verifier(LongueurTexte(c.ChaineDate) <= 20 && LongueurTexte(c.ChaineHeure) <= 20, "Chaines");
-    verifier(c.NombreDisques <= 27, "NombreDisques");
-    verifier(!c.TotalDisque || c.AfficherDisques, "TotalDisque sans unité");
-    verifier(e.Fonte.Style <= 3 && LongueurTexte(e.Fonte.Nom) <= 249, "Fonte");
-    verifier(e.Avertissement.size() <= 255 && e.Icones.size() <= 255 && e.Evenement.size() <= 255,
-             "listes");
-    for (const auto& a : e.Avertissement) {
-        verifier(a->Ressource >= 1 && a->Ressource <= 6, "Ressource");
-        verifier(a->Ressource <= 3 ? a->Unite == 1 : a->Unite <= 4, "Unite");
-        verifier(LongueurTexte(a->Disque) <= 1, "Disque");
-    }
-    for (const auto& v : e.Evenement) {
-        verifier(v->Type <= 3 && v->Jour <= 40 && v->Mois <= 12, "Type/Jour/Mois");
-        verifier(LongueurTexte(v->Heure) <= 5 && LongueurTexte(v->Message) <= 250, "Heure/Message");
-        verifier(v->ModeLancement <= 2 && v->Compresseur <= 4, "ModeLancement/Compresseur");
-    }
-    return r;
-}
-
-// Les textes absents que la sauvegarde n'écrit pas se relisent à leur défaut.
-void AvecDefautsRelus(TEtat& e) {
-    for (auto& i : e.Icones) {
-        if (!i->Nom) i->Nom = "Icone indéfini";
-        if (!i->Ligne) i->Ligne = "Moniplex.exe";
-    }
-    for (auto& v : e.Evenement)
-        if (v->Type == 2 && !v->Nom) v->Nom = "Evénement indéfini";
-}
-
-template <typename Liste>
-bool MemesListes(const Liste& a, const Liste& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (!(*a[i] == *b[i])) return false;
-    return true;
-}
 
 // NombreTâches n'est pas réécrit par la sauvegarde : une valeur fautive y
 // reste et fait encore sa boîte au rechargement.

@@ -8,9 +8,6 @@
 //   iconv le convertit, « ? » quand le 1252 ne le tient pas ; chaque octet
 //   qu'il refuse de décoder donne un « ? ».
 // - TronquerUtf8 rend un début du texte d'au plus n caractères.
-#include <iconv.h>
-
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -22,36 +19,7 @@
 
 namespace {
 
-class Convertisseur {
-public:
-    Convertisseur(const char* vers, const char* depuis) : cd_(iconv_open(vers, depuis)) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) fuzz::Faute("iconv_open");
-    }
-    ~Convertisseur() { iconv_close(cd_); }
-    Convertisseur(const Convertisseur&) = delete;
-    Convertisseur& operator=(const Convertisseur&) = delete;
-
-    // Convertit depuis `entree` ; rend le nombre d'octets consommés avant
-    // le premier refus (tout : réussite). `sortie` reçoit ce qui a été converti.
-    std::size_t Convertir(const char* entree, std::size_t n, std::string& sortie) {
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        char tampon[256];
-        char* in = const_cast<char*>(entree);
-        std::size_t reste = n;
-        for (;;) {
-            char* out = tampon;
-            std::size_t place = sizeof tampon;
-            std::size_t r = iconv(cd_, &in, &reste, &out, &place);
-            sortie.append(tampon, static_cast<std::size_t>(out - tampon));
-            if (r != static_cast<std::size_t>(-1)) break;
-            if (errno != E2BIG) break;
-        }
-        return n - reste;
-    }
-
-private:
-    iconv_t cd_;
-};
+using fuzz::Convertisseur;
 
 bool SansCaractere(unsigned char o) {
     return o == 0x81 || o == 0x8D || o == 0x8F || o == 0x90 || o == 0x9D;

@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,201 +25,9 @@
 #include "plateforme/commun/Cp1252.h"
 #include "plateforme/commun/FichierIni.h"
 #include "plateforme/simulee/PlateformeSimulee.h"
+#include "support/ModeleIni.h"
 
 namespace {
-
-bool Blanc(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-std::string Rogne(const std::string& s) {
-    std::size_t d = 0, f = s.size();
-    while (d < f && Blanc(s[d])) ++d;
-    while (f > d && Blanc(s[f - 1])) --f;
-    return s.substr(d, f - d);
-}
-
-// Minuscule d'un caractère UTF-8 : celle de son octet 1252 s'il en a un.
-std::string MinusculeUtf8(const std::string& caractere) {
-    const std::string octet = Utf8VersCp1252(caractere);
-    if (octet.size() != 1 || (octet == "?" && caractere != "?")) return caractere;
-    return Cp1252VersUtf8(
-        std::string(1, static_cast<char>(MinusculeCp1252(static_cast<unsigned char>(octet[0])))));
-}
-
-std::string Plie(const std::string& s, bool utf8) {
-    std::string r = Rogne(s);
-    if (!utf8) {
-        for (char& c : r) c = static_cast<char>(MinusculeCp1252(static_cast<unsigned char>(c)));
-        return r;
-    }
-    std::string plie;
-    for (std::size_t i = 0; i < r.size();) {
-        std::uint32_t c;
-        std::size_t n = fuzz::SuiteUtf8(r, i, c);
-        if (n == 0) n = 1;
-        plie += MinusculeUtf8(r.substr(i, n));
-        i += n;
-    }
-    return plie;
-}
-
-// Le modèle : les lignes telles quelles, la structure recalculée à chaque
-// question (lent, mais sans index ni tombe qui puisse se tromper).
-class Modele {
-public:
-    explicit Modele(const std::string& octets) {
-        std::size_t pos = 0;
-        if (fuzz::Utf8Valide(octets) && !EstAscii(octets)) {
-            utf8_ = true;
-            if (octets.starts_with("\xEF\xBB\xBF")) {
-                bom_ = true;
-                pos = 3;
-            }
-        }
-        while (pos < octets.size()) {
-            std::size_t nl = octets.find('\n', pos);
-            Ligne l{octets.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos), ""};
-            pos = nl == std::string::npos ? octets.size() : nl + 1;
-            if (nl != std::string::npos) l.fin = "\n";
-            if (!l.texte.empty() && l.texte.back() == '\r') {
-                l.texte.pop_back();
-                l.fin = "\r" + l.fin;
-            }
-            lignes_.push_back(std::move(l));
-        }
-    }
-
-    bool Utf8() const { return utf8_; }
-
-    std::string Octets() const {
-        std::string r = bom_ ? "\xEF\xBB\xBF" : "";
-        for (const auto& l : lignes_) r += l.texte + l.fin;
-        return r;
-    }
-
-    std::optional<std::string> Lire(const std::string& section, const std::string& cle) const {
-        std::size_t k = PremiereCle(section, cle);
-        if (k == Aucune) return std::nullopt;
-        const std::string& t = lignes_[k].texte;
-        std::string v = Rogne(t.substr(t.find('=') + 1));
-        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-        return v;
-    }
-
-    void Ecrire(const std::string& section, const std::string& cle, const std::string& valeur) {
-        std::string ecrite = valeur;
-        if (!valeur.empty() &&
-            (Blanc(valeur.front()) || Blanc(valeur.back()) ||
-             (valeur.size() >= 2 && valeur.front() == '"' && valeur.back() == '"')))
-            ecrite = '"' + valeur + '"';
-        const std::string neuve = Rogne(cle) + "=" + ecrite;
-        const std::size_t debut = Entete(section);
-        if (debut == Aucune) {
-            std::string fin = FinParDefaut();
-            if (!lignes_.empty()) {
-                Completer(lignes_.back());
-                fin = lignes_.back().fin;
-                if (!Rogne(lignes_.back().texte).empty()) lignes_.push_back({"", fin});
-            }
-            lignes_.push_back({"[" + Rogne(section) + "]", fin});
-            lignes_.push_back({neuve, fin});
-            return;
-        }
-        if (std::size_t k = PremiereCle(section, cle); k != Aucune) {
-            std::string& t = lignes_[k].texte;
-            std::size_t d = t.find('=') + 1, f = t.size();
-            while (d < f && Blanc(t[d])) ++d;
-            while (f > d && Blanc(t[f - 1])) --f;
-            t = t.substr(0, d) + ecrite + t.substr(f);
-            return;
-        }
-        std::size_t voisine = debut;
-        for (std::size_t i = debut + 1, fin = FinSection(debut); i < fin; ++i)
-            if (NomCle(lignes_[i].texte)) voisine = i;
-        Completer(lignes_[voisine]);
-        lignes_.insert(lignes_.begin() + static_cast<std::ptrdiff_t>(voisine) + 1,
-                       Ligne{neuve, lignes_[voisine].fin});
-    }
-
-    void SupprimerCle(const std::string& section, const std::string& cle) {
-        const std::size_t debut = Entete(section);
-        if (debut == Aucune) return;
-        const std::string nom = Plie(cle);
-        for (std::size_t i = FinSection(debut); i-- > debut + 1;)
-            if (NomCle(lignes_[i].texte) == nom)
-                lignes_.erase(lignes_.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-
-    void SupprimerSection(const std::string& section) {
-        for (std::size_t d; (d = Entete(section)) != Aucune;)
-            lignes_.erase(lignes_.begin() + static_cast<std::ptrdiff_t>(d),
-                          lignes_.begin() + static_cast<std::ptrdiff_t>(FinSection(d)));
-    }
-
-    // Toutes les paires (section, clé) nommées dans le fichier.
-    std::set<std::pair<std::string, std::string>> Paires() const {
-        std::set<std::pair<std::string, std::string>> r;
-        std::optional<std::string> section;
-        for (const auto& l : lignes_) {
-            if (auto e = NomEntete(l.texte)) section = e;
-            else if (auto c = NomCle(l.texte); c && section) r.emplace(*section, *c);
-        }
-        return r;
-    }
-
-private:
-    static constexpr std::size_t Aucune = static_cast<std::size_t>(-1);
-    struct Ligne {
-        std::string texte, fin;
-    };
-
-    std::optional<std::string> NomEntete(const std::string& t) const {
-        std::size_t i = t.find_first_not_of(" \t\r");
-        if (i == std::string::npos || t[i] != '[') return std::nullopt;
-        std::size_t j = t.find(']', i);
-        if (j == std::string::npos) return std::nullopt;
-        return Plie(t.substr(i + 1, j - i - 1));
-    }
-    std::optional<std::string> NomCle(const std::string& t) const {
-        std::size_t i = t.find_first_not_of(" \t\r");
-        if (i == std::string::npos || t[i] == ';' || t[i] == '[') return std::nullopt;
-        std::size_t egal = t.find('=');
-        if (egal == std::string::npos || Plie(t.substr(0, egal)).empty()) return std::nullopt;
-        return Plie(t.substr(0, egal));
-    }
-    std::size_t Entete(const std::string& section) const {
-        const std::string nom = Plie(section);
-        for (std::size_t i = 0; i < lignes_.size(); ++i)
-            if (NomEntete(lignes_[i].texte) == nom) return i;
-        return Aucune;
-    }
-    std::size_t FinSection(std::size_t entete) const {
-        std::size_t i = entete + 1;
-        while (i < lignes_.size() && !NomEntete(lignes_[i].texte)) ++i;
-        return i;
-    }
-    std::size_t PremiereCle(const std::string& section, const std::string& cle) const {
-        const std::size_t debut = Entete(section);
-        if (debut == Aucune) return Aucune;
-        const std::string nom = Plie(cle);
-        for (std::size_t i = debut + 1, fin = FinSection(debut); i < fin; ++i)
-            if (NomCle(lignes_[i].texte) == nom) return i;
-        return Aucune;
-    }
-    std::string FinParDefaut() const {
-        for (const auto& l : lignes_)
-            if (!l.fin.empty()) return l.fin == "\r" ? "\r\n" : l.fin;
-        return "\r\n";
-    }
-    void Completer(Ligne& l) const {
-        if (l.fin.empty()) l.fin = FinParDefaut();
-        else if (l.fin == "\r") l.fin = "\r\n";
-    }
-
-    std::string Plie(const std::string& nom) const { return ::Plie(nom, utf8_); }
-
-    std::vector<Ligne> lignes_;
-    bool utf8_ = false, bom_ = false;
-};
 
 struct Operation {
     char Genre = 0;
@@ -251,12 +58,14 @@ std::vector<Operation> LireOperations(const std::string& script) {
     return ops;
 }
 
-void ComparerLectures(const FichierIni& ini, const Modele& m, const Operation& op) {
+void ComparerLectures(const FichierIni& ini, const ModeleIni& m, const Operation& op) {
     auto paires = m.Paires();
     paires.emplace(op.Section, op.Cle);
     for (const auto& [s, c] : paires) EXIGER(ini.Lire(s, c) == m.Lire(s, c));
 }
 
+// Le codage d'un fichier de profil, vu par iconv : UTF-8 valide avec un
+// caractère non ASCII.
 bool EnUtf8(const std::string& octets) { return fuzz::Utf8Valide(octets) && !EstAscii(octets); }
 
 // Le moteur seul, avec des noms qu'il accepte (les autres sont refusés
@@ -264,7 +73,7 @@ bool EnUtf8(const std::string& octets) { return fuzz::Utf8Valide(octets) && !Est
 void EprouverMoteur(const std::string& fichier, const std::vector<Operation>& brutes) {
     FichierIni ini = FichierIni::Analyser(fichier);
     EXIGER(ini.Serialiser() == fichier);
-    Modele m(fichier);
+    ModeleIni m(fichier, EnUtf8(fichier) ? CodageIni::Utf8 : CodageIni::Cp1252);
     EXIGER((ini.Codage() == CodageIni::Utf8) == m.Utf8());
     for (Operation op : brutes) {
         if (m.Utf8()) {

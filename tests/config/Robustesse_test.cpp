@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,235 +19,34 @@
 #include "plateforme/commun/Cp1252.h"
 #include "plateforme/simulee/PlateformeSimulee.h"
 #include "socle/Textes.h"
+#include "support/Abimeur.h"
+#include "support/ControlesConfiguration.h"
 #include "support/InterfaceEnregistreuse.h"
 
 namespace {
 
-const char* const Complet =
-    "; Moniplex\n[Config]\nDate=Oui\nHeure=Non\nSys=Oui\nGdi=Oui\nUser=Non\nMem=Oui\n"
-    "MemPhysique=Oui\nTotalDisque=Oui\nJaugeMem=Oui\nJaugeMemPhysique=Non\nJaugeSys=Oui\n"
-    "JaugeGdi=Oui\nJaugeUser=Oui\nJaugeDisque=Oui\nEspacementHorizontal=80\n"
-    "EspacementVertical=70\nAuDessus=Oui\nRafraichissement=500\nCouleur61To100=32768\n"
-    "Couleur41To60=$008080\nCouleur21To40=16512\nCouleur0To20=128\nCouleurInférieure=0\n"
-    "CouleurSupérieure=16777215\nChaineDate=dddd d mmmm yyyy\nChaineHeure=hh:nn:ss\n"
-    "RepeterAvertir=-1\nSons=Oui\nModeAffichageMémoire=Ko\nModeRafraichissementHorloge=Seconde\n"
-    "ModeMoniplex=Ligne\nListeDisques=C,D,F\nNombreAvertissements=3\nNombreIcones=2\n"
-    "NombreEvenements=3\nNombreTâches=0\nViewer=NotePad.exe\nVersion=43101\n"
-    "[MoniplexWindow]\nTop=10\nLeft=20\n"
-    "[Fonte]\nNom=Arial\nStyle=Gras Italique\nTaille=10\n"
-    "[Compresseurs]\nLha=C:\\OUTILS\\LHA.EXE\nArj=arj.exe\nPkZip=pkzip.exe\nRar=rar.exe\n"
-    "[Avertissement_0]\nRessource=Système\nSeuil=15\nUnité=%\n"
-    "[Avertissement_1]\nRessource=Disque\nSeuil=20\nUnité=Mo\nDisque=D\n"
-    "[Avertissement_2]\nRessource=Mémoire physique\nSeuil=512\nUnité=Ko\n"
-    "[Icone_0]\nNom=Bloc-notes\nCommande=notepad.exe\nParamètres=C:\\AUTOEXEC.BAT\n"
-    "Répertoire=C:\\\nIcone=notepad.exe\nX=100\nY=200\n"
-    "[Icone_1]\nNom=Calculatrice\nCommande=calc.exe\nX=-1\nY=-1\n"
-    "[Evenement_0]\nType=Message\nJour=Lundi\nMois=Tous\nHeure=09:00\nMessage=Réunion d'équipe.\n"
-    "[Evenement_1]\nType=Tâche\nJour=Semaine\nMois=Décembre\nHeure=30\nNom=Sauvegarde du soir\n"
-    "Commande=backup.bat\nModeLancement=Icone\n"
-    "[Evenement_2]\nType=Sauvegarde\nJour=15 du mois\nMois=Tous\nHeure=\nSource=C:\\DOCS\n"
-    "Destination=A:\\\nAttributs=33\nTotale=Non\nCompresseur=PkZip\n"
-    "[Tâche_0]\nNom=Ancienne tâche\nCommande=old.exe\nJour=Tous\nHeure=12:00\n"
-    "[Tâche_1]\nNom=Autre\n"
-    "[Utilisateur]\nClé inconnue=garder\n";
-
-// Valeurs piégées : bornes, débordements, formes presque justes, mots.
-const std::vector<std::string> Valeurs = {
-    "",
-    " ",
-    "0",
-    "-1",
-    "1",
-    "2",
-    "3",
-    "5",
-    "255",
-    "256",
-    "65535",
-    "65536",
-    "99999",
-    "2147483647",
-    "2147483648",
-    "-2147483648",
-    "-2147483649",
-    "99999999999999999999",
-    "$FF",
-    "$ffffffff",
-    "$100000000",
-    "-$1",
-    "-$80000000",
-    "$",
-    "+",
-    "-",
-    "+7",
-    "  12",
-    "12 ",
-    "1e3",
-    "0x10",
-    "abc",
-    "Oui",
-    "non",
-    "TRUE",
-    "c,d",
-    "C, D",
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
-    "ZYXWVUTSRQPONMLKJIHGFEDCBAZYX",
-    "système",
-    "SYSTÈME",
-    "sys",
-    "non_trouve",
-    "Gras",
-    "GRAS ITALIQUE",
-    "kilo octets",
-    "31 du mois",
-    "32 du mois",
-    "015 du mois",
-    "Août",
-    "AOÛT",
-    "zip",
-    "\"entre\"",
-    "\" blancs \"",
-    "\"",
-    "\"\"",
-    "x=y",
-    "[x]",
-    ";",
-    "\xC3\xA9t\xC3\xA9",
-};
-// Lignes piégées : en-têtes doublés, mal fermés, blancs et guillemets.
-const std::vector<std::string> LignesPieges = {
-    "[config]",
-    "[ Avertissement_0 ]",
-    "[AVERTISSEMENT_1]",
-    "[Config",
-    "[Config]reste",
-    "[]",
-    "=x",
-    " Date = Non ",
-    "Date=\"Non\"",
-    "Nom=\" \"",
-    "Ressource=5",
-    "[Tâche_0]",
-    "NombreTâches=2",
-    "\r",
-    std::string(1, '\0'),
-    "[Evenement_0]",
-    "Type=2",
-    "[Icone_0]",
-    "Nom=",
-    "Commande=",
-};
-const std::vector<std::string> Comptes = {"NombreAvertissements", "NombreIcones",
-                                          "NombreEvenements", "NombreTâches"};
-const std::vector<std::string> ValeursComptes = {"0",   "1",  "2",     "3",   "5", "255",
-                                                 "256", "-1", "99999", "$FF", "",  "abc"};
-
-// Un texte complet abîmé par quelques mutations tirées de la graine.
-std::string Abimer(unsigned graine) {
-    std::mt19937 alea(graine);
-    auto tirer = [&](std::size_t n) {
-        return std::uniform_int_distribution<std::size_t>(0, n - 1)(alea);
-    };
-    std::vector<std::string> lignes;
-    {
-        std::string tout = Utf8VersCp1252(Complet);
-        std::size_t debut = 0;
-        for (std::size_t nl; (nl = tout.find('\n', debut)) != std::string::npos; debut = nl + 1)
-            lignes.push_back(tout.substr(debut, nl - debut));
-    }
-    auto valeurDe = [&](std::string& l, const std::string& v) {
-        std::size_t egal = l.find('=');
-        if (egal != std::string::npos) l = l.substr(0, egal + 1) + v;
-    };
-    std::string fin = "\n";
-    const std::size_t n = 1 + tirer(6);
-    for (std::size_t m = 0; m < n && !lignes.empty(); ++m) {
-        std::string& l = lignes[tirer(lignes.size())];
-        switch (tirer(11)) {
-        case 0: lignes.erase(lignes.begin() + static_cast<long>(tirer(lignes.size()))); break;
-        case 1: lignes.insert(lignes.begin() + static_cast<long>(tirer(lignes.size())), l); break;
-        case 2: std::swap(l, lignes[tirer(lignes.size())]); break;
-        case 3: {   // octets bruts : NUL, CR, signes de la syntaxe, hauts de 1252
-            const char pieges[] = {'\0', '\r', '=', '[', ']', ';', '"', ' ', '\t'};
-            for (std::size_t k = 1 + tirer(4); k > 0; --k) {
-                char c = tirer(2) ? pieges[tirer(sizeof pieges)]
-                                  : static_cast<char>(0x80 + tirer(0x80));
-                l.insert(l.begin() + static_cast<long>(tirer(l.size() + 1)), c);
-            }
-            break;
-        }
-        case 4: valeurDe(l, Utf8VersCp1252(Valeurs[tirer(Valeurs.size())])); break;
-        case 5: {
-            std::string cle = Utf8VersCp1252(Comptes[tirer(Comptes.size())]);
-            std::string ligne = cle + "=" + ValeursComptes[tirer(ValeursComptes.size())];
-            auto it = std::find_if(lignes.begin(), lignes.end(), [&](const std::string& x) {
-                return x.rfind(cle + "=", 0) == 0;
-            });
-            if (it != lignes.end()) *it = ligne;
-            else lignes.insert(lignes.begin() + 2, ligne);
-            break;
-        }
-        case 6: fin = tirer(2) ? "\r\n" : "\r"; break;
-        case 7: valeurDe(l, std::string(100000, tirer(2) ? 'a' : '\xE9')); break;
-        case 8:
-            for (char& c : l) {
-                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-                else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-            }
-            break;
-        case 9: l.resize(tirer(l.size() + 1)); break;
-        default:
-            lignes.insert(lignes.begin() + static_cast<long>(tirer(lignes.size() + 1)),
-                          Utf8VersCp1252(LignesPieges[tirer(LignesPieges.size())]));
-            break;
-        }
-    }
-    std::string r;
-    for (const auto& l : lignes) r += l + fin;
-    if (tirer(4) == 0) r.resize(tirer(r.size() + 1));   // fichier coupé n'importe où
-    return r;
+// Le fichier complet des tests (sons, commandes et répertoires de Windows),
+// avec les valeurs et les lignes piégées communes.
+const MateriauAbimeur& Materiau() {
+    static const MateriauAbimeur m{
+        FichierComplet(
+            "Oui",
+            "[Icone_0]\nNom=Bloc-notes\nCommande=notepad.exe\nParamètres=C:\\AUTOEXEC.BAT\n"
+            "Répertoire=C:\\\nIcone=notepad.exe\nX=100\nY=200\n"
+            "[Icone_1]\nNom=Calculatrice\nCommande=calc.exe\nX=-1\nY=-1\n"
+            "[Evenement_0]\nType=Message\nJour=Lundi\nMois=Tous\nHeure=09:00\nMessage=Réunion "
+            "d'équipe.\n"
+            "[Evenement_1]\nType=Tâche\nJour=Semaine\nMois=Décembre\nHeure=30\nNom=Sauvegarde du "
+            "soir\nCommande=backup.bat\nModeLancement=Icone\n"
+            "[Evenement_2]\nType=Sauvegarde\nJour=15 du mois\nMois=Tous\nHeure=\nSource=C:\\DOCS\n"
+            "Destination=A:\\\nAttributs=33\nTotale=Non\nCompresseur=PkZip\n"
+            "[Tâche_0]\nNom=Ancienne tâche\nCommande=old.exe\nJour=Tous\nHeure=12:00\n"
+            "[Tâche_1]\nNom=Autre\n"),
+        ValeursPiegees(), LignesPiegees()};
+    return m;
 }
 
-// Analyse indépendante : (section pliée, texte de ligne), sans les lignes blanches.
-struct LigneIni {
-    std::string Section, Cle, Texte;
-    bool operator==(const LigneIni&) const = default;
-};
-
-std::string Plie(const std::string& s) {
-    std::size_t d = s.find_first_not_of(" \t\r"), f = s.find_last_not_of(" \t\r");
-    if (d == std::string::npos) return {};
-    std::string r = s.substr(d, f - d + 1);
-    for (char& c : r) c = static_cast<char>(MinusculeCp1252(static_cast<unsigned char>(c)));
-    return r;
-}
-
-std::vector<LigneIni> Lignes(const std::string& octets) {
-    std::vector<LigneIni> r;
-    std::string section = "\x01tete";
-    std::size_t debut = 0;
-    while (debut < octets.size()) {
-        std::size_t nl = octets.find('\n', debut);
-        std::string t = octets.substr(debut,
-                                      nl == std::string::npos ? std::string::npos : nl - debut);
-        debut = nl == std::string::npos ? octets.size() : nl + 1;
-        if (!t.empty() && t.back() == '\r') t.pop_back();
-        std::size_t i = t.find_first_not_of(" \t\r");
-        if (i == std::string::npos) continue;
-        std::size_t ferme = t.find(']', i);
-        if (t[i] == '[' && ferme != std::string::npos) {
-            section = Plie(t.substr(i + 1, ferme - i - 1));
-            r.push_back({section, "", t});
-            continue;
-        }
-        std::size_t egal = t.find('=');
-        std::string cle = (t[i] != ';' && t[i] != '[' && egal != std::string::npos)
-                              ? Plie(t.substr(0, egal))
-                              : "";
-        r.push_back({section, cle, t});
-    }
-    return r;
-}
+std::string FichierAbime(unsigned graine) { return Abimer(graine, Materiau()); }
 
 std::set<std::string> Sections(const std::vector<LigneIni>& l) {
     std::set<std::string> s;
@@ -311,33 +109,18 @@ struct Essai {
     }
 };
 
-const char* const TexteConversion =
-    "Moniplex a détecté un ancien fichier de configuration (< V4.30). Il a été traduit.";
-
-bool EstErreurEntier(const std::string& t) {
-    const std::string fin = "' n'est pas une valeur entière correcte";
-    return t == "Erreur de vérification d'étendue" ||
-           (t.size() > fin.size() + 1 && t[0] == '\'' && t.ends_with(fin));
-}
-
-// Bornes de chaque réglage et de chaque enregistrement ; vide si tout va.
-std::string HorsBornes(const TEtat& e) {
-    std::string r;
+// Les bornes communes, et celles que tient tout fichier tiré du complet :
+// textes des compresseurs, des icônes et des tâches, cases des disques,
+// unité des alertes qui ne portent pas sur un disque.
+std::string HorsBornesDuComplet(const TEtat& e) {
+    std::string r = HorsBornes(e);
     auto verifier = [&](bool ok, const char* quoi) {
         if (!ok) r += std::string(quoi) + " ; ";
     };
     const TConfig& c = e.Config;
-    verifier(c.ModeAffichageMemoire >= 1 && c.ModeAffichageMemoire <= 3, "ModeAffichageMemoire");
-    verifier(c.ModeRafraichissementHorloge >= 1 && c.ModeRafraichissementHorloge <= 2,
-             "ModeHorloge");
-    verifier(c.ModeMoniplex >= 1 && c.ModeMoniplex <= 2, "ModeMoniplex");
-    verifier(LongueurTexte(c.ChaineDate) <= 20 && LongueurTexte(c.ChaineHeure) <= 20,
-             "ChaineDate/Heure");
     for (const std::string* t : {&c.Lha, &c.Arj, &c.PkZip, &c.Rar})
         verifier(LongueurTexte(*t) <= 249, "compresseur");
     // Sans unité, la case du total peut rester comptée : rien n'est montré.
-    verifier(c.NombreDisques <= 27, "NombreDisques");
-    verifier(!c.TotalDisque || c.AfficherDisques, "TotalDisque sans unité");
     int unites = 0;
     for (int k = 1; k <= 27; ++k) {
         const int l = e.LignesDisques[static_cast<std::size_t>(k)].Lecteur;
@@ -346,14 +129,7 @@ std::string HorsBornes(const TEtat& e) {
         verifier(k > c.NombreDisques ? l == 0 : total || (l >= 1 && l <= 26), "case de disque");
     }
     verifier(c.AfficherDisques == (unites > 0), "AfficherDisques");
-    verifier(e.Fonte.Style <= 3 && LongueurTexte(e.Fonte.Nom) <= 249, "Fonte");
-    verifier(e.Avertissement.size() <= 255 && e.Icones.size() <= 255 && e.Evenement.size() <= 255,
-             "listes");
-    for (const auto& a : e.Avertissement) {
-        verifier(a->Ressource >= 1 && a->Ressource <= 6, "Ressource");
-        verifier(a->Ressource <= 3 ? a->Unite == 1 : a->Unite <= 4, "Unite");
-        verifier(a->Ressource == 6 ? LongueurTexte(a->Disque) <= 1 : a->Disque == "C", "Disque");
-    }
+    for (const auto& a : e.Avertissement) verifier(a->Ressource == 6 || a->Disque == "C", "Disque");
     auto court = [](const TexteOuAucun& t) {
         return !t || (LongueurTexte(*t) <= 249 && (!t->empty()));
     };
@@ -363,9 +139,6 @@ std::string HorsBornes(const TEtat& e) {
         verifier(!i->FichierIcone || LongueurTexte(*i->FichierIcone) <= 249, "FichierIcone");
     }
     for (const auto& v : e.Evenement) {
-        verifier(v->Type <= 3 && v->Jour <= 40 && v->Mois <= 12, "Type/Jour/Mois");
-        verifier(LongueurTexte(v->Heure) <= 5 && LongueurTexte(v->Message) <= 250, "Heure/Message");
-        verifier(v->ModeLancement <= 2 && v->Compresseur <= 4, "ModeLancement/Compresseur");
         verifier(LongueurTexte(v->Source) <= 249 && LongueurTexte(v->Destination) <= 249,
                  "Source/Destination");
         verifier(court(v->Nom) && court(v->Ligne) && court(v->Param) && court(v->Rep),
@@ -385,24 +158,18 @@ unsigned NombreFichiers = [] {
 TEST(RobustesseConfiguration, ChargementSansExceptionNiBlocageEtReglagesDansLeursBornes) {
     double pire = 0;
     for (unsigned graine = 1; graine <= NombreFichiers; ++graine) {
-        const std::string avant = Abimer(graine);
+        const std::string avant = FichierAbime(graine);
         std::unique_ptr<Essai> e;
         ASSERT_NO_THROW(e = std::make_unique<Essai>(avant)) << graine << "\n" << Montrer(avant);
         pire = std::max(pire, e->Millisecondes);
-        EXPECT_EQ(HorsBornes(e->etat), "") << graine << "\n" << Montrer(avant);
+        EXPECT_EQ(HorsBornesDuComplet(e->etat), "") << graine << "\n" << Montrer(avant);
         // Boîtes : la conversion d'abord, les alertes inconnues, au plus une
         // erreur d'entier et rien après elle.
         const auto boites = e->iu.TextesBoites();
         for (std::size_t k = 0; k < boites.size(); ++k) {
-            const std::string& b = boites[k];
-            const bool conversion = b == TexteConversion && k == 0;
-            // Une boîte montre 255 caractères au plus.
-            const bool alerte = b.starts_with("L'avertissement \"") &&
-                                (b.ends_with("\" n'est pas reconnu par Moniplex.") ||
-                                 LongueurTexte(b) == 255);
-            const bool entier = EstErreurEntier(b) && k + 1 == boites.size();
-            EXPECT_TRUE(conversion || alerte || entier) << graine << " : " << Montrer(b) << "\n"
-                                                        << Montrer(avant);
+            EXPECT_TRUE(BoitePrevue(boites[k], k == 0, k + 1 == boites.size()))
+                << graine << " : " << Montrer(boites[k]) << "\n"
+                << Montrer(avant);
         }
     }
     EXPECT_LT(pire, 200.0) << "chargement le plus long (ms)";
@@ -410,19 +177,19 @@ TEST(RobustesseConfiguration, ChargementSansExceptionNiBlocageEtReglagesDansLeur
 
 TEST(RobustesseConfiguration, ChargementNeChangeQueLaConversionEtLesAlertesInvalides) {
     for (unsigned graine = 1; graine <= NombreFichiers; ++graine) {
-        const std::string avant = Abimer(graine);
+        const std::string avant = FichierAbime(graine);
         Essai e(avant);
         const std::string apres = e.Fichier();
         const auto boites = e.iu.TextesBoites();
         const bool converti = !boites.empty() && boites[0] == TexteConversion;
         const int taches = converti ? EntierOu(avant, "NombreTâches", 0) : 0;
         const int alertes = EntierOu(avant, "NombreAvertissements", 0);
-        const auto lav = Lignes(avant), lap = Lignes(apres);
+        const auto lav = LignesIni(avant), lap = LignesIni(apres);
         const auto sav = Sections(lav), sap = Sections(lap);
 
         std::set<std::string> changeables;
         for (int n = 0; n < taches; ++n) {
-            changeables.insert(Plie(Utf8VersCp1252("Tâche_" + std::to_string(n))));
+            changeables.insert(PlieNomIni(Utf8VersCp1252("Tâche_" + std::to_string(n))));
             changeables.insert("evenement_" + std::to_string(n));
         }
         for (int n = 0; n < alertes; ++n) {
@@ -434,7 +201,8 @@ TEST(RobustesseConfiguration, ChargementNeChangeQueLaConversionEtLesAlertesInval
             for (const auto& x : l) {
                 if (changeables.contains(x.Section)) continue;
                 if (taches > 0 && x.Section == "config" &&
-                    (x.Cle == "nombreevenements" || x.Cle == Plie(Utf8VersCp1252("NombreTâches"))))
+                    (x.Cle == "nombreevenements" ||
+                     x.Cle == PlieNomIni(Utf8VersCp1252("NombreTâches"))))
                     continue;
                 r.push_back(x);
             }
@@ -450,7 +218,7 @@ TEST(RobustesseConfiguration, ChargementNeChangeQueLaConversionEtLesAlertesInval
         }
         if (converti) {
             for (int n = 0; n < taches; ++n) {
-                EXPECT_FALSE(sap.contains(Plie(Utf8VersCp1252("Tâche_" + std::to_string(n)))))
+                EXPECT_FALSE(sap.contains(PlieNomIni(Utf8VersCp1252("Tâche_" + std::to_string(n)))))
                     << graine;
             }
             EXPECT_EQ(EntierOu(apres, "NombreTâches", 0), 0) << graine;
@@ -459,16 +227,6 @@ TEST(RobustesseConfiguration, ChargementNeChangeQueLaConversionEtLesAlertesInval
 }
 
 namespace {
-// Les textes absents que la sauvegarde n'écrit pas se relisent à leur défaut.
-void AvecDefautsRelus(TEtat& e) {
-    for (auto& i : e.Icones) {
-        if (!i->Nom) i->Nom = "Icone indéfini";
-        if (!i->Ligne) i->Ligne = "Moniplex.exe";
-    }
-    for (auto& v : e.Evenement)
-        if (v->Type == 2 && !v->Nom) v->Nom = "Evénement indéfini";
-}
-
 // Noms des champs qui diffèrent (TConfig s'imprime en octets illisibles).
 std::string Ecarts(const TConfig& a, const TConfig& b) {
     std::string r;
@@ -517,7 +275,8 @@ std::string Ecarts(const TConfig& a, const TConfig& b) {
 std::vector<LigneIni> NonReecrites(const std::vector<LigneIni>& lignes, const TEtat& e) {
     std::set<std::string> sections;
     auto numerotees = [&](const char* prefixe, std::size_t n) {
-        for (std::size_t k = 0; k < n; ++k) sections.insert(Plie(prefixe + std::to_string(k)));
+        for (std::size_t k = 0; k < n; ++k)
+            sections.insert(PlieNomIni(prefixe + std::to_string(k)));
     };
     numerotees("Avertissement_", e.Avertissement.size());
     numerotees("Icone_", e.Icones.size());
@@ -558,7 +317,7 @@ std::vector<LigneIni> NonReecrites(const std::vector<LigneIni>& lignes, const TE
                           "NombreAvertissements",
                           "NombreIcones",
                           "NombreEvenements"})
-        cles.insert("config/" + Plie(Utf8VersCp1252(c)));
+        cles.insert("config/" + PlieNomIni(Utf8VersCp1252(c)));
     for (const char* c : {"fonte/nom", "fonte/taille", "fonte/style", "compresseurs/lha",
                           "compresseurs/arj", "compresseurs/pkzip", "compresseurs/rar"})
         cles.insert(c);
@@ -574,17 +333,11 @@ std::vector<LigneIni> NonReecrites(const std::vector<LigneIni>& lignes, const TE
     }
     return r;
 }
-
-template <typename Liste>
-bool MemesListes(const Liste& a, const Liste& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const auto& x, const auto& y) { return *x == *y; });
-}
 }   // namespace
 
 TEST(RobustesseConfiguration, SauverPuisRechargerRendLesMemesReglages) {
     for (unsigned graine = 1; graine <= NombreFichiers; ++graine) {
-        const std::string avant = Abimer(graine);
+        const std::string avant = FichierAbime(graine);
         Essai e(avant);
         const std::string charge = e.Fichier(), sauve = [&] {
             SauverConfiguration(e.etat);
@@ -602,7 +355,7 @@ TEST(RobustesseConfiguration, SauverPuisRechargerRendLesMemesReglages) {
             EXPECT_TRUE(relu.iu.TextesBoites().empty()) << relu.iu.TextesBoites()[0] << "\n"
                                                         << contexte;
         }
-        EXPECT_EQ(NonReecrites(Lignes(sauve), e.etat), NonReecrites(Lignes(charge), e.etat))
+        EXPECT_EQ(NonReecrites(LignesIni(sauve), e.etat), NonReecrites(LignesIni(charge), e.etat))
             << contexte;
         EXPECT_EQ(Ecarts(relu.etat.Config, e.etat.Config), "") << contexte;
         EXPECT_EQ(relu.etat.Fonte, e.etat.Fonte) << contexte;

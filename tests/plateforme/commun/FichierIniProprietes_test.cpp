@@ -12,173 +12,9 @@
 #include <vector>
 
 #include "plateforme/commun/FichierIni.h"
+#include "support/ModeleIni.h"
 
 namespace {
-bool Blanc(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-std::string Rogne(const std::string& s) {
-    std::size_t d = 0, f = s.size();
-    while (d < f && Blanc(s[d])) ++d;
-    while (f > d && Blanc(s[f - 1])) --f;
-    return s.substr(d, f - d);
-}
-
-// Minuscules comme Windows : ASCII, À..Þ sauf ×, Š Œ Ž Ÿ.
-std::string Plie(const std::string& s) {
-    std::string r;
-    for (char ch : Rogne(s)) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) c += 0x20;
-        else if (c == 0x8A || c == 0x8C || c == 0x8E) c += 0x10;
-        else if (c == 0x9F) c = 0xFF;
-        r += static_cast<char>(c);
-    }
-    return r;
-}
-
-// Le modèle : les lignes du fichier, sans structure gardée.
-class Modele {
-public:
-    explicit Modele(const std::string& octets) {
-        std::size_t pos = 0;
-        while (pos < octets.size()) {
-            std::size_t nl = octets.find('\n', pos);
-            Ligne l;
-            l.texte = octets.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
-            pos = nl == std::string::npos ? octets.size() : nl + 1;
-            if (nl != std::string::npos) l.fin = "\n";
-            if (!l.texte.empty() && l.texte.back() == '\r') {
-                l.texte.pop_back();
-                l.fin = "\r" + l.fin;
-            }
-            lignes_.push_back(l);
-        }
-    }
-
-    std::string Octets() const {
-        std::string r;
-        for (const auto& l : lignes_) r += l.texte + l.fin;
-        return r;
-    }
-
-    std::optional<std::string> Lire(const std::string& section, const std::string& cle) const {
-        std::size_t k = PremiereCle(section, cle);
-        if (k == Aucune) return std::nullopt;
-        std::string v = Rogne(lignes_[k].texte.substr(lignes_[k].texte.find('=') + 1));
-        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-        return v;
-    }
-
-    void Ecrire(const std::string& section, const std::string& cle, const std::string& valeur) {
-        std::string ecrite = valeur;
-        if (!valeur.empty() &&
-            (Blanc(valeur.front()) || Blanc(valeur.back()) ||
-             (valeur.size() >= 2 && valeur.front() == '"' && valeur.back() == '"')))
-            ecrite = '"' + valeur + '"';
-        const std::string ligneNeuve = Rogne(cle) + "=" + ecrite;
-
-        std::size_t debut = Entete(section);
-        if (debut == Aucune) {
-            // Section neuve en fin, après une ligne vide.
-            std::string fin = FinDuFichier();
-            if (!lignes_.empty()) {
-                Ligne& derniere = lignes_.back();
-                Completer(derniere);
-                fin = derniere.fin;
-                if (!Rogne(derniere.texte).empty()) lignes_.push_back({"", fin});
-            }
-            lignes_.push_back({"[" + Rogne(section) + "]", fin});
-            lignes_.push_back({ligneNeuve, fin});
-            return;
-        }
-        std::size_t k = PremiereCle(section, cle);
-        if (k != Aucune) {
-            std::string& t = lignes_[k].texte;
-            std::size_t d = t.find('=') + 1, f = t.size();
-            while (d < f && Blanc(t[d])) ++d;
-            while (f > d && Blanc(t[f - 1])) --f;
-            t = t.substr(0, d) + ecrite + t.substr(f);
-            return;
-        }
-        // Après la dernière ligne de clé de la section, l'en-tête à défaut.
-        std::size_t voisine = debut;
-        for (std::size_t i = debut + 1, fin = FinSection(debut); i < fin; ++i)
-            if (NomCle(lignes_[i].texte)) voisine = i;
-        Completer(lignes_[voisine]);
-        lignes_.insert(lignes_.begin() + static_cast<std::ptrdiff_t>(voisine) + 1,
-                       {ligneNeuve, lignes_[voisine].fin});
-    }
-
-    void SupprimerCle(const std::string& section, const std::string& cle) {
-        std::size_t debut = Entete(section);
-        if (debut == Aucune) return;
-        const std::string nom = Plie(cle);
-        for (std::size_t i = FinSection(debut); i-- > debut + 1;)
-            if (NomCle(lignes_[i].texte) == nom)
-                lignes_.erase(lignes_.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-
-    void SupprimerSection(const std::string& section) {
-        for (std::size_t d; (d = Entete(section)) != Aucune;)
-            lignes_.erase(lignes_.begin() + static_cast<std::ptrdiff_t>(d),
-                          lignes_.begin() + static_cast<std::ptrdiff_t>(FinSection(d)));
-    }
-
-private:
-    static constexpr std::size_t Aucune = static_cast<std::size_t>(-1);
-    struct Ligne {
-        std::string texte, fin;
-    };
-
-    static std::optional<std::string> NomEntete(const std::string& texte) {
-        std::size_t i = texte.find_first_not_of(" \t\r");
-        if (i == std::string::npos || texte[i] != '[') return std::nullopt;
-        std::size_t j = texte.find(']', i);
-        if (j == std::string::npos) return std::nullopt;
-        return Plie(texte.substr(i + 1, j - i - 1));
-    }
-    static std::optional<std::string> NomCle(const std::string& texte) {
-        std::size_t i = texte.find_first_not_of(" \t\r");
-        if (i == std::string::npos || texte[i] == ';' || texte[i] == '[') return std::nullopt;
-        std::size_t egal = texte.find('=');
-        if (egal == std::string::npos || Plie(texte.substr(0, egal)).empty()) return std::nullopt;
-        return Plie(texte.substr(0, egal));
-    }
-    std::size_t Entete(const std::string& section) const {
-        const std::string nom = Plie(section);
-        for (std::size_t i = 0; i < lignes_.size(); ++i)
-            if (NomEntete(lignes_[i].texte) == nom) return i;
-        return Aucune;
-    }
-    std::size_t FinSection(std::size_t entete) const {
-        std::size_t i = entete + 1;
-        while (i < lignes_.size() && !NomEntete(lignes_[i].texte)) ++i;
-        return i;
-    }
-    std::size_t PremiereCle(const std::string& section, const std::string& cle) const {
-        std::size_t debut = Entete(section);
-        if (debut == Aucune) return Aucune;
-        const std::string nom = Plie(cle);
-        for (std::size_t i = debut + 1, fin = FinSection(debut); i < fin; ++i)
-            if (NomCle(lignes_[i].texte) == nom) return i;
-        return Aucune;
-    }
-    // Fin de ligne d'une ligne ajoutée sans voisine qui en donne une : celle
-    // de la première ligne du fichier, CRLF à défaut.
-    std::string FinDuFichier() const {
-        for (const auto& l : lignes_)
-            if (!l.fin.empty()) return l.fin == "\r" ? "\r\n" : l.fin;
-        return "\r\n";
-    }
-    // Une ligne qui en reçoit une autre après elle doit finir par LF.
-    void Completer(Ligne& l) const {
-        if (l.fin.empty()) l.fin = FinDuFichier();
-        else if (l.fin == "\r") l.fin = "\r\n";
-    }
-
-    std::vector<Ligne> lignes_;
-};
-
 // Petit alphabet en octets 1252 : casses mêlées, lettres accentuées.
 const std::vector<std::string> Sections = {"S",        "s",        " S ", "S\xE9", "S\xC9",
                                            "\x8Cuvre", "\x9Cuvre", "T",   "[S",    "U"};
@@ -255,7 +91,7 @@ std::string Visible(const std::string& s) {
 
 // Toutes les lectures de l'alphabet, du modèle une fois, comparées au moteur.
 using Lectures = std::vector<std::optional<std::string>>;
-Lectures LecturesDe(const Modele& m) {
+Lectures LecturesDe(const ModeleIni& m) {
     Lectures r;
     for (const auto& s : Sections)
         for (const auto& c : Cles) r.push_back(m.Lire(s, c));
@@ -284,7 +120,7 @@ TEST(FichierIniProprietes, SuitesAleatoiresCommeLeModeleNaif) {
         const bool gros = graine % 4 == 0;
         const std::string depart = TexteDeDepart(alea, gros);
         FichierIni ini = FichierIni::Analyser(depart);
-        Modele modele(depart);
+        ModeleIni modele(depart);
         ASSERT_EQ(ini.Serialiser(), depart) << "graine " << graine;
         std::string journal = "départ " + Visible(depart) + "\n";
         // Sur un gros fichier, moins de pas, plus de sections ôtées.

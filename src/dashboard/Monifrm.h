@@ -121,6 +121,7 @@ private:
                       const QRect& zone);
 
     std::vector<Ligne> lignes_;
+    QRect attente_;        // dernier rectangle demandé depuis la dernière peinture
     TFonteRapide fonte_;   // celle des libellés, presque toujours une seule
 };
 

@@ -10,6 +10,7 @@
 #include <QStyleOptionFocusRect>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "dashboard/Jauge.h"
@@ -119,17 +120,31 @@ void TPanneauTableau::RetirerLigne(const QFrame* cadre) {
     std::erase_if(lignes_, [cadre](const Ligne& l) { return l.Cadre == cadre; });
 }
 
+namespace {
+std::int64_t Aire(const QRect& r) { return std::int64_t(r.width()) * r.height(); }
+}   // namespace
+
 void TPanneauTableau::Endommager(const QRect& zone) {
     if (zone.isEmpty() || !isVisible()) return;
     // Un seul rectangle par ligne changée (texte et barre ensemble) : une
     // seule image de plus à pousser au serveur X.
+    QRect demande = zone;
     for (Ligne& l : lignes_)
         if (!l.Cadre->isHidden() && l.Cadre->geometry().contains(zone)) {
             l.Attente |= zone;
-            update(l.Attente);
-            return;
+            demande = l.Attente;
+            break;
         }
-    update(zone);
+    // Deux lignes voisines changées au même battement (les deux mémoires) :
+    // un seul rectangle aussi, tant qu'il ne couvre guère plus que ce qui a
+    // changé ; loin l'une de l'autre, les lignes d'entre elles seraient
+    // repeintes pour rien.
+    if (!attente_.isEmpty()) {
+        const QRect ensemble = attente_ | demande;
+        if (Aire(ensemble) <= 2 * (Aire(attente_) + Aire(demande))) demande = ensemble;
+    }
+    attente_ = demande;
+    update(demande);
 }
 
 TPanneauTableau::Ligne* TPanneauTableau::LigneDe(const QWidget* controle, TTexteLigne** texte) {
@@ -207,6 +222,7 @@ void PeindreBord(QPainter& p, const QRect& r, const QPalette& pal, bool creux) {
 // l'une de l'autre ne font pas repeindre celles d'entre elles.
 void TPanneauTableau::paintEvent(QPaintEvent* evenement) {
     for (Ligne& ligne : lignes_) ligne.Attente = QRect();
+    attente_ = QRect();
     QPainter p(this);
     const QBrush face = palette().brush(QPalette::Button);
     const QRect interieur = rect().adjusted(1, 1, -1, -1);

@@ -225,6 +225,31 @@ TEST_F(Tableau, UnRafraichissementNeRepeintQueCeQuiAChange) {
     EXPECT_TRUE(place.contains(zone))
         << zone.x() << "," << zone.y() << " " << zone.width() << "x" << zone.height();
     EXPECT_LT(zone.width(), place.width() / 2);
+
+    // Les deux mémoires, lignes voisines, changent ensemble : un seul
+    // rectangle (une seule image pour le serveur X). Une ligne loin de la
+    // mémoire (USER, quatre lignes plus bas) garde le sien : les lignes
+    // d'entre elles ne sont pas repeintes.
+    struct Cas {
+        const char* nom;
+        bool physique, user;
+        int rectangles;
+    };
+    for (const Cas c : {Cas{"mémoires voisines", true, false, 1},
+                        Cas{"mémoire et USER", false, true, 2}}) {
+        espion.Zones.clear();
+        p.memoireSimulee.MemoireLibre += 4096;
+        if (c.physique) p.memoireSimulee.Info.PagesLibres += 1;
+        if (c.user) p.memoireSimulee.Ressources[2] -= 1;
+        fenetre->MinuterieTimer();
+        QCoreApplication::sendPostedEvents();
+        ASSERT_EQ(espion.Zones.size(), 1u) << c.nom;
+        EXPECT_EQ(espion.Zones[0].rectCount(), c.rectangles) << c.nom;
+        const QRect tout = espion.Zones[0].boundingRect();
+        EXPECT_TRUE(tout.intersects(mem->geometry())) << c.nom;
+        if (c.physique) EXPECT_TRUE(tout.intersects(Geometrie("RealMemLabel"))) << c.nom;
+        if (c.user) EXPECT_TRUE(tout.intersects(Geometrie("UserLabel"))) << c.nom;
+    }
 }
 
 // À 100 %, le nom de la ressource ne mord pas sur la valeur centrée, dans

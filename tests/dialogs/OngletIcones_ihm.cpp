@@ -27,21 +27,9 @@
 #include "icons/Icone.h"
 #include "support/MachineSimulee.h"
 #include "support/RepertoireTemporaire.h"
+#include "support/TableauIconesEssai.h"
 
 namespace {
-
-struct TableauEssai : ITableauIcones {
-    bool TableauVisible() override { return false; }
-    void DonnerFocusTableau() override {}
-    TailleEcran Ecran() override { return {640, 480}; }
-};
-
-std::vector<TIconeForm*> Fenetres() {
-    std::vector<TIconeForm*> v;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<TIconeForm*>(w)) v.push_back(f);
-    return v;
-}
 
 TIconeForm* FenetreNommee(const QString& nom) {
     for (TIconeForm* f : Fenetres())

@@ -24,27 +24,13 @@
 #include "icons/Icone.h"
 #include "support/MachineSimulee.h"
 #include "support/RepertoireTemporaire.h"
+#include "support/TableauIconesEssai.h"
 
 namespace {
 
-struct TableauEssai : ITableauIcones {
-    bool visible = true;
-    int focus = 0;
-    bool TableauVisible() override { return visible; }
-    void DonnerFocusTableau() override { ++focus; }
-    TailleEcran Ecran() override { return {640, 480}; }
-};
-
-std::vector<TIconeForm*> Fenetres() {
-    std::vector<TIconeForm*> v;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<TIconeForm*>(w)) v.push_back(f);
-    return v;
-}
-
 class FenetreIcone : public SurMachineSimulee {
 protected:
-    TableauEssai tableau;
+    TableauEssai tableau{true};   // tableau de bord visible
 
     void TearDown() override { DetruireFenetresIcones(etat); }
 
@@ -229,7 +215,7 @@ TEST_F(ImageFichier, LaFenetrePeintLImageAgrandie) {
     PlateformeSimulee p;
     InterfaceEnregistreuse iu;
     TEtat etat(p, iu);
-    TableauEssai tableau;
+    TableauEssai tableau{true};   // tableau de bord visible
     TIconeForm* f = CreerFenetreIcone(etat, tableau, "Vert", Chemin("vert.ico").toStdString(), 0);
     const QImage apercu = f->Apercu().toImage();
     EXPECT_EQ(f->Apercu().deviceIndependentSize().toSize(),

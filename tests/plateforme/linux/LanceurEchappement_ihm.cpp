@@ -18,16 +18,11 @@
 #include "icons/Icone.h"
 #include "plateforme/linux/PlateformeLinux.h"
 #include "support/InterfaceEnregistreuse.h"
+#include "support/TableauIconesEssai.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TableauEssai : ITableauIcones {
-    bool TableauVisible() override { return false; }
-    void DonnerFocusTableau() override {}
-    TailleEcran Ecran() override { return {640, 480}; }
-};
 
 class LanceurEchappement : public ::testing::Test {
 protected:

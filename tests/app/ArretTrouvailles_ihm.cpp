@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "ProgrammeReel.h"
 #include "support/Fichiers.h"
 #include "support/RepertoireTemporaire.h"
 
@@ -26,47 +27,21 @@ namespace fs = std::filesystem;
 
 class ArretAuDemarrage : public ::testing::Test {
 protected:
-    RepertoireTemporaire racine{"moniplex-arret-demarrage"};
+    ProgrammeReel programme{"moniplex-arret-demarrage"};
+    const RepertoireTemporaire& racine = programme.Racine();
 
-    void SetUp() override {
-        for (const char* d : {"config/moniplex", "etat", "donnees", "execution"})
-            fs::create_directories(racine / d);
-        chmod((racine / "execution").c_str(), 0700);
-    }
-
-    pid_t Lancer() {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            setenv("XDG_CONFIG_HOME", (racine / "config").c_str(), 1);
-            setenv("XDG_STATE_HOME", (racine / "etat").c_str(), 1);
-            setenv("XDG_DATA_HOME", (racine / "donnees").c_str(), 1);
-            setenv("XDG_RUNTIME_DIR", (racine / "execution").c_str(), 1);
-            unsetenv("MONIPLEX_SIMULATION");
-            execl(MPX_MONIPLEX, MPX_MONIPLEX, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        return pid;
-    }
+    pid_t Lancer() const { return programme.Lancer(); }
 
     // SIGTERM une fois la boîte ouverte, puis 20 s au plus pour finir.
     void TerminerPendantLaBoite(pid_t pid) {
         ASSERT_GT(pid, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         ASSERT_EQ(kill(pid, SIGTERM), 0);
-        const auto envoi = std::chrono::steady_clock::now();
-        int statut = 0;
-        pid_t fini = 0;
-        while ((fini = waitpid(pid, &statut, WNOHANG)) == 0 &&
-               std::chrono::steady_clock::now() - envoi < std::chrono::seconds(20))
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (fini == 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &statut, 0);
-            FAIL() << "toujours là 20 s après SIGTERM, la boîte du démarrage ouverte";
-        }
-        ASSERT_TRUE(WIFEXITED(statut)) << "tué par le signal " << WTERMSIG(statut);
-        EXPECT_EQ(WEXITSTATUS(statut), 0);
+        const ProgrammeReel::Fin fin = ProgrammeReel::Attendre(pid, std::chrono::seconds(20),
+                                                               std::chrono::milliseconds(10));
+        if (!fin.Finie) FAIL() << "toujours là 20 s après SIGTERM, la boîte du démarrage ouverte";
+        ASSERT_TRUE(WIFEXITED(fin.Statut)) << "tué par le signal " << WTERMSIG(fin.Statut);
+        EXPECT_EQ(WEXITSTATUS(fin.Statut), 0);
     }
 };
 

@@ -1,0 +1,69 @@
+// Le vrai programme (MPX_MONIPLEX), hors écran, dans ses propres répertoires
+// XDG sous un répertoire temporaire ; et l'attente de sa fin.
+#pragma once
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "support/RepertoireTemporaire.h"
+
+class ProgrammeReel {
+public:
+    explicit ProgrammeReel(const std::string& prefixe) : racine_(prefixe) {
+        for (const char* d : {"config/moniplex", "etat", "donnees", "execution"})
+            std::filesystem::create_directories(racine_ / d);
+        chmod((racine_ / "execution").c_str(), 0700);
+    }
+
+    const RepertoireTemporaire& Racine() const { return racine_; }
+
+    pid_t Lancer() const {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            setenv("XDG_CONFIG_HOME", (racine_ / "config").c_str(), 1);
+            setenv("XDG_STATE_HOME", (racine_ / "etat").c_str(), 1);
+            setenv("XDG_DATA_HOME", (racine_ / "donnees").c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", (racine_ / "execution").c_str(), 1);
+            unsetenv("MONIPLEX_SIMULATION");
+            execl(MPX_MONIPLEX, MPX_MONIPLEX, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        return pid;
+    }
+
+    // Fin du processus attendue au plus `limite`, relevée tous les `pas` ;
+    // au-delà, il est tué (SIGKILL) et Finie reste faux.
+    struct Fin {
+        bool Finie = false;
+        int Statut = 0;
+        std::chrono::milliseconds Duree{0};
+    };
+    static Fin Attendre(pid_t pid, std::chrono::seconds limite, std::chrono::milliseconds pas) {
+        Fin f;
+        const auto debut = std::chrono::steady_clock::now();
+        pid_t fini = 0;
+        while ((fini = waitpid(pid, &f.Statut, WNOHANG)) == 0 &&
+               std::chrono::steady_clock::now() - debut < limite)
+            std::this_thread::sleep_for(pas);
+        f.Duree = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - debut);
+        f.Finie = fini != 0;
+        if (!f.Finie) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &f.Statut, 0);
+        }
+        return f;
+    }
+
+private:
+    RepertoireTemporaire racine_;
+};

@@ -334,6 +334,37 @@ public:
 };
 
 // ---------------------------------------------------------------------------
+// Manières de la machine : ce que son utilisateur attend. Une machine
+// Windows (la simulée) garde les règles de 1996 à la lettre ; l'hôte Linux
+// prend celles d'un bureau d'aujourd'hui là où les anciennes feraient du
+// tort (un chemin coupé, un nombre coupé, un filtre « *.exe »...). Le choix
+// vient de la plate-forme construite, jamais de la compilation ; un test
+// peut changer une manière seule sur la machine simulée.
+struct Usages {
+    // Plus long chemin qu'un dialogue des fichiers ou une zone accepte.
+    std::size_t LongueurCheminMax = 79;
+    // Lignes, fenêtre et boutons du tableau de bord élargis quand un texte
+    // ne tient plus (sinon, la géométrie fixe des 165 pixels).
+    bool LargeursSouples = false;
+    // « Quitter » demande s'il faut enregistrer des réglages appliqués par
+    // « Ok » et pas encore écrits.
+    bool ConfirmerReglagesNonEnregistres = false;
+    // Textes, menus, sélecteurs de fichiers et seuils d'un bureau Linux
+    // (sinon ceux de Windows 3.1).
+    bool BureauLinux = false;
+
+    static Usages Windows() { return {}; }
+    static Usages Linux() {
+        Usages u;
+        u.LongueurCheminMax = 4095;   // PATH_MAX, moins le zéro final
+        u.LargeursSouples = true;
+        u.ConfirmerReglagesNonEnregistres = true;
+        u.BureauLinux = true;
+        return u;
+    }
+};
+
+// ---------------------------------------------------------------------------
 // L'ensemble des services d'une machine. Un service absent lève
 // ServiceAbsent à l'usage. Les réalisations possèdent leurs services et
 // branchent ici des pointeurs vers eux.
@@ -359,6 +390,10 @@ public:
     bool ADisques() const { return disques_ != nullptr; }
     bool ALanceur() const { return lanceur_ != nullptr; }
 
+    // Manières de la machine (voir Usages) ; modifiables par les tests.
+    const ::Usages& Usages() const { return usages_; }
+    ::Usages& Usages() { return usages_; }
+
 protected:
     // Branche un service quand la classe réalise bien l'interface (un
     // service pas encore écrit reste absent).
@@ -379,6 +414,7 @@ protected:
     IInstance* instance_ = nullptr;
     ISession* session_ = nullptr;
     IEcran* ecran_ = nullptr;
+    ::Usages usages_ = ::Usages::Windows();
 
 private:
     template <class T>

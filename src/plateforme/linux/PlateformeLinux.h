@@ -34,6 +34,7 @@ class PlateformeLinux : public Plateforme {
 public:
     explicit PlateformeLinux(CheminsLinux chemins = CheminsLinux::DepuisEnvironnement())
         : chemins(std::move(chemins)) {
+        usages_ = ::Usages::Linux();
         Brancher(profils_, profilsLinux);
         Brancher(horloge_, horlogeLinux);
         Brancher(regional_, regionalLinux);

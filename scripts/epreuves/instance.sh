@@ -6,8 +6,8 @@
 # - un tableau de bord tué par SIGKILL n'empêche pas le démarrage suivant ;
 # - un verrou posé par un autre utilisateur (uid 65534, en root) : fichier,
 #   lien, répertoire d'exécution, sous-répertoire d'un répertoire partagé ;
-#   le programme refuse de démarrer, avec un message en français, sans
-#   tableau de bord.
+#   le programme refuse de démarrer, avec un message en français (sortie
+#   d'erreur et boîte), sans tableau de bord.
 # Un tableau de bord se reconnaît du dehors : il garde /proc/meminfo ouvert
 # (relu à chaque rafraîchissement) et tient le verrou (/proc/locks).
 #   instance.sh [démarrages]
@@ -117,12 +117,26 @@ kill -KILL "$dernier" 2>/dev/null || true
 
 # --- Verrous posés par un autre utilisateur : refus en français, aucun tableau de bord.
 autre=65534
+# Le refus s'écrit sur la sortie d'erreur et se montre dans une boîte (lancé
+# du menu du bureau, personne ne lit la sortie d'erreur) : la boîte ouverte,
+# SIGTERM la ferme comme le bouton OK, et le code reste 1.
 refuser() {  # refuser <cas> <texte attendu>
-  local cas="$1" attendu="$2" code=0
-  timeout -k 2 15 "$moniplex" >"$travail/$cas.sortie" 2>"$travail/$cas.erreurs" || code=$?
+  local cas="$1" attendu="$2" code=0 boite=non p t
+  "$moniplex" >"$travail/$cas.sortie" 2>"$travail/$cas.erreurs" &
+  p=$!
+  pids+=("$p")
+  for ((t = 0; t < 100; t++)); do
+    [[ -s "$travail/$cas.erreurs" ]] && break
+    sleep 0.1
+  done
+  sleep 0.5
+  if vivant "$p" && ! est_tableau "$p"; then boite=oui; fi
+  kill -TERM "$p" 2>/dev/null || true
+  wait "$p" || code=$?
   local message
   message=$(head -c 300 "$travail/$cas.erreurs")
-  echo "  $cas : code $code, « $message »"
+  echo "  $cas : boîte $boite, code $code, « $message »"
+  verifier "$cas : boîte du refus ouverte" test "$boite" = oui
   verifier "$cas : refus (code 1)" test "$code" -eq 1
   verifier "$cas : message en français" grep -q "^Moniplex ne peut pas démarrer : .*$attendu" "$travail/$cas.erreurs"
 }

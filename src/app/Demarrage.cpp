@@ -122,7 +122,11 @@ IssueDemarrage Demarrer(TEtat& etat, std::ostream& erreurs) {
     }
     if (instance.Issue == IssueInstance::Impossible) {
         // Mieux vaut ne pas démarrer que tourner deux fois sans le savoir.
-        erreurs << "Moniplex ne peut pas démarrer : " << instance.Raison << ".\n" << std::flush;
+        // Lancé depuis le menu du bureau, personne ne lit la sortie d'erreur :
+        // le refus se montre aussi dans une boîte.
+        const std::string texte = "Moniplex ne peut pas démarrer : " + instance.Raison + ".";
+        erreurs << texte << "\n" << std::flush;
+        BoiteMessage(etat, texte, TitreDemarrageImpossible, Boite::OK | Boite::IconeArret, 0);
         return IssueDemarrage::VerrouImpossible;
     }
     if (!PreparerTextes(etat)) return IssueDemarrage::CreditsAlteres;

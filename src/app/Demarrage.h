@@ -28,6 +28,7 @@ bool PreparerTextes(TEtat& etat);
 
 inline constexpr const char* TexteDejaLance = "Moniplex est déjà lancé.";
 inline constexpr const char* TitreDejaLance = "Duplication impossible";
+inline constexpr const char* TitreDemarrageImpossible = "Démarrage impossible";
 
 // Brouillage des crédits : un octet clair ne paraît pas dans le programme,
 // et l'empreinte du texte clair trahit toute retouche des octets rangés.

@@ -70,7 +70,7 @@ TEST(Demarrer, DeuxiemeInstanceMontreLeMessageEtSArrete) {
     EXPECT_TRUE(m.etat.TexteAPropos.empty());
 }
 
-TEST(Demarrer, VerrouInutilisableRefuseDeDemarrerSansBoite) {
+TEST(Demarrer, VerrouInutilisableRefuseDeDemarrerEtLeDitDansUneBoite) {
     Machine m;
     m.p.instanceSimulee.VerrouImpossible =
         "le répertoire « /tmp/moniplex-1000 » appartient à un autre utilisateur";
@@ -81,7 +81,14 @@ TEST(Demarrer, VerrouInutilisableRefuseDeDemarrerSansBoite) {
     EXPECT_EQ(erreurs.str(),
               "Moniplex ne peut pas démarrer : le répertoire « /tmp/moniplex-1000 » "
               "appartient à un autre utilisateur.\n");
-    EXPECT_TRUE(m.iu.Appels.empty());
+    // Lancé depuis le menu du bureau, la sortie d'erreur ne se voit pas.
+    ASSERT_EQ(m.iu.Appels.size(), 1u);
+    EXPECT_EQ(m.iu.Appels[0].Genre, GenreAppel::BoiteMessage);
+    EXPECT_EQ(m.iu.Appels[0].Texte,
+              "Moniplex ne peut pas démarrer : le répertoire « /tmp/moniplex-1000 » "
+              "appartient à un autre utilisateur.");
+    EXPECT_EQ(m.iu.Appels[0].Titre, "Démarrage impossible");
+    EXPECT_EQ(m.iu.Appels[0].Drapeaux, Boite::OK | Boite::IconeArret);
     EXPECT_TRUE(m.etat.TexteAPropos.empty());
     EXPECT_EQ(CodeSortie(IssueDemarrage::DejaLance), 0);
     EXPECT_EQ(CodeSortie(IssueDemarrage::CreditsAlteres), 0);

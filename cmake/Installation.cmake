@@ -155,7 +155,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Chargés à l'exécution, invisibles de dpkg-shlibdeps : la plate-forme xcb de
-# Qt ; les sons du thème et xdg-open (documents, journal) sont conseillés.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# Qt et ses traductions françaises ; les sons du thème et xdg-open
+# (documents, journal) sont conseillés.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, sound-theme-freedesktop, libcanberra-pulse")
 include(CPack)

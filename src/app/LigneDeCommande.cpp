@@ -9,6 +9,13 @@
 
 namespace {
 
+// Comme « --version » des outils GNU : la licence et l'absence de garantie.
+constexpr const char* TexteLicence =
+    "Logiciel libre sous licence GNU GPL, version 3 ou ultérieure "
+    "<https://www.gnu.org/licenses/gpl-3.0.html>.\n"
+    "Vous êtes libre de le modifier et de le redistribuer. Il n'y a AUCUNE GARANTIE,\n"
+    "dans la mesure de ce que permet la loi.\n";
+
 // Options que QApplication lit elle-même (sous « -x » comme « --x ») ;
 // celles de la première liste prennent la valeur qui suit.
 constexpr std::array<std::string_view, 16> OptionsQtAValeur = {"platform",
@@ -91,7 +98,9 @@ ResultatLigne LireLigneDeCommande(const std::vector<std::string>& arguments,
         if (a == "-h" || a == "--help") return {ActionLigne::Aide, TexteAide(), 0};
         if (a == "--version")
             return {ActionLigne::Version,
-                    std::string("Moniplex ") + VersionMoniplex() + "\nQt " + versionQt + "\n", 0};
+                    std::string("Moniplex ") + VersionMoniplex() + "\nQt " + versionQt + "\n" +
+                        TexteLicence,
+                    0};
         // Qt lit « --platform » comme « -platform ».
         std::string_view nom(a);
         nom.remove_prefix(a.compare(0, 2, "--") == 0 ? 2 : 1);

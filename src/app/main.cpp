@@ -18,6 +18,7 @@
 #include "app/InterfaceQt.h"
 #include "app/LigneDeCommande.h"
 #include "app/SignauxArretQt.h"
+#include "app/TraductionsQt.h"
 #include "config/ClesConfig.h"
 #include "config/Etat.h"
 #include "config/Profil.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
     ChoisirTransportImages(*plateforme, variables);
     QApplication application(argc, argv);
     variables.Retirer();
+    ChargerTraductionsQt(application);
     // L'icône du programme, sur la fenêtre et sur chaque boîte de message.
     // Lue comme PNG, sans sonder ni charger les modules d'images (SVG, JPEG...),
     // dans les tailles que montrent barres et sélecteurs de fenêtres : chaque

@@ -57,7 +57,12 @@ TEST(LigneDeCommande, ActionsEtCodes) {
 TEST(LigneDeCommande, Textes) {
     EXPECT_STREQ(VersionMoniplex(), MONIPLEX_VERSION);   // la version du projet dans CMake
     EXPECT_EQ(LireLigneDeCommande({"--version"}, "6.4.2").Texte,
-              std::string("Moniplex ") + MONIPLEX_VERSION + "\nQt 6.4.2\n");
+              std::string("Moniplex ") + MONIPLEX_VERSION +
+                  "\nQt 6.4.2\n"
+                  "Logiciel libre sous licence GNU GPL, version 3 ou ultérieure "
+                  "<https://www.gnu.org/licenses/gpl-3.0.html>.\n"
+                  "Vous êtes libre de le modifier et de le redistribuer. Il n'y a AUCUNE "
+                  "GARANTIE,\ndans la mesure de ce que permet la loi.\n");
     EXPECT_EQ(LireLigneDeCommande({"--aide"}, "6.4.2").Texte,
               "moniplex : option inconnue « --aide »\n"
               "Essayez « moniplex --help » pour en savoir plus.\n");

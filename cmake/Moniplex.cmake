@@ -2,6 +2,11 @@
 
 add_library(mpx_options INTERFACE)
 target_compile_options(mpx_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+# Les en-têtes de Qt, de GoogleTest et de la bibliothèque standard sont des
+# inclusions du système : seul notre code peut faire échouer la construction.
+if(MONIPLEX_AVERTISSEMENTS_FATALS)
+  target_compile_options(mpx_options INTERFACE -Werror)
+endif()
 
 # Passe de vérification : chaque cible se lie à mpx_options (directement ou par
 # ses bibliothèques), donc bibliothèques, tests et programmes sont tous

@@ -25,7 +25,8 @@ TEST(TraductionsQt, DialogueDesFichiersEtBoutonsStandardEnFrancais) {
     auto* boutons = dialogue.findChild<QDialogButtonBox*>();
     ASSERT_NE(boutons, nullptr);
     ASSERT_NE(boutons->button(QDialogButtonBox::Cancel), nullptr);
-    EXPECT_EQ(boutons->button(QDialogButtonBox::Cancel)->text().remove(u'&'), QStringLiteral("Annuler"));
+    EXPECT_EQ(boutons->button(QDialogButtonBox::Cancel)->text().remove(u'&'),
+              QStringLiteral("Annuler"));
     dialogue.reject();
 
     QMessageBox boite(QMessageBox::Question, QStringLiteral("Moniplex"), QStringLiteral("?"),

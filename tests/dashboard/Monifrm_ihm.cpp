@@ -235,8 +235,8 @@ TEST_F(Tableau, UnRafraichissementNeRepeintQueCeQuiAChange) {
         bool physique, user;
         int rectangles;
     };
-    for (const Cas c : {Cas{"mémoires voisines", true, false, 1},
-                        Cas{"mémoire et USER", false, true, 2}}) {
+    for (const Cas c :
+         {Cas{"mémoires voisines", true, false, 1}, Cas{"mémoire et USER", false, true, 2}}) {
         espion.Zones.clear();
         p.memoireSimulee.MemoireLibre += 4096;
         if (c.physique) p.memoireSimulee.Info.PagesLibres += 1;

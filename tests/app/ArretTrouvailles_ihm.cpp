@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -32,10 +33,38 @@ protected:
 
     pid_t Lancer() const { return programme.Lancer(); }
 
+    // La boîte est ouverte quand le fil principal attend dans la boucle
+    // d'événements de la boîte (poll), sans plus consommer de processeur :
+    // avant elle, le démarrage ne fait que calculer et charger.
+    static bool AttendDansSaBoucle(pid_t pid, unsigned long long& precedent) {
+        const std::string d = "/proc/" + std::to_string(pid);
+        const std::string attente = LireOctets(d + "/wchan");
+        const std::string stat = LireOctets(d + "/stat");
+        const std::size_t fin = stat.rfind(')');
+        if (fin == std::string::npos || attente.find("poll") == std::string::npos) return false;
+        // Champs 14 et 15 (utime, stime), comptés après le nom entre parenthèses.
+        std::istringstream champs(stat.substr(fin + 2));
+        std::string c;
+        unsigned long long temps = 0, v = 0;
+        for (int i = 3; i <= 15 && champs >> c; ++i)
+            if (i >= 14 && (std::istringstream(c) >> v)) temps += v;
+        const bool immobile = temps == precedent;
+        precedent = temps;
+        return immobile;
+    }
+
     // SIGTERM une fois la boîte ouverte, puis 20 s au plus pour finir.
     void TerminerPendantLaBoite(pid_t pid) {
         ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        int immobile = 0;
+        unsigned long long temps = ~0ULL;
+        const auto debut = std::chrono::steady_clock::now();
+        while (immobile < 3 &&
+               std::chrono::steady_clock::now() - debut < std::chrono::seconds(20)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            immobile = AttendDansSaBoucle(pid, temps) ? immobile + 1 : 0;
+        }
+        ASSERT_EQ(immobile, 3) << "la boîte du démarrage ne s'est pas ouverte en 20 s";
         ASSERT_EQ(kill(pid, SIGTERM), 0);
         const ProgrammeReel::Fin fin = ProgrammeReel::Attendre(pid, std::chrono::seconds(20),
                                                                std::chrono::milliseconds(10));

@@ -2,19 +2,9 @@
 
 #include "MachineAgenda.h"
 #include "plateforme/simulee/HorlogeSimulee.h"
+#include "support/Dates.h"
 
 namespace {
-
-DateHeure Le(int annee, int mois, int jour, int heure = 12, int minute = 0) {
-    DateHeure d;
-    d.Annee = annee;
-    d.Mois = mois;
-    d.Jour = jour;
-    d.Heure = heure;
-    d.Minute = minute;
-    d.JourSemaine = JourDeLaSemaine(annee, mois, jour);
-    return d;
-}
 
 TEST(EvenementEchu, MoisJoursEtHeures) {
     const DateHeure samedi = Le(1996, 11, 23, 12, 5);   // samedi 23 novembre 1996, 12:05

@@ -11,18 +11,9 @@
 
 #include "dashboard/Cycle.h"
 #include "support/MachineSimulee.h"
+#include "support/VueLigneEnregistreuse.h"
 
 namespace {
-
-struct VueLigneEnregistreuse : IVueLigne {
-    std::vector<std::string> Textes, Bulles;
-    std::vector<int> Jauges;
-    void EcrireTexte(const std::string& t) override { Textes.push_back(t); }
-    void EcrireBulle(const std::string& b) override { Bulles.push_back(b); }
-    void DessinerJauge(int p) override { Jauges.push_back(p); }
-    bool Touchee() const { return !Textes.empty() || !Bulles.empty() || !Jauges.empty(); }
-    void Effacer() { Textes.clear(), Bulles.clear(), Jauges.clear(); }
-};
 
 struct VueTableauEnregistreuse : IVueTableau {
     std::array<VueLigneEnregistreuse, 5> Lignes;

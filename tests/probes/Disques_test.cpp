@@ -6,18 +6,10 @@
 #include "probes/Disques.h"
 #include "socle/Erreurs.h"
 #include "socle/Vues.h"
+#include "support/VueLigneEnregistreuse.h"
 
 namespace {
-// Vue de ligne qui note chaque écriture.
-struct VueEnregistreuse : IVueLigne {
-    std::vector<std::string> Textes, Bulles;
-    std::vector<int> Jauges;
-    void EcrireTexte(const std::string& t) override { Textes.push_back(t); }
-    void EcrireBulle(const std::string& b) override { Bulles.push_back(b); }
-    void DessinerJauge(int p) override { Jauges.push_back(p); }
-    bool Intacte() const { return Textes.empty() && Bulles.empty() && Jauges.empty(); }
-    void Effacer() { *this = VueEnregistreuse(); }
-};
+using VueEnregistreuse = VueLigneEnregistreuse;
 
 constexpr std::int64_t Ko = 1024;
 constexpr std::int64_t Mo = 1024 * Ko;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "plateforme/linux/CapteursLinux.h"
 #include "plateforme/linux/PlateformeLinux.h"
 #include "plateforme/simulee/PlateformeSimulee.h"
 #include "probes/Disques.h"
@@ -31,6 +32,21 @@ void LinuxMeminfo(benchmark::State& s) {
     }
 }
 BENCHMARK(LinuxMeminfo);
+
+// Les capteurs que montrent les moniteurs du bureau : /proc/stat (la ligne
+// « cpu » seule) et /proc/net/dev, sur descripteurs gardés, puis analyse.
+void LinuxStatProcesseur(benchmark::State& s) {
+    CapteursLinux c("");
+    for (auto _ : s) benchmark::DoNotOptimize(c.Processeur());
+}
+BENCHMARK(LinuxStatProcesseur);
+
+void LinuxNetDev(benchmark::State& s) {
+    CapteursLinux c("");
+    std::vector<CompteursInterface> interfaces;
+    for (auto _ : s) benchmark::DoNotOptimize(c.Reseau(interfaces));
+}
+BENCHMARK(LinuxNetDev);
 
 // Une itération par rafraîchissement, espacées de 1 ms comme au plus court :
 // une lecture partagée dans un rafraîchissement n'aide pas le suivant, et le

@@ -2,7 +2,8 @@
 // écran, ou xcb si QT_QPA_PLATFORM le demande), sur la machine simulée : rien
 // de changé, les deux lignes de mémoire changées (le cas de tous les
 // rafraîchissements sur un bureau), puis tout changé. Le compteur
-// « allocations » compte les allocations par rafraîchissement.
+// « allocations » compte les allocations par rafraîchissement ; les variantes
+// « Souple » ont les largeurs de l'hôte Linux.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -38,8 +39,10 @@ struct Banc {
     TEtat etat{p, iu};
     std::unique_ptr<TMoniplexForm> fenetre;
 
-    Banc() {
+    // souple : les largeurs de l'hôte Linux (lignes élargies au besoin).
+    explicit Banc(bool souple = false) {
         Application();
+        p.Usages().LargeursSouples = souple;
         p.disquesSimules.DisqueDur('C', 300 * 1024 * 1024, 500 * 1024 * 1024);
         p.profilsSimules.PoserFichierUtf8("Moniplex.ini", "[Config]\r\nListeDisques=C\r\n");
         fenetre = std::make_unique<TMoniplexForm>(etat);
@@ -99,5 +102,23 @@ void RafraichissementFenetreToutChange(benchmark::State& state) {
     });
 }
 BENCHMARK(RafraichissementFenetreToutChange);
+
+// Les mêmes, aux largeurs souples : une mesure par texte changé, rien de plus.
+void RafraichissementFenetreInchangeSouple(benchmark::State& state) {
+    Banc banc(true);
+    banc.Mesurer(state, [](long) {});
+}
+BENCHMARK(RafraichissementFenetreInchangeSouple);
+
+void RafraichissementFenetreMemoireSouple(benchmark::State& state) {
+    Banc banc(true);
+    MemoireSimulee& m = banc.p.memoireSimulee;
+    banc.Mesurer(state, [&](long i) {
+        const int d = int(i % 7);
+        m.MemoireLibre = 12 * 1024 * 1024 + d * 4096;
+        m.Info.PagesLibres = 1024 + d;
+    });
+}
+BENCHMARK(RafraichissementFenetreMemoireSouple);
 
 }   // namespace

@@ -497,29 +497,28 @@ namespace {
 // Largeurs souples : marge de chaque côté d'une valeur (bord du cadre
 // compris), écart entre le nom d'une ressource et sa valeur, marge de
 // chaque côté de la légende d'un bouton (bord compris).
-constexpr int MargeTexte = 3;
-constexpr int EcartNom = 2;
-constexpr int MargeLegende = 3;
+constexpr qreal MargeTexte = 4;
+constexpr qreal EcartNom = 3;
+constexpr qreal MargeLegende = 3;
 
 int Plafond(qreal largeur) { return int(std::ceil(largeur - 1e-6)); }
 
 int BesoinBouton(const TPanneauBouton* bouton) {
     QString legende = bouton->Legende();
     legende.remove(QLatin1Char('&'));
-    return Plafond(QFontMetricsF(bouton->font()).horizontalAdvance(legende)) + 2 * MargeLegende;
+    return Plafond(QFontMetricsF(bouton->font()).horizontalAdvance(legende) + 2 * MargeLegende);
 }
 }   // namespace
 
 // Ce que la valeur centrée garde de chaque côté : sa marge, ou la place de
 // son nom (posé à decalageNom du bord de la ligne) et d'un écart.
-int TMoniplexForm::ReserveNom(const QLabel* info, int decalageNom) {
+qreal TMoniplexForm::ReserveNom(const QLabel* info, int decalageNom) {
     if (!info) return MargeTexte;
-    return std::max(MargeTexte,
-                    decalageNom + Plafond(MoniplexPanel->LargeurTexte(info)) + EcartNom);
+    return std::max(MargeTexte, decalageNom + MoniplexPanel->LargeurTexte(info) + EcartNom);
 }
 
 int TMoniplexForm::BesoinLigne(const QLabel* libelle, const QLabel* info, int decalageNom) {
-    return Plafond(MoniplexPanel->LargeurTexte(libelle)) + 2 * ReserveNom(info, decalageNom);
+    return Plafond(MoniplexPanel->LargeurTexte(libelle) + 2 * ReserveNom(info, decalageNom));
 }
 
 // Géométrie du dessin ; sur une machine aux largeurs souples, une ligne,

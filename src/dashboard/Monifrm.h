@@ -307,7 +307,7 @@ private:
     void DonnerFontes(const QFont& fonte);
     void PlacerLignes();
     int BesoinLigne(const QLabel* libelle, const QLabel* info, int decalageNom);
-    int ReserveNom(const QLabel* info, int decalageNom);
+    qreal ReserveNom(const QLabel* info, int decalageNom);
     void AjusterLargeurs();
     void ControlesDisques(const QFont& fonte);
     void LibererDisque(int casier);

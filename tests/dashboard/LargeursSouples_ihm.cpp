@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QTest>
 #include <QTimer>
 #include <iostream>
@@ -174,7 +175,9 @@ TEST_F(LargeursSouples, GrandsNombresEtGrandeFonteTiennentEntiers) {
             std::cout << "[largeurs] " << nom << " : fenêtre " << fenetre->width() << "x"
                       << fenetre->height() << std::endl;
             if (mode != 1) continue;
-            if (cas.plusLarge) EXPECT_GT(fenetre->width(), 165) << nom;
+            if (cas.plusLarge) {
+                EXPECT_GT(fenetre->width(), 165) << nom;
+            }
             // Les lignes pleines ont toutes la largeur de la colonne, la barre
             // d'une jauge pleine toute son image, les boutons toute la rangée.
             const int largeur = fenetre->width() - 8;
@@ -262,6 +265,35 @@ TEST_F(LargeursSouples, LaLargeurNeChangeQueQuandUnTexteNeTientPlus) {
     // que ses textes demandent.
     Remontrer();
     EXPECT_EQ(fenetre->size(), court);
+}
+
+// Mesurer au changement seulement : un rafraîchissement sans changement ne
+// peint rien, un chiffre changé qui tient ne repeint que sa ligne.
+TEST_F(LargeursSouples, UnRafraichissementInchangeNePeintRien) {
+    etat.Fonte = DejaVuGras10;
+    p.memoireSimulee.MemoireLibre = Go18;
+    Montrer();
+    QCoreApplication::processEvents();
+    struct Espion : QObject {
+        std::vector<QRect> Zones;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint)
+                Zones.push_back(static_cast<QPaintEvent*>(e)->region().boundingRect());
+            return false;
+        }
+    } espion;
+    fenetre->MoniplexPanel->installEventFilter(&espion);
+    const QSize taille = fenetre->size();
+    fenetre->MinuterieTimer();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(espion.Zones.empty());
+
+    p.memoireSimulee.MemoireLibre += 4096;
+    fenetre->MinuterieTimer();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fenetre->size(), taille);
+    ASSERT_EQ(espion.Zones.size(), 1u);
+    EXPECT_TRUE(Controle("MemBevel")->geometry().contains(espion.Zones[0]));
 }
 
 // Le texte de l'horloge aussi : un format long élargit la ligne à son battement.

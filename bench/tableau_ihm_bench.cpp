@@ -2,8 +2,7 @@
 // écran, ou xcb si QT_QPA_PLATFORM le demande), sur la machine simulée : rien
 // de changé, les deux lignes de mémoire changées (le cas de tous les
 // rafraîchissements sur un bureau), puis tout changé. Le compteur
-// « allocations » compte les allocations par rafraîchissement ; les variantes
-// « Souple » ont les largeurs de l'hôte Linux.
+// « allocations » compte les allocations par rafraîchissement.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -72,14 +71,16 @@ struct Banc {
     }
 };
 
+// Argument 1 : aux largeurs souples de l'hôte Linux (une mesure par texte
+// changé, rien de plus) ; 0 : la géométrie du dessin.
 void RafraichissementFenetreInchange(benchmark::State& state) {
-    Banc banc;
+    Banc banc(state.range(0) != 0);
     banc.Mesurer(state, [](long) {});
 }
-BENCHMARK(RafraichissementFenetreInchange);
+BENCHMARK(RafraichissementFenetreInchange)->Arg(0)->Arg(1);
 
 void RafraichissementFenetreMemoire(benchmark::State& state) {
-    Banc banc;
+    Banc banc(state.range(0) != 0);
     MemoireSimulee& m = banc.p.memoireSimulee;
     banc.Mesurer(state, [&](long i) {
         const int d = int(i % 7);
@@ -87,7 +88,7 @@ void RafraichissementFenetreMemoire(benchmark::State& state) {
         m.Info.PagesLibres = 1024 + d;
     });
 }
-BENCHMARK(RafraichissementFenetreMemoire);
+BENCHMARK(RafraichissementFenetreMemoire)->Arg(0)->Arg(1);
 
 void RafraichissementFenetreToutChange(benchmark::State& state) {
     Banc banc;
@@ -102,23 +103,5 @@ void RafraichissementFenetreToutChange(benchmark::State& state) {
     });
 }
 BENCHMARK(RafraichissementFenetreToutChange);
-
-// Les mêmes, aux largeurs souples : une mesure par texte changé, rien de plus.
-void RafraichissementFenetreInchangeSouple(benchmark::State& state) {
-    Banc banc(true);
-    banc.Mesurer(state, [](long) {});
-}
-BENCHMARK(RafraichissementFenetreInchangeSouple);
-
-void RafraichissementFenetreMemoireSouple(benchmark::State& state) {
-    Banc banc(true);
-    MemoireSimulee& m = banc.p.memoireSimulee;
-    banc.Mesurer(state, [&](long i) {
-        const int d = int(i % 7);
-        m.MemoireLibre = 12 * 1024 * 1024 + d * 4096;
-        m.Info.PagesLibres = 1024 + d;
-    });
-}
-BENCHMARK(RafraichissementFenetreMemoireSouple);
 
 }   // namespace

@@ -26,8 +26,10 @@ QApplication& Application() {
     static char nom[] = "tableau_ihm_bench";
     static char* argv[] = {nom, nullptr};
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication application(argc, argv);
-    return application;
+    // Jamais détruite : détruite à la sortie, après les objets globaux de Qt
+    // (périphériques d'entrée), elle faisait planter le banc en fin de mesure.
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
 }
 
 // La fenêtre montrée, une unité C: sur sa ligne ; le rafraîchissement est

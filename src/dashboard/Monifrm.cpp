@@ -44,25 +44,26 @@ constexpr int LargeurDepart = 165;
 // Légende du bouton déplacer : « 8 », que Wingdings montre en souris.
 const QString LegendeDeplacer = QStringLiteral("8");
 
-void PlacerCadre(QFrame* cadre, int x, int y, int largeur) {
-    cadre->setGeometry(x, y, largeur, 17);
+// Hauteur du cadre d'une ligne : 17 au dessin ; le libellé et l'image ont 2 de moins.
+void PlacerCadre(QFrame* cadre, int x, int y, int largeur, int hauteur) {
+    cadre->setGeometry(x, y, largeur, hauteur);
 }
 // Taille fixe : un texte changé ne redemande pas de mise en page.
-void PlacerLibelle(QLabel* libelle, int x, int y, int largeur) {
-    libelle->setFixedSize(largeur, 15);
+void PlacerLibelle(QLabel* libelle, int x, int y, int largeur, int hauteur) {
+    libelle->setFixedSize(largeur, hauteur);
     libelle->move(x, y);
 }
-void PlacerImage(TImageJauge* image, int x, int y, int largeur) {
-    image->setGeometry(x, y, largeur, 15);
+void PlacerImage(TImageJauge* image, int x, int y, int largeur, int hauteur) {
+    image->setGeometry(x, y, largeur, hauteur);
 }
 
-// Une ligne pleine à (x, y) de son cadre ; largeurs du cadre et du libellé,
-// puis de l'image.
+// Une ligne pleine à (x, y) de son cadre, de cette largeur et de cette
+// hauteur ; l'image est dans le creux du cadre.
 void PlacerLignePleine(QFrame* cadre, TImageJauge* image, QLabel* libelle, int x, int y,
-                       int largeur, int largeurImage) {
-    PlacerCadre(cadre, x, y, largeur);
-    PlacerLibelle(libelle, x, y + 2, largeur);
-    if (image) PlacerImage(image, x + 1, y + 1, largeurImage);
+                       int largeur, int hauteur) {
+    PlacerCadre(cadre, x, y, largeur, hauteur);
+    PlacerLibelle(libelle, x, y + 2, largeur, hauteur - 2);
+    if (image) PlacerImage(image, x + 1, y + 1, largeur - 2, hauteur - 2);
 }
 
 // Un tableau de bord, pas une fenêtre de travail : absent de la barre des
@@ -524,7 +525,8 @@ int TMoniplexForm::BesoinLigne(const QLabel* libelle, const QLabel* info, int de
 // Géométrie du dessin ; sur une machine aux largeurs souples, une ligne,
 // les boutons et la fenêtre s'élargissent autant que leur texte le demande
 // (jamais moins que le dessin), et chaque ligne garde ce qu'elle a demandé
-// jusqu'à la prochaine mesure exacte (besoins_).
+// jusqu'à la prochaine mesure exacte (besoins_) ; lignes et boutons
+// prennent aussi la hauteur d'une fonte plus haute que le dessin.
 void TMoniplexForm::PlacerLignes() {
     const TConfig& c = etat_.Config;
     const bool colonne = c.ModeMoniplex == 1;
@@ -553,6 +555,11 @@ void TMoniplexForm::PlacerLignes() {
                  {c.Sys, SysBevel, SysImage, SysLabel, SysInfo},
                  {c.Gdi, GdiBevel, GdiImage, GdiLabel, GdiInfo},
                  {c.User, UserBevel, UserImage, UserLabel, UserInfo}};
+
+    // Hauteur des lignes et des boutons : 17, ou la hauteur de la fonte et
+    // le creux du cadre si elle n'y tient pas (une fonte pour tous).
+    const int haut =
+        souple ? std::max(17, int(std::lround(QFontMetricsF(MemLabel->font()).height())) + 2) : 17;
 
     // Les boutons, dans l'ordre, 3 pixels entre eux.
     TPanneauBouton* const panneaux[] = {QuitterPanel, DeplacerPanel, OptionsPanel, OutilsPanel};
@@ -585,20 +592,22 @@ void TMoniplexForm::PlacerLignes() {
         boutons[3] += reste - 2 * (reste / 3);
     }
     for (int i = 0, x = 4; i < 4; x += boutons[i] + 3, ++i)
-        panneaux[i]->setGeometry(x, 4, boutons[i], 17);
+        panneaux[i]->setGeometry(x, 4, boutons[i], haut);
 
-    int h = HauteurDepart, w = std::max(LargeurDepart, rangee);
+    // La rangée des boutons, puis 3 pixels : 24 au dessin.
+    const int depart = 4 + haut + 3;
+    int h = depart, w = std::max(LargeurDepart, rangee);
     // Ligne pleine (avec son nom pour les ressources).
     auto pleine = [&](int rang, int largeurLigne) {
         const auto& l = fixes[rang];
         if (colonne) {
-            PlacerLignePleine(l.cadre, l.image, l.libelle, 4, h, pleineColonne, pleineColonne - 2);
+            PlacerLignePleine(l.cadre, l.image, l.libelle, 4, h, pleineColonne, haut);
             place(l.libelle, l.info, pleineColonne);
             if (l.info) l.info->move(12, h + 2);
-            h += 20;
+            h += haut + 3;
         } else {
             const int largeur = std::max(largeurLigne, besoin(rang, l.libelle, l.info));
-            PlacerLignePleine(l.cadre, l.image, l.libelle, w, 4, largeur, largeur - 2);
+            PlacerLignePleine(l.cadre, l.image, l.libelle, w, 4, largeur, haut);
             place(l.libelle, l.info, largeur);
             if (l.info) l.info->move(w + 4, 6);
             w += largeur + 3;
@@ -614,27 +623,26 @@ void TMoniplexForm::PlacerLignes() {
         int largeur = 0;
         if (!colonne) {
             largeur = std::max(77, besoin(5 + i, d.Libelle, nullptr));
-            PlacerLignePleine(d.Cadre, d.Jauge, d.Libelle, w, 4, largeur, largeur - 2);
+            PlacerLignePleine(d.Cadre, d.Jauge, d.Libelle, w, 4, largeur, haut);
             w += largeur + 3;
         } else if (i % 2 == 0) {
             largeur = demiDroite;
-            PlacerLignePleine(d.Cadre, d.Jauge, d.Libelle, 4 + demiGauche + 3, h, largeur,
-                              largeur - 2);
-            h += 20;
+            PlacerLignePleine(d.Cadre, d.Jauge, d.Libelle, 4 + demiGauche + 3, h, largeur, haut);
+            h += haut + 3;
         } else if (i == nombre) {
             // Une dernière case impaire prend toute la largeur.
             largeur = pleineColonne;
-            PlacerLignePleine(d.Cadre, d.Jauge, d.Libelle, 4, h, largeur, largeur - 2);
-            h += 20;
+            PlacerLignePleine(d.Cadre, d.Jauge, d.Libelle, 4, h, largeur, haut);
+            h += haut + 3;
         } else {
             largeur = demiGauche;
-            PlacerLignePleine(d.Cadre, d.Jauge, d.Libelle, 4, h, largeur, largeur - 2);
+            PlacerLignePleine(d.Cadre, d.Jauge, d.Libelle, 4, h, largeur, haut);
         }
         place(d.Libelle, nullptr, largeur);
     }
 
     if (colonne) MoniplexPanel->resize(pleineColonne + 8, h);
-    else MoniplexPanel->resize(w, HauteurDepart);
+    else MoniplexPanel->resize(w, depart);
 }
 
 // Un texte ne tient plus dans sa ligne, ou c'est la première lecture après

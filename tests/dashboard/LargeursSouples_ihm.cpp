@@ -103,7 +103,10 @@ protected:
             const Rang& r = rangs[i];
             const QString texte = r.libelle->text();
             EXPECT_FALSE(texte.isEmpty()) << cas << " " << r.nom;
-            const int largeur = QFontMetrics(r.libelle->font()).horizontalAdvance(texte);
+            const QFontMetrics mesures(r.libelle->font());
+            const int largeur = mesures.horizontalAdvance(texte);
+            EXPECT_LE(mesures.height(), r.libelle->height() + 1) << cas << " " << r.nom;
+            EXPECT_TRUE(r.cadre->geometry().contains(r.libelle->geometry())) << cas << " " << r.nom;
             const QRect creux = r.cadre->geometry().adjusted(1, 1, -1, -1);
             const int debut = r.libelle->x() + (r.libelle->width() - largeur) / 2;
             EXPECT_EQ(r.libelle->geometry().left(), r.cadre->geometry().left()) << cas;
@@ -127,8 +130,10 @@ protected:
             QString legende = bouton->Legende();
             legende.remove(QLatin1Char('&'));
             if (bouton != Controle<TPanneauBouton>("DeplacerPanel")) {
-                EXPECT_LE(QFontMetrics(bouton->font()).horizontalAdvance(legende),
-                          bouton->contentsRect().width())
+                const QFontMetrics mesures(bouton->font());
+                EXPECT_LE(mesures.horizontalAdvance(legende), bouton->contentsRect().width())
+                    << cas << " " << nom;
+                EXPECT_LE(mesures.height(), bouton->contentsRect().height() + 1)
                     << cas << " " << nom;
             }
             EXPECT_TRUE(panneau.contains(bouton->geometry())) << cas << " " << nom;
@@ -163,7 +168,9 @@ TEST_F(LargeursSouples, GrandsNombresEtGrandeFonteTiennentEntiers) {
               true},
           Cas{"fonte par défaut, 20 Go", TFonte(), Octets20Go, "20 058 664 960 octets libres",
               false},
-          Cas{"DejaVu Sans 8, 20 Go", DejaVu8, Octets20Go, "20 058 664 960 octets libres", true}}) {
+          Cas{"DejaVu Sans 8, 20 Go", DejaVu8, Octets20Go, "20 058 664 960 octets libres", true},
+          Cas{"DejaVu Sans 16, 18 Go", TFonte{"DejaVu Sans", 0, 16}, Go18,
+              "19 327 352 832 octets libres", true}}) {
         etat.Fonte = cas.fonte;
         p.memoireSimulee.MemoireLibre = cas.libre;
         for (int mode : {1, 2}) {

@@ -646,12 +646,11 @@ void TMoniplexForm::PlacerLignes() {
 }
 
 // Un texte ne tient plus dans sa ligne, ou c'est la première lecture après
-// une montrée (mesure exacte : les lignes reviennent à ce que leurs textes
+// une montrée (exacte : les lignes reviennent à ce que leurs textes
 // demandent) : la mise en page se refait, les jauges se retracent à la
 // largeur de leur image, la fenêtre suit le panneau.
-void TMoniplexForm::AjusterLargeurs() {
-    if (remesurer_) besoins_.fill(0);
-    remesurer_ = false;
+void TMoniplexForm::AjusterLargeurs(bool exacte) {
+    if (exacte) besoins_.fill(0);
     MoniplexPanel->OublierDebord();
     const QSize avant = MoniplexPanel->size();
     PlacerLignes();
@@ -771,7 +770,8 @@ void TMoniplexForm::MinuterieTimeout() {
 
 void TMoniplexForm::HeureTimerTimer() {
     TicHorloge(etat_, *this);
-    if (MoniplexPanel->Deborde()) AjusterLargeurs();
+    // La mesure exacte attend la première lecture des valeurs (remesurer_).
+    if (MoniplexPanel->Deborde()) AjusterLargeurs(false);
 }
 // Compteur des bancs de mesure (bench/comparer_pairs.py) : présent seulement
 // quand leur bibliothèque est préchargée ; sinon un pointeur nul.
@@ -781,7 +781,11 @@ void TMoniplexForm::MinuterieTimer() {
     if (mpx_count_tick) mpx_count_tick();
     TicRafraichissement(etat_, *this);
     // Deux booléens quand rien n'a changé : aucune mesure, aucune allocation.
-    if (MoniplexPanel->Deborde() || remesurer_) AjusterLargeurs();
+    if (MoniplexPanel->Deborde() || remesurer_) {
+        const bool exacte = remesurer_;
+        remesurer_ = false;
+        AjusterLargeurs(exacte);
+    }
 }
 
 // ---------------------------------------------------------------------------

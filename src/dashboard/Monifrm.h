@@ -308,7 +308,7 @@ private:
     void PlacerLignes();
     int BesoinLigne(const QLabel* libelle, const QLabel* info, int decalageNom);
     qreal ReserveNom(const QLabel* info, int decalageNom);
-    void AjusterLargeurs();
+    void AjusterLargeurs(bool exacte);
     void ControlesDisques(const QFont& fonte);
     void LibererDisque(int casier);
     void TenirSurEcran();

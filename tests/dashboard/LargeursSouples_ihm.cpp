@@ -10,6 +10,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <iostream>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "dashboard/Monifrm.h"
+#include "dialogs/Options.h"
 #include "support/MachineSimulee.h"
 
 namespace {
@@ -272,6 +275,29 @@ TEST_F(LargeursSouples, LaLargeurNeChangeQueQuandUnTexteNeTientPlus) {
     // que ses textes demandent.
     Remontrer();
     EXPECT_EQ(fenetre->size(), court);
+}
+
+// Le retour du vrai dialogue des options (touche C, mode Mo, « Ok ») est
+// une reconstruction : la fenêtre reprend la largeur de ses nouveaux textes.
+TEST_F(LargeursSouples, LeDialogueDesOptionsLaRemesure) {
+    p.memoireSimulee.MemoireLibre = 1LL << 50;   // 1 125 899 906 842 624 octets
+    Montrer();
+    ASSERT_GT(fenetre->width(), 165);
+    bool vu = false;
+    QTimer::singleShot(0, [&] {
+        auto* options = qobject_cast<TOptionsForm*>(QApplication::activeModalWidget());
+        if (!options) return;
+        vu = true;
+        options->MemMegaOption->setChecked(true);
+        QTest::mouseClick(options->OkCmd, Qt::LeftButton);
+    });
+    QTest::keyClick(fenetre.get(), Qt::Key_C);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(vu);
+    ASSERT_TRUE(fenetre->isVisible());
+    EXPECT_TRUE(Controle<QLabel>("MemLabel")->text().endsWith(QStringLiteral(",00 Mo libres")));
+    EXPECT_EQ(fenetre->width(), 165);
+    ToutTient("après les options");
 }
 
 // Mesurer au changement seulement : un rafraîchissement sans changement ne

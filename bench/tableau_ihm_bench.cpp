@@ -26,8 +26,10 @@ QApplication& Application() {
     static char nom[] = "tableau_ihm_bench";
     static char* argv[] = {nom, nullptr};
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication application(argc, argv);
-    return application;
+    // Jamais détruite : détruite à la sortie, après les objets globaux de Qt
+    // (périphériques d'entrée), elle faisait planter le banc en fin de mesure.
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
 }
 
 // La fenêtre montrée, une unité C: sur sa ligne ; le rafraîchissement est
@@ -38,8 +40,10 @@ struct Banc {
     TEtat etat{p, iu};
     std::unique_ptr<TMoniplexForm> fenetre;
 
-    Banc() {
+    // souple : les largeurs de l'hôte Linux (lignes élargies au besoin).
+    explicit Banc(bool souple = false) {
         Application();
+        p.Usages().LargeursSouples = souple;
         p.disquesSimules.DisqueDur('C', 300 * 1024 * 1024, 500 * 1024 * 1024);
         p.profilsSimules.PoserFichierUtf8("Moniplex.ini", "[Config]\r\nListeDisques=C\r\n");
         fenetre = std::make_unique<TMoniplexForm>(etat);
@@ -69,14 +73,16 @@ struct Banc {
     }
 };
 
+// Argument 1 : aux largeurs souples de l'hôte Linux (une mesure par texte
+// changé, rien de plus) ; 0 : la géométrie du dessin.
 void RafraichissementFenetreInchange(benchmark::State& state) {
-    Banc banc;
+    Banc banc(state.range(0) != 0);
     banc.Mesurer(state, [](long) {});
 }
-BENCHMARK(RafraichissementFenetreInchange);
+BENCHMARK(RafraichissementFenetreInchange)->Arg(0)->Arg(1);
 
 void RafraichissementFenetreMemoire(benchmark::State& state) {
-    Banc banc;
+    Banc banc(state.range(0) != 0);
     MemoireSimulee& m = banc.p.memoireSimulee;
     banc.Mesurer(state, [&](long i) {
         const int d = int(i % 7);
@@ -84,7 +90,7 @@ void RafraichissementFenetreMemoire(benchmark::State& state) {
         m.Info.PagesLibres = 1024 + d;
     });
 }
-BENCHMARK(RafraichissementFenetreMemoire);
+BENCHMARK(RafraichissementFenetreMemoire)->Arg(0)->Arg(1);
 
 void RafraichissementFenetreToutChange(benchmark::State& state) {
     Banc banc;

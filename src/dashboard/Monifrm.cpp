@@ -7,6 +7,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -42,25 +44,26 @@ constexpr int LargeurDepart = 165;
 // Légende du bouton déplacer : « 8 », que Wingdings montre en souris.
 const QString LegendeDeplacer = QStringLiteral("8");
 
-void PlacerCadre(QFrame* cadre, int x, int y, int largeur) {
-    cadre->setGeometry(x, y, largeur, 17);
+// Hauteur du cadre d'une ligne : 17 au dessin ; le libellé et l'image ont 2 de moins.
+void PlacerCadre(QFrame* cadre, int x, int y, int largeur, int hauteur) {
+    cadre->setGeometry(x, y, largeur, hauteur);
 }
 // Taille fixe : un texte changé ne redemande pas de mise en page.
-void PlacerLibelle(QLabel* libelle, int x, int y, int largeur) {
-    libelle->setFixedSize(largeur, 15);
+void PlacerLibelle(QLabel* libelle, int x, int y, int largeur, int hauteur) {
+    libelle->setFixedSize(largeur, hauteur);
     libelle->move(x, y);
 }
-void PlacerImage(TImageJauge* image, int x, int y, int largeur) {
-    image->setGeometry(x, y, largeur, 15);
+void PlacerImage(TImageJauge* image, int x, int y, int largeur, int hauteur) {
+    image->setGeometry(x, y, largeur, hauteur);
 }
 
-// Une ligne pleine à (x, y) de son cadre ; largeurs du cadre et du libellé,
-// puis de l'image.
+// Une ligne pleine à (x, y) de son cadre, de cette largeur et de cette
+// hauteur ; l'image est dans le creux du cadre.
 void PlacerLignePleine(QFrame* cadre, TImageJauge* image, QLabel* libelle, int x, int y,
-                       int largeur, int largeurImage) {
-    PlacerCadre(cadre, x, y, largeur);
-    PlacerLibelle(libelle, x, y + 2, largeur);
-    if (image) PlacerImage(image, x + 1, y + 1, largeurImage);
+                       int largeur, int hauteur) {
+    PlacerCadre(cadre, x, y, largeur, hauteur);
+    PlacerLibelle(libelle, x, y + 2, largeur, hauteur - 2);
+    if (image) PlacerImage(image, x + 1, y + 1, largeur - 2, hauteur - 2);
 }
 
 // Un tableau de bord, pas une fenêtre de travail : absent de la barre des
@@ -362,6 +365,10 @@ void TMoniplexForm::FormShow() {
     const QFont fonte = FonteQt(etat_.Fonte);
     DonnerFontes(fonte);
     ControlesDisques(fonte);
+    // Largeurs souples : mesurées à nouveau depuis le dessin à chaque montrée.
+    besoins_.fill(0);
+    remesurer_ = etat_.P.Usages().LargeursSouples;
+    MoniplexPanel->OublierDebord();
     PlacerLignes();
 
     etat_.DernieresMesures.Reinitialiser();
@@ -487,60 +494,174 @@ void TMoniplexForm::LibererDisque(int casier) {
     d = TControlesDisque();
 }
 
+namespace {
+// Largeurs souples : marge de chaque côté d'une valeur (bord du cadre
+// compris), écart entre le nom d'une ressource et sa valeur, marge de
+// chaque côté de la légende d'un bouton (bord compris).
+constexpr qreal MargeTexte = 4;
+constexpr qreal EcartNom = 3;
+constexpr qreal MargeLegende = 3;
+
+int Plafond(qreal largeur) { return int(std::ceil(largeur - 1e-6)); }
+
+int BesoinBouton(const TPanneauBouton* bouton) {
+    QString legende = bouton->Legende();
+    legende.remove(QLatin1Char('&'));
+    return Plafond(QFontMetricsF(bouton->font()).horizontalAdvance(legende) + 2 * MargeLegende);
+}
+}   // namespace
+
+// Ce que la valeur centrée garde de chaque côté : sa marge, ou la place de
+// son nom (posé à decalageNom du bord de la ligne) et d'un écart.
+qreal TMoniplexForm::ReserveNom(const QLabel* info, int decalageNom) {
+    if (!info) return MargeTexte;
+    return std::max(MargeTexte, decalageNom + MoniplexPanel->LargeurTexte(info) + EcartNom);
+}
+
+int TMoniplexForm::BesoinLigne(const QLabel* libelle, const QLabel* info, int decalageNom) {
+    return Plafond(MoniplexPanel->LargeurTexte(libelle) + 2 * ReserveNom(info, decalageNom));
+}
+
+// Géométrie du dessin ; sur une machine aux largeurs souples, une ligne,
+// les boutons et la fenêtre s'élargissent autant que leur texte le demande
+// (jamais moins que le dessin), et chaque ligne garde ce qu'elle a demandé
+// jusqu'à la prochaine mesure exacte (besoins_) ; lignes et boutons
+// prennent aussi la hauteur d'une fonte plus haute que le dessin.
 void TMoniplexForm::PlacerLignes() {
     const TConfig& c = etat_.Config;
     const bool colonne = c.ModeMoniplex == 1;
-    int h = HauteurDepart, w = LargeurDepart;
+    const bool souple = etat_.P.Usages().LargeursSouples;
+    const int decalageNom = colonne ? 8 : 4;
+    const int nombre = c.AfficherDisques ? std::min<int>(c.NombreDisques, NombreCasesDisques) : 0;
+    auto besoin = [&](int rang, const QLabel* libelle, const QLabel* info) {
+        if (!souple) return 0;
+        int& b = besoins_[std::size_t(rang)];
+        b = std::max(b, BesoinLigne(libelle, info, decalageNom));
+        return b;
+    };
+    auto place = [&](const QLabel* libelle, const QLabel* info, int largeur) {
+        MoniplexPanel->DefinirPlace(libelle,
+                                    souple ? largeur - 2 * ReserveNom(info, decalageNom) : -1.0);
+    };
+    const struct {
+        bool montree;
+        QFrame* cadre;
+        TImageJauge* image;
+        QLabel* libelle;
+        QLabel* info;
+    } fixes[] = {{c.Date || c.Heure, DateHeureBevel, nullptr, DateHeureLabel, nullptr},
+                 {c.Mem, MemBevel, MemImage, MemLabel, nullptr},
+                 {c.MemPhysique, RealMemBevel, RealMemImage, RealMemLabel, nullptr},
+                 {c.Sys, SysBevel, SysImage, SysLabel, SysInfo},
+                 {c.Gdi, GdiBevel, GdiImage, GdiLabel, GdiInfo},
+                 {c.User, UserBevel, UserImage, UserLabel, UserInfo}};
 
+    // Hauteur des lignes et des boutons : 17, ou la hauteur de la fonte et
+    // le creux du cadre si elle n'y tient pas (une fonte pour tous).
+    const int haut =
+        souple ? std::max(17, int(std::lround(QFontMetricsF(MemLabel->font()).height())) + 2) : 17;
+
+    // Les boutons, dans l'ordre, 3 pixels entre eux.
+    TPanneauBouton* const panneaux[] = {QuitterPanel, DeplacerPanel, OptionsPanel, OutilsPanel};
+    int boutons[] = {41, 29, 41, 37};
+    if (souple)
+        for (int i : {0, 2, 3}) boutons[i] = std::max(boutons[i], BesoinBouton(panneaux[i]));
+    const int rangee = 4 + boutons[0] + boutons[1] + boutons[2] + boutons[3] + 3 * 3 + 4;
+
+    // En colonne, toutes les lignes pleines ont la même largeur.
+    int pleineColonne = 157;
+    if (colonne && souple) {
+        pleineColonne = std::max(pleineColonne, rangee - 8);
+        for (int r = 0; r < 6; ++r)
+            if (fixes[r].montree)
+                pleineColonne = std::max(pleineColonne, besoin(r, fixes[r].libelle, fixes[r].info));
+        for (int i = 1; i <= nombre; ++i) {
+            const int b = besoin(5 + i, disques_[i].Libelle, nullptr);
+            const bool demi = i % 2 == 0 || i != nombre;
+            pleineColonne = std::max(pleineColonne, demi ? 2 * b + 3 : b);
+        }
+    }
+    const int demiGauche = (pleineColonne - 3) / 2;
+    const int demiDroite = pleineColonne - 3 - demiGauche;
+
+    // En colonne, la rangée des boutons couvre la largeur des lignes.
+    if (colonne && pleineColonne + 8 > rangee) {
+        const int reste = pleineColonne + 8 - rangee;
+        boutons[0] += reste / 3;
+        boutons[2] += reste / 3;
+        boutons[3] += reste - 2 * (reste / 3);
+    }
+    for (int i = 0, x = 4; i < 4; x += boutons[i] + 3, ++i)
+        panneaux[i]->setGeometry(x, 4, boutons[i], haut);
+
+    // La rangée des boutons, puis 3 pixels : 24 au dessin.
+    const int depart = 4 + haut + 3;
+    int h = depart, w = std::max(LargeurDepart, rangee);
     // Ligne pleine (avec son nom pour les ressources).
-    auto pleine = [&](QFrame* cadre, TImageJauge* image, QLabel* libelle, QLabel* info) {
+    auto pleine = [&](int rang, int largeurLigne) {
+        const auto& l = fixes[rang];
         if (colonne) {
-            PlacerLignePleine(cadre, image, libelle, 4, h, 157, 155);
-            if (info) info->move(12, h + 2);
-            h += 20;
+            PlacerLignePleine(l.cadre, l.image, l.libelle, 4, h, pleineColonne, haut);
+            place(l.libelle, l.info, pleineColonne);
+            if (l.info) l.info->move(12, h + 2);
+            h += haut + 3;
         } else {
-            PlacerLignePleine(cadre, image, libelle, w, 4, 133, 131);
-            if (info) info->move(w + 4, 6);
-            w += 136;
+            const int largeur = std::max(largeurLigne, besoin(rang, l.libelle, l.info));
+            PlacerLignePleine(l.cadre, l.image, l.libelle, w, 4, largeur, haut);
+            place(l.libelle, l.info, largeur);
+            if (l.info) l.info->move(w + 4, 6);
+            w += largeur + 3;
         }
     };
 
-    if (c.Date || c.Heure) {
-        if (colonne || (c.Date && c.Heure)) {
-            pleine(DateHeureBevel, nullptr, DateHeureLabel, nullptr);
+    if (fixes[0].montree) pleine(0, colonne || (c.Date && c.Heure) ? 133 : 77);
+    for (int r = 1; r < 6; ++r)
+        if (fixes[r].montree) pleine(r, 133);
+
+    for (int i = 1; i <= nombre; ++i) {
+        TControlesDisque& d = disques_[i];
+        int largeur = 0;
+        if (!colonne) {
+            largeur = std::max(77, besoin(5 + i, d.Libelle, nullptr));
+            PlacerLignePleine(d.Cadre, d.Jauge, d.Libelle, w, 4, largeur, haut);
+            w += largeur + 3;
+        } else if (i % 2 == 0) {
+            largeur = demiDroite;
+            PlacerLignePleine(d.Cadre, d.Jauge, d.Libelle, 4 + demiGauche + 3, h, largeur, haut);
+            h += haut + 3;
+        } else if (i == nombre) {
+            // Une dernière case impaire prend toute la largeur.
+            largeur = pleineColonne;
+            PlacerLignePleine(d.Cadre, d.Jauge, d.Libelle, 4, h, largeur, haut);
+            h += haut + 3;
         } else {
-            PlacerLignePleine(DateHeureBevel, nullptr, DateHeureLabel, w, 4, 77, 0);
-            w += 80;
+            largeur = demiGauche;
+            PlacerLignePleine(d.Cadre, d.Jauge, d.Libelle, 4, h, largeur, haut);
         }
-    }
-    if (c.Mem) pleine(MemBevel, MemImage, MemLabel, nullptr);
-    if (c.MemPhysique) pleine(RealMemBevel, RealMemImage, RealMemLabel, nullptr);
-    if (c.Sys) pleine(SysBevel, SysImage, SysLabel, SysInfo);
-    if (c.Gdi) pleine(GdiBevel, GdiImage, GdiLabel, GdiInfo);
-    if (c.User) pleine(UserBevel, UserImage, UserLabel, UserInfo);
-
-    if (c.AfficherDisques) {
-        const int nombre = std::min<int>(c.NombreDisques, NombreCasesDisques);
-        for (int i = 1; i <= nombre; ++i) {
-            TControlesDisque& d = disques_[i];
-            if (!colonne) {
-                PlacerLignePleine(d.Cadre, d.Jauge, d.Libelle, w, 4, 77, 75);
-                w += 80;
-            } else if (i % 2 == 0) {
-                PlacerLignePleine(d.Cadre, d.Jauge, d.Libelle, 84, h, 77, 75);
-                h += 20;
-            } else if (i == nombre) {
-                // Une dernière case impaire prend toute la largeur.
-                PlacerLignePleine(d.Cadre, d.Jauge, d.Libelle, 4, h, 157, 155);
-                h += 20;
-            } else {
-                PlacerLignePleine(d.Cadre, d.Jauge, d.Libelle, 4, h, 77, 75);
-            }
-        }
+        place(d.Libelle, nullptr, largeur);
     }
 
-    if (colonne) MoniplexPanel->resize(LargeurDepart, h);
-    else MoniplexPanel->resize(w, HauteurDepart);
+    if (colonne) MoniplexPanel->resize(pleineColonne + 8, h);
+    else MoniplexPanel->resize(w, depart);
+}
+
+// Un texte ne tient plus dans sa ligne, ou c'est la première lecture après
+// une montrée (exacte : les lignes reviennent à ce que leurs textes
+// demandent) : la mise en page se refait, les jauges se retracent à la
+// largeur de leur image, la fenêtre suit le panneau.
+void TMoniplexForm::AjusterLargeurs(bool exacte) {
+    if (exacte) besoins_.fill(0);
+    MoniplexPanel->OublierDebord();
+    const QSize avant = MoniplexPanel->size();
+    PlacerLignes();
+    for (const auto& vue : vues_) vue->Retracer();
+    for (int i = 1; i <= NombreCasesDisques; ++i)
+        if (disques_[i].Vue) disques_[i].Vue->Retracer();
+    MoniplexPanel->update();
+    if (MoniplexPanel->size() != avant) {
+        resize(MoniplexPanel->size());
+        TenirSurEcran();
+    }
 }
 
 QSize TMoniplexForm::TailleEcran() const {
@@ -647,7 +768,11 @@ void TMoniplexForm::MinuterieTimeout() {
     relais_->stop();
 }
 
-void TMoniplexForm::HeureTimerTimer() { TicHorloge(etat_, *this); }
+void TMoniplexForm::HeureTimerTimer() {
+    TicHorloge(etat_, *this);
+    // La mesure exacte attend la première lecture des valeurs (remesurer_).
+    if (MoniplexPanel->Deborde()) AjusterLargeurs(false);
+}
 // Compteur des bancs de mesure (bench/comparer_pairs.py) : présent seulement
 // quand leur bibliothèque est préchargée ; sinon un pointeur nul.
 extern "C" void mpx_count_tick() __attribute__((weak));
@@ -655,6 +780,12 @@ extern "C" void mpx_count_tick() __attribute__((weak));
 void TMoniplexForm::MinuterieTimer() {
     if (mpx_count_tick) mpx_count_tick();
     TicRafraichissement(etat_, *this);
+    // Deux booléens quand rien n'a changé : aucune mesure, aucune allocation.
+    if (MoniplexPanel->Deborde() || remesurer_) {
+        const bool exacte = remesurer_;
+        remesurer_ = false;
+        AjusterLargeurs(exacte);
+    }
 }
 
 // ---------------------------------------------------------------------------

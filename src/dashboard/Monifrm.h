@@ -102,6 +102,16 @@ public:
     // Le texte d'un libellé a changé : seuls les glyphes changés se repeignent.
     static void TexteChange(const QLabel* libelle);
 
+    // Largeur du texte d'un libellé d'une ligne (valeur ou nom), telle
+    // qu'elle est peinte ; mesurée une fois par texte.
+    qreal LargeurTexte(const QLabel* libelle);
+    // Plus large valeur que la ligne de ce libellé tient sans couper ni
+    // toucher son nom ; négative : aucune mesure au changement de texte.
+    void DefinirPlace(const QLabel* libelle, qreal place);
+    // Un texte changé depuis OublierDebord ne tient plus dans sa ligne.
+    bool Deborde() const { return deborde_; }
+    void OublierDebord() { deborde_ = false; }
+
 protected:
     void paintEvent(QPaintEvent* evenement) override;
 
@@ -112,7 +122,8 @@ private:
         QLabel* Libelle;
         QLabel* Info;
         TTexteLigne Texte, Nom;
-        QRect Attente;   // ce qui est à repeindre de la ligne depuis la dernière peinture
+        QRect Attente;      // ce qui est à repeindre de la ligne depuis la dernière peinture
+        qreal Place = -1;   // voir DefinirPlace
     };
     Ligne* LigneDe(const QWidget* controle, TTexteLigne** texte = nullptr);
     QPointF Origine(const QLabel* libelle, const TTexteLigne& texte) const;
@@ -123,6 +134,7 @@ private:
     std::vector<Ligne> lignes_;
     QRect attente_;        // dernier rectangle demandé depuis la dernière peinture
     TFonteRapide fonte_;   // celle des libellés, presque toujours une seule
+    bool deborde_ = false;
 };
 
 // Panneau servant de bouton : bord relevé au repos, enfoncé pendant l'appui.
@@ -175,6 +187,8 @@ public:
     void EcrireTexte(const std::string& texte) override;
     void EcrireBulle(const std::string& bulle) override;
     void DessinerJauge(int pourcentage) override;
+    // La jauge au même pourcentage, à la largeur qu'a prise son image.
+    void Retracer() { DessinerJauge(image_->Pourcentage()); }
 
 private:
     const TConfig& config_;
@@ -292,6 +306,9 @@ private:
     void MontrerLignes();
     void DonnerFontes(const QFont& fonte);
     void PlacerLignes();
+    int BesoinLigne(const QLabel* libelle, const QLabel* info, int decalageNom);
+    qreal ReserveNom(const QLabel* info, int decalageNom);
+    void AjusterLargeurs(bool exacte);
     void ControlesDisques(const QFont& fonte);
     void LibererDisque(int casier);
     void TenirSurEcran();
@@ -317,5 +334,11 @@ private:
     // le remplace pendant une boucle imbriquée ouverte par lui.
     bool enRafraichissement_ = false;
     QTimer* relais_ = nullptr;
+    // Largeurs souples : ce que chaque ligne a demandé depuis la dernière
+    // mesure exacte (date, mémoires, ressources, puis les cases des
+    // disques) ; une ligne ne rétrécit qu'à la première lecture qui suit
+    // une montrée (remesurer_), jamais d'un rafraîchissement à l'autre.
+    std::array<int, 6 + 28> besoins_{};
+    bool remesurer_ = false;
     QPoint ecartDeplacement_;
 };

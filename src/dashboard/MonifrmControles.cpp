@@ -1,6 +1,7 @@
 // Contrôles du tableau de bord : images de jauge, panneaux-boutons,
 // libellés de disques, et le dessin des jauges.
 #include <QAccessible>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -192,6 +193,9 @@ void TPanneauTableau::TexteChange(const QLabel* libelle) {
     const TTexteLigne ancien = *texte;
     const QPointF avant = panneau->Origine(libelle, ancien);
     if (!texte->MettreEnPage(libelle->text(), libelle->font(), panneau->fonte_)) return;
+    // Mesuré ici, une fois par texte changé : la fenêtre s'élargira après le battement.
+    if (texte == &ligne->Texte && ligne->Place >= 0 && texte->Taille().width() > ligne->Place)
+        panneau->deborde_ = true;
     const QPointF apres = panneau->Origine(libelle, *texte);
     QRectF zone;
     qreal debut = 0, fin = 0;
@@ -204,6 +208,18 @@ void TPanneauTableau::TexteChange(const QLabel* libelle) {
     // Les débords de l'anticrénelage compris.
     panneau->Endommager(zone.toAlignedRect().adjusted(-2, -1, 2, 1) & libelle->geometry() &
                         ligne->Cadre->geometry().adjusted(1, 1, -1, -1));
+}
+
+qreal TPanneauTableau::LargeurTexte(const QLabel* libelle) {
+    TTexteLigne* texte = nullptr;
+    if (!LigneDe(libelle, &texte) || !texte)
+        return QFontMetricsF(libelle->font()).horizontalAdvance(libelle->text());
+    texte->MettreEnPage(libelle->text(), libelle->font(), fonte_);
+    return texte->Taille().width();
+}
+
+void TPanneauTableau::DefinirPlace(const QLabel* libelle, qreal place) {
+    if (Ligne* l = LigneDe(libelle)) l->Place = place;
 }
 
 namespace {

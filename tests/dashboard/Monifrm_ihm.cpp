@@ -247,8 +247,12 @@ TEST_F(Tableau, UnRafraichissementNeRepeintQueCeQuiAChange) {
         EXPECT_EQ(espion.Zones[0].rectCount(), c.rectangles) << c.nom;
         const QRect tout = espion.Zones[0].boundingRect();
         EXPECT_TRUE(tout.intersects(mem->geometry())) << c.nom;
-        if (c.physique) EXPECT_TRUE(tout.intersects(Geometrie("RealMemLabel"))) << c.nom;
-        if (c.user) EXPECT_TRUE(tout.intersects(Geometrie("UserLabel"))) << c.nom;
+        if (c.physique) {
+            EXPECT_TRUE(tout.intersects(Geometrie("RealMemLabel"))) << c.nom;
+        }
+        if (c.user) {
+            EXPECT_TRUE(tout.intersects(Geometrie("UserLabel"))) << c.nom;
+        }
     }
 }
 

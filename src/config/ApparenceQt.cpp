@@ -27,7 +27,10 @@ QFont FonteQt(const TFonte& fonte) {
         q.setStyleHint(QFont::SansSerif);
         q.setStretch(ChasseSansSerif);
     } else {
+        // Dite explicitement : sinon la chasse resserrée de la fenêtre serait
+        // héritée, et la fonte choisie montrée plus étroite qu'elle n'est.
         q.setFamily(nom);
+        q.setStretch(QFont::Unstretched);
     }
     // Pixels logiques, comme Windows à 96 ppp : la fenêtre garde ses proportions.
     q.setPixelSize(std::max(1, (std::abs(int(fonte.Taille)) * 96 + 36) / 72));

@@ -71,8 +71,10 @@ void LigneMemoire(TEtat& etat, IVueTableau& vue, bool physique) {
 
     IVueLigne& ligne = vue.Ligne(physique ? LigneFixe::RealMem : LigneFixe::Mem);
     const ParametresRegionaux& regional = etat.P.Regional().Parametres();
-    ligne.EcrireTexte(physique ? TexteMemoirePhysiqueLue(lecture, c.ModeAffichageMemoire, regional)
-                               : TexteMemoire(lecture, c.ModeAffichageMemoire, regional));
+    const int chiffres = etat.P.Usages().ChiffresSignificatifs;
+    ligne.EcrireTexte(
+        physique ? TexteMemoirePhysiqueLue(lecture, c.ModeAffichageMemoire, regional, chiffres)
+                 : TexteMemoire(lecture, c.ModeAffichageMemoire, regional, chiffres));
     if (physique ? c.JaugeMemPhysique : c.JaugeMem)
         ligne.DessinerJauge(physique ? PourcentageMemoirePhysique(etat.P, m)
                                      : PourcentageMemoire(etat.P, m));

@@ -352,6 +352,10 @@ struct Usages {
     // Textes, menus, sélecteurs de fichiers et seuils d'un bureau Linux
     // (sinon ceux de Windows 3.1).
     bool BureauLinux = false;
+    // Chiffres significatifs gardés d'une mémoire montrée en Ko ou en Mo :
+    // 7 comme l'ancien programme (18 Go libres s'y montrent arrondis à la
+    // dizaine de Ko), tous ailleurs.
+    int ChiffresSignificatifs = 7;
 
     static Usages Windows() { return {}; }
     static Usages Linux() {
@@ -360,6 +364,7 @@ struct Usages {
         u.LargeursSouples = true;
         u.ConfirmerReglagesNonEnregistres = true;
         u.BureauLinux = true;
+        u.ChiffresSignificatifs = 17;
         return u;
     }
 };

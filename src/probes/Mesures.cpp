@@ -38,31 +38,38 @@ std::uint8_t LireRessources(IMemoire& m, TasRessources tas) {
     return static_cast<std::uint8_t>(m.GetFreeSystemResources(tas));
 }
 
-std::string TexteMemoire(std::int64_t n, int mode, const ParametresRegionaux& regional) {
+std::string TexteMemoire(std::int64_t n, int mode, const ParametresRegionaux& regional,
+                         int significatifs) {
     switch (mode) {
-    case 2: return FormaterReel(static_cast<double>(n) / 1024.0, 2, regional) + " Ko libres";
-    case 3: return FormaterReel(static_cast<double>(n) / 1048576.0, 2, regional) + " Mo libres";
+    case 2:
+        return FormaterReel(static_cast<double>(n) / 1024.0, 2, regional, significatifs) +
+               " Ko libres";
+    case 3:
+        return FormaterReel(static_cast<double>(n) / 1048576.0, 2, regional, significatifs) +
+               " Mo libres";
     default:
         // Un mode inconnu s'affiche en octets plutôt que par un texte vide.
         return FormaterEntier(n, regional) + (n >= 2 ? " octets libres" : " octet libre");
     }
 }
 
-std::string TexteMemoirePhysiqueLue(std::int64_t n, int mode, const ParametresRegionaux& regional) {
+std::string TexteMemoirePhysiqueLue(std::int64_t n, int mode, const ParametresRegionaux& regional,
+                                    int significatifs) {
     if (n == 0) return "Mémoire physique remplie";
-    return TexteMemoire(n, mode, regional);
+    return TexteMemoire(n, mode, regional, significatifs);
 }
 
 std::string TexteMemoireLibre(Plateforme& p, int mode, TDernieresMesures& mesures) {
     std::int64_t n = LireMemoireLibre(p.Memoire());
     mesures.MemoireLibre = n;
-    return TexteMemoire(n, mode, p.Regional().Parametres());
+    return TexteMemoire(n, mode, p.Regional().Parametres(), p.Usages().ChiffresSignificatifs);
 }
 
 std::string TexteMemoirePhysique(Plateforme& p, int mode, TDernieresMesures& mesures) {
     std::int64_t n = LireMemoirePhysiqueLibre(p.Memoire());
     mesures.MemoirePhysiqueLibre = n;
-    return TexteMemoirePhysiqueLue(n, mode, p.Regional().Parametres());
+    return TexteMemoirePhysiqueLue(n, mode, p.Regional().Parametres(),
+                                   p.Usages().ChiffresSignificatifs);
 }
 
 // La valeur libre est celle rangée par l'opération de texte ; le total est

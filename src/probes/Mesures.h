@@ -25,9 +25,11 @@ std::int64_t LireMemoirePhysiqueLibre(IMemoire& m);
 std::uint8_t LireRessources(IMemoire& m, TasRessources tas);
 
 // Texte d'une quantité de mémoire dans le mode d'affichage (1 octets, 2 Ko, 3 Mo).
-std::string TexteMemoire(std::int64_t n, int mode, const ParametresRegionaux& regional);
+std::string TexteMemoire(std::int64_t n, int mode, const ParametresRegionaux& regional,
+                         int significatifs = 7);
 // Même texte pour la mémoire physique, « Mémoire physique remplie » à 0.
-std::string TexteMemoirePhysiqueLue(std::int64_t n, int mode, const ParametresRegionaux& regional);
+std::string TexteMemoirePhysiqueLue(std::int64_t n, int mode, const ParametresRegionaux& regional,
+                                    int significatifs = 7);
 
 // Lisent, rangent la lecture dans DernieresMesures et rendent le texte de la ligne.
 // mode : ModeAffichageMemoire (1 octets, 2 Ko, 3 Mo).

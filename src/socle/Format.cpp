@@ -227,15 +227,16 @@ std::string FormaterEntier(std::int64_t n, const ParametresRegionaux& regional) 
     return sortie;
 }
 
-std::string FormaterReel(double v, int decimales, const ParametresRegionaux& regional) {
+std::string FormaterReel(double v, int decimales, const ParametresRegionaux& regional,
+                         int significatifs) {
     if (std::isnan(v)) return "NAN";
     if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
     if (decimales < 0) decimales = 0;
     if (decimales > 18) decimales = 18;
 
     // 17 chiffres significatifs exacts, puis un seul arrondi décimal (au
-    // plus loin de zéro) au plus court de 7 chiffres significatifs et des
-    // décimales demandées.
+    // plus loin de zéro) au plus court des chiffres significatifs gardés
+    // (7 d'ordinaire, 17 au plus) et des décimales demandées.
     char tampon[40];
     std::snprintf(tampon, sizeof tampon, "%.16e", std::fabs(v));
     std::string chiffres;
@@ -244,7 +245,7 @@ std::string FormaterReel(double v, int decimales, const ParametresRegionaux& reg
     int exposant = std::atoi(tampon + 19);
     if (v == 0) exposant = 0;
 
-    int garder = std::min(7, exposant + 1 + decimales);
+    int garder = std::min(std::clamp(significatifs, 1, 17), exposant + 1 + decimales);
     if (garder < 0) {
         chiffres = "0";
         exposant = 0;

@@ -22,7 +22,8 @@ inline void AjouterDeuxChiffres(std::string& s, int n) {
 std::string FormaterEntier(std::int64_t n, const ParametresRegionaux& regional);
 // Réel arrondi à 7 chiffres significatifs, séparateur de milliers et
 // exactement `decimales` décimales (« 15 625,00 »).
-std::string FormaterReel(double v, int decimales, const ParametresRegionaux& regional);
+std::string FormaterReel(double v, int decimales, const ParametresRegionaux& regional,
+                         int significatifs = 7);
 
 // Spécificateurs d .. dddddd, m .. mmmm, yy/yyyy, h/hh, n/nn, s/ss, t/tt, c,
 // am/pm, a/p, ampm, / et :, texte entre guillemets ; une suite de la même

@@ -40,6 +40,21 @@ TEST_F(Mesures, TexteDeLaMemoireLibreSelonLeMode) {
     }
 }
 
+// 18 Go libres en Ko : l'ancien programme gardait 7 chiffres (arrondi à la
+// dizaine de Ko, donc une lecture fausse) ; sur un bureau d'aujourd'hui,
+// chaque chiffre est gardé.
+TEST_F(Mesures, GrandeMemoireEnKoArrondieA7ChiffresOuExacte) {
+    const std::int64_t n = 18'874'373LL * 1024 + 512;   // 18 874 373,5 Ko
+    m.MemoireLibre = n;
+    mode = 2;
+    EXPECT_EQ(TexteMemoireLibre(p, mode, mesures), "18 874 370,00 Ko libres");
+    p.Usages() = Usages::Linux();
+    EXPECT_EQ(TexteMemoireLibre(p, mode, mesures), "18 874 373,50 Ko libres");
+    mode = 3;
+    m.MemoireLibre = 12'345'678'901LL * 1048576 + 241'172;   // plus de 10 Po, en Mo
+    EXPECT_EQ(TexteMemoireLibre(p, mode, mesures), "12 345 678 901,23 Mo libres");
+}
+
 TEST_F(Mesures, MemoirePhysiqueRempliePourToutMode) {
     m.Info.PagesLibres = 0;
     for (int mode : {1, 2, 3}) {

@@ -47,7 +47,7 @@ TEST(InterfaceQt, BoitesEtMessagesAuDessusDuTableauDeBord) {
         interface.BoiteMessage("Voulez-vous ?", "Moniplex", 0x01 | 0x20);
         Regarder(message);
         interface.FenetreMessage("Les ressources système ont atteint un niveau trop faible.",
-                                 "Alarme Moniplex (10:17)");
+                                 "Alarme Moniplex (10:17)", Boite::IconeExclamation);
 
         for (const Vu* v : {&boite, &message}) {
             ASSERT_TRUE(v->Ouverte);

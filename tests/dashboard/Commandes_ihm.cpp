@@ -57,6 +57,27 @@ protected:
         return w;
     }
     QAction* Article(const char* nom) { return fenetre->OutilsMenu->findChild<QAction*>(nom); }
+
+    // Un article de redémarrage, sa question et ce qui est demandé au système.
+    struct CasRedemarrage {
+        const char* article;
+        const char* question;
+        int reponse;
+        std::vector<unsigned> demandes;
+    };
+    void Confirmer(const CasRedemarrage& c) {
+        iu.Effacer();
+        p.sessionSimulee.Demandes.clear();
+        p.sonsSimules.Joues.clear();
+        iu.Reponses.push_back(c.reponse);
+        Article(c.article)->trigger();
+        ASSERT_EQ(iu.Appels.size(), 1u) << c.article;
+        EXPECT_EQ(iu.Appels[0].Texte, c.question);
+        EXPECT_EQ(iu.Appels[0].Titre, etat.TitreProgramme);
+        EXPECT_EQ(iu.Appels[0].Drapeaux, Boite::OKAnnuler | Boite::IconeQuestion);
+        EXPECT_EQ(p.sonsSimules.Joues, std::vector<unsigned>{0x20});
+        EXPECT_EQ(p.sessionSimulee.Demandes, c.demandes) << c.article << " " << c.reponse;
+    }
 };
 
 // Chaque contrôle du tableau, par bouton de la souris : la rubrique attendue.
@@ -169,31 +190,13 @@ TEST_F(Commandes, MenuOuvertParLaToucheOEtLeBoutonOutils) {
 }
 
 TEST_F(Commandes, RedemarragesApresConfirmation) {
-    struct Cas {
-        const char* article;
-        const char* question;
-        int reponse;
-        std::vector<unsigned> demandes;
-    };
-    const Cas cas[] = {
+    const CasRedemarrage cas[] = {
         {"RelancerWindowsMenu", QuestionRelancerWindows, Bouton::OK, {0x42}},
         {"RelancerWindowsMenu", QuestionRelancerWindows, Bouton::Annuler, {}},
         {"QuitterWindowsMenu", QuestionReamorcer, Bouton::OK, {0x43}},
         {"QuitterWindowsMenu", QuestionReamorcer, Bouton::Annuler, {}},
     };
-    for (const Cas& c : cas) {
-        iu.Effacer();
-        p.sessionSimulee.Demandes.clear();
-        p.sonsSimules.Joues.clear();
-        iu.Reponses.push_back(c.reponse);
-        Article(c.article)->trigger();
-        ASSERT_EQ(iu.Appels.size(), 1u) << c.article;
-        EXPECT_EQ(iu.Appels[0].Texte, c.question);
-        EXPECT_EQ(iu.Appels[0].Titre, etat.TitreProgramme);
-        EXPECT_EQ(iu.Appels[0].Drapeaux, Boite::OKAnnuler | Boite::IconeQuestion);
-        EXPECT_EQ(p.sonsSimules.Joues, std::vector<unsigned>{0x20});
-        EXPECT_EQ(p.sessionSimulee.Demandes, c.demandes) << c.article << " " << c.reponse;
-    }
+    for (const CasRedemarrage& c : cas) Confirmer(c);
     // Refusé par le système : rien de plus, le tableau de bord continue.
     p.sessionSimulee.Refuser = true;
     iu.Effacer();
@@ -403,34 +406,15 @@ TEST_F(CommandesLinux, MenuDOutilsDUnBureauLinux) {
 }
 
 TEST_F(CommandesLinux, QuestionsDeSessionEtDeRedemarrage) {
-    struct Cas {
-        const char* article;
-        const char* question;
-        int reponse;
-        std::vector<unsigned> demandes;
+    const char* session = "Voulez-vous réellement fermer la session ?";
+    const char* redemarrer = "Voulez-vous réellement redémarrer l'ordinateur ?";
+    const CasRedemarrage cas[] = {
+        {"RelancerWindowsMenu", session, Bouton::OK, {0x42}},
+        {"RelancerWindowsMenu", session, Bouton::Annuler, {}},
+        {"QuitterWindowsMenu", redemarrer, Bouton::OK, {0x43}},
+        {"QuitterWindowsMenu", redemarrer, Bouton::Annuler, {}},
     };
-    const Cas cas[] = {
-        {"RelancerWindowsMenu", "Voulez-vous réellement fermer la session ?", Bouton::OK, {0x42}},
-        {"RelancerWindowsMenu", "Voulez-vous réellement fermer la session ?", Bouton::Annuler, {}},
-        {"QuitterWindowsMenu",
-         "Voulez-vous réellement redémarrer l'ordinateur ?",
-         Bouton::OK,
-         {0x43}},
-        {"QuitterWindowsMenu",
-         "Voulez-vous réellement redémarrer l'ordinateur ?",
-         Bouton::Annuler,
-         {}},
-    };
-    for (const Cas& c : cas) {
-        iu.Effacer();
-        p.sessionSimulee.Demandes.clear();
-        iu.Reponses.push_back(c.reponse);
-        Article(c.article)->trigger();
-        ASSERT_EQ(iu.Appels.size(), 1u) << c.article;
-        EXPECT_EQ(iu.Appels[0].Texte, c.question);
-        EXPECT_EQ(iu.Appels[0].Drapeaux, Boite::OKAnnuler | Boite::IconeQuestion);
-        EXPECT_EQ(p.sessionSimulee.Demandes, c.demandes) << c.article << " " << c.reponse;
-    }
+    for (const CasRedemarrage& c : cas) Confirmer(c);
 }
 
 // Le texte « à propos » composé au démarrage, montré par le vrai menu et par

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,14 +49,14 @@ protected:
         QCoreApplication::sendPostedEvents();
         iu.Effacer();
     }
-    // Le dialogue par la touche C ; `ligne` choisit le mode ligne avant le bouton.
-    void Options(const char* bouton, bool ligne) {
+    // Le dialogue par la touche C ; `changer` agit sur lui avant le bouton.
+    void Options(const char* bouton, const std::function<void(TOptionsForm&)>& changer = {}) {
         bool vu = false;
         QTimer::singleShot(0, [&] {
             auto* options = qobject_cast<TOptionsForm*>(QApplication::activeModalWidget());
             if (!options) return;
             vu = true;
-            if (ligne) options->ModeLigneOption->setChecked(true);
+            if (changer) changer(*options);
             QTest::mouseClick(options->findChild<QPushButton*>(bouton), Qt::LeftButton);
         });
         QTest::keyClick(fenetre.get(), Qt::Key_C);
@@ -63,6 +64,7 @@ protected:
         ASSERT_TRUE(vu);
         iu.Effacer();
     }
+    static void Ligne(TOptionsForm& o) { o.ModeLigneOption->setChecked(true); }
     void QuitterPar(bool touche) {
         if (touche) {
             QTest::keyClick(fenetre.get(), Qt::Key_Q);
@@ -99,7 +101,7 @@ TEST_F(Quitter, OkPuisQuitterDemandeEtChaqueReponse) {
         fenetre.reset();
         etat.Config = TConfig{};
         Ouvrir(true);
-        Options("OkCmd", true);
+        Options("OkCmd", Ligne);
         ASSERT_EQ(etat.Config.ModeMoniplex, 2);
         ASSERT_EQ(Fichier().find("ModeMoniplex=Ligne"), std::string::npos);
         p.sonsSimules.Joues.clear();
@@ -151,21 +153,9 @@ TEST_F(Quitter, SansDifferenceAucuneQuestion) {
         Ouvrir(c.linux);
         ASSERT_EQ(etat.Icones.size(), 1u);
         ASSERT_EQ(etat.Evenement.size(), 1u);
-        Options(c.bouton, c.ligne);
-        if (c.defaire) {
-            bool vu = false;
-            QTimer::singleShot(0, [&] {
-                auto* options = qobject_cast<TOptionsForm*>(QApplication::activeModalWidget());
-                if (!options) return;
-                vu = true;
-                options->ModeColonneOption->setChecked(true);
-                QTest::mouseClick(options->OkCmd, Qt::LeftButton);
-            });
-            QTest::keyClick(fenetre.get(), Qt::Key_C);
-            QCoreApplication::sendPostedEvents();
-            ASSERT_TRUE(vu);
-            iu.Effacer();
-        }
+        Options(c.bouton, c.ligne ? Ligne : std::function<void(TOptionsForm&)>{});
+        if (c.defaire)
+            Options("OkCmd", [](TOptionsForm& o) { o.ModeColonneOption->setChecked(true); });
         // Sous Windows 3.1, la différence reste, mais rien n'est demandé.
         EXPECT_EQ(ReglagesNonEnregistres(etat), !c.linux);
         QuitterPar(false);
@@ -212,7 +202,7 @@ TEST_F(Quitter, DifferencesVuesDansChaqueListe) {
 // « Oui » quand Moniplex.ini ne peut être remplacé : dit, et rien n'est perdu.
 TEST_F(Quitter, OuiSansPouvoirEcrireResteOuvert) {
     Ouvrir(true);
-    Options("OkCmd", true);
+    Options("OkCmd", Ligne);
     p.profilsSimules.LectureSeule = true;
     iu.Reponses.push_back(Bouton::Oui);
     QuitterPar(true);
@@ -227,7 +217,7 @@ TEST_F(Quitter, OuiSansPouvoirEcrireResteOuvert) {
 // ferment sans question et n'écrivent que la position.
 TEST_F(Quitter, SignalDArretNeDemandeRienNiNEcritLesReglages) {
     Ouvrir(true);
-    Options("OkCmd", true);
+    Options("OkCmd", Ligne);
     TSignauxArret arret;
     QObject::connect(&arret, &TSignauxArret::ArretDemande, fenetre.get(),
                      [this] { fenetre->close(); });

@@ -1,5 +1,7 @@
 #include "agenda/Taches.h"
 
+#include <optional>
+
 #include "config/ClesConfig.h"
 #include "config/Etat.h"
 #include "config/Profil.h"
@@ -89,8 +91,14 @@ void ErreursLancementMenuClick(TEtat& etat) {
         return;
     }
     const std::string viewer = LireTexte(etat.P.Profils(), ClesConfig::Viewer);
-    const int code = etat.P.Lanceur().ShellExecute(viewer, std::string(NomJournal),
-                                                   f.RepertoireProgramme(), ModeFenetre::Normal);
+    int code;
+    {
+        // Sous Linux, le lecteur du bureau rend son verdict un court instant après.
+        std::optional<Sablier> sablier;
+        if (linux) sablier.emplace(etat.IU);
+        code = etat.P.Lanceur().ShellExecute(viewer, std::string(NomJournal),
+                                             f.RepertoireProgramme(), ModeFenetre::Normal);
+    }
     if (code > 32) return;
     std::string texte = TexteErreurLancement(code) + " (" + viewer + ")";
     // Dit ce qui n'a pas marché, et où lire le fichier autrement.

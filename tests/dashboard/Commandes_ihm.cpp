@@ -250,6 +250,9 @@ TEST_F(Commandes, VisualiseurDuJournalQuiNePartPas) {
                                             : std::string(c.attendu);
         EXPECT_EQ(iu.TextesBoites()[0], attendu);
         EXPECT_EQ(iu.Appels.back().Drapeaux, Boite::IconeExclamation);
+        // Le sablier couvre l'attente du verdict sous Linux ; rien de tel en 1996.
+        EXPECT_EQ(iu.Nombre(GenreAppel::CurseurSablier), c.linux ? 1 : 0);
+        EXPECT_EQ(iu.Nombre(GenreAppel::CurseurNormal), c.linux ? 1 : 0);
     }
     // Parti : rien à dire.
     iu.Effacer();

@@ -118,7 +118,9 @@ void ExecuterAgenda(TEtat& etat) {
             const std::string texte = e.Message;
             const std::string titre = DescriptionEvenement(e.Type, e.Jour, e.Mois, e.Nom, e.Heure);
             DrapeauLeve ouvert(etat.MessageOuvert);
-            AfficherMessage(etat, texte, titre, etat.Config.Sons ? Boite::IconeInformation : 0);
+            // Un rappel n'est pas une alerte : l'icône d'information.
+            AfficherMessage(etat, texte, titre, etat.Config.Sons ? Boite::IconeInformation : 0,
+                            Boite::IconeInformation);
             break;
         }
         case 2:

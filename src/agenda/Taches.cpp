@@ -1,5 +1,7 @@
 #include "agenda/Taches.h"
 
+#include <optional>
+
 #include "config/ClesConfig.h"
 #include "config/Etat.h"
 #include "config/Profil.h"
@@ -81,16 +83,27 @@ void NoterErreurLancement(TEtat& etat, const std::string& ligne) {
 
 void ErreursLancementMenuClick(TEtat& etat) {
     IFichiers& f = etat.P.Fichiers();
+    const bool linux = etat.P.Usages().BureauLinux;
     if (!f.Existe(CheminJournal(etat))) {
-        BoiteMessage(etat, TexteAucuneErreur, etat.TitreProgramme, Boite::IconeExclamation, 0);
+        // Une bonne nouvelle n'est pas un avertissement.
+        BoiteMessage(etat, TexteAucuneErreur, etat.TitreProgramme,
+                     linux ? Boite::IconeInformation : Boite::IconeExclamation, 0);
         return;
     }
     const std::string viewer = LireTexte(etat.P.Profils(), ClesConfig::Viewer);
-    const int code = etat.P.Lanceur().ShellExecute(viewer, std::string(NomJournal),
-                                                   f.RepertoireProgramme(), ModeFenetre::Normal);
-    if (code <= 32)
-        BoiteMessage(etat, TexteErreurLancement(code) + " (" + viewer + ")", etat.TitreProgramme,
-                     Boite::IconeExclamation, 0);
+    int code;
+    {
+        // Sous Linux, le lecteur du bureau rend son verdict un court instant après.
+        std::optional<Sablier> sablier;
+        if (linux) sablier.emplace(etat.IU);
+        code = etat.P.Lanceur().ShellExecute(viewer, std::string(NomJournal),
+                                             f.RepertoireProgramme(), ModeFenetre::Normal);
+    }
+    if (code > 32) return;
+    std::string texte = TexteErreurLancement(code) + " (" + viewer + ")";
+    // Dit ce qui n'a pas marché, et où lire le fichier autrement.
+    if (linux) texte = TexteJournalNonMontre + texte + "\r" + CheminJournal(etat);
+    BoiteMessage(etat, texte, etat.TitreProgramme, Boite::IconeExclamation, 0);
 }
 
 void EffacerErreurMenuClick(TEtat& etat) {

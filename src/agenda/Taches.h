@@ -37,6 +37,9 @@ void EffacerErreurMenuClick(TEtat& etat);
 
 inline constexpr const char* TexteAucuneErreur =
     "Aucune erreur de lancement de tâche n'a été rencontrée.";
+// Sur un bureau Linux, devant la raison d'un visualiseur qui ne part pas.
+inline constexpr const char* TexteJournalNonMontre =
+    "Le fichier des erreurs de lancement ne peut pas être montré : ";
 inline constexpr const char* QuestionEffacerJournal =
     "Voulez-vous effacer le fichier des erreurs de lancement?";
 inline constexpr const char* TexteJournalEfface =

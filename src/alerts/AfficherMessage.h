@@ -3,8 +3,12 @@
 
 #include <string>
 
+#include "socle/InterfaceUtilisateur.h"
+
 struct TEtat;
 
 // texte et titre : 255 caractères au plus ; titre vide : « Moniplex » ;
-// son : 0x30, 0x40 ou 0 (aucun), joué par la plate-forme avant l'ouverture.
-void AfficherMessage(TEtat& etat, const std::string& texte, const std::string& titre, unsigned son);
+// son : 0x30, 0x40 ou 0 (aucun), joué par la plate-forme avant l'ouverture ;
+// icone : celle de la fenêtre (avertissement pour les alertes).
+void AfficherMessage(TEtat& etat, const std::string& texte, const std::string& titre, unsigned son,
+                     unsigned icone = Boite::IconeExclamation);

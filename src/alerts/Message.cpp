@@ -52,7 +52,8 @@ TGeometrieMessage GeometrieMessage(int w0, int lignesRequises) {
     return g;
 }
 
-TMessageForm::TMessageForm(const QString& texte, const QString& titre, QWidget* parent)
+TMessageForm::TMessageForm(const QString& texte, const QString& titre, QWidget* parent,
+                           QStyle::StandardPixmap icone)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("MessageForm"));
@@ -65,8 +66,7 @@ TMessageForm::TMessageForm(const QString& texte, const QString& titre, QWidget* 
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(
-        style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(32, 32));
+    Image1->setPixmap(style()->standardIcon(icone, nullptr, this).pixmap(32, 32));
     Image1->setGeometry(12, 12, 32, 32);
 
     const QString lignes = LignesQt(texte);
@@ -112,8 +112,9 @@ void TMessageForm::Centrer(QScreen* ecran) {
 }
 
 void TMessageForm::Montrer(const std::string& texte, const std::string& titre,
-                           const QWidget* principale) {
-    TMessageForm fenetre(QString::fromStdString(texte), QString::fromStdString(titre));
+                           const QWidget* principale, QStyle::StandardPixmap icone) {
+    TMessageForm fenetre(QString::fromStdString(texte), QString::fromStdString(titre), nullptr,
+                         icone);
     // Un tableau de bord toujours au-dessus cacherait sinon sa propre alarme.
     if (principale && principale->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
         fenetre.setWindowFlag(Qt::WindowStaysOnTopHint, true);

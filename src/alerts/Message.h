@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStyle>
 #include <string>
 
 class QLabel;
@@ -36,15 +37,18 @@ public:
     static constexpr int CadreHauteur = 27;
 
     // titre vide : « Moniplex ». Les retours chariot seuls séparent les lignes.
+    // icone : l'image de Image1 (avertissement par défaut, celle des alertes).
     explicit TMessageForm(const QString& texte, const QString& titre = QString(),
-                          QWidget* parent = nullptr);
+                          QWidget* parent = nullptr,
+                          QStyle::StandardPixmap icone = QStyle::SP_MessageBoxWarning);
 
     // Crée la fenêtre, la centre, la montre modale avec la flèche normale,
     // et rend la main à sa fermeture. Aucun son ici : l'appelant l'a joué.
     // principale : le tableau de bord ; la fenêtre reste au-dessus de lui
     // quand il est toujours au-dessus, et s'ouvre au centre de son écran.
     static void Montrer(const std::string& texte, const std::string& titre,
-                        const QWidget* principale = nullptr);
+                        const QWidget* principale = nullptr,
+                        QStyle::StandardPixmap icone = QStyle::SP_MessageBoxWarning);
 
     // Largeur mesurée du texte sur une ligne (w0) et géométrie appliquée.
     int LargeurTexte() const { return largeurTexte_; }

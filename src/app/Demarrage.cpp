@@ -42,8 +42,12 @@ consteval CreditRange<N> Ranger(const char (&clair)[N]) {
 }
 
 constexpr auto Credit1 = Ranger("Moniplex");
-constexpr auto Credit2 = Ranger("Moniplex 4.31, tableau de bord");
-constexpr auto Credit3 = Ranger("- Logiciel libre, écrit par l'équipe du projet Moniplex");
+#ifndef MONIPLEX_VERSION
+#error "MONIPLEX_VERSION : la version du projet, posée par CMake"
+#endif
+// La version est celle du projet : le texte « à propos » ne ment pas.
+constexpr auto Credit2 = Ranger("Moniplex " MONIPLEX_VERSION ", tableau de bord");
+constexpr auto Credit3 = Ranger("- Écrit par l'équipe du projet Moniplex");
 constexpr auto Credit4 = Ranger("moniplex.example");
 
 // Largeurs déclarées des quatre crédits.
@@ -101,11 +105,51 @@ std::string ComposerTexteAPropos(const Credits& credits, const std::string& vers
     return TexteCourt(t);
 }
 
+std::string DateCompilationFrancaise(const char* date) {
+    static constexpr const char* Anglais[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static constexpr const char* Francais[] = {"janvier",   "février", "mars",     "avril",
+                                               "mai",       "juin",    "juillet",  "août",
+                                               "septembre", "octobre", "novembre", "décembre"};
+    const std::string d = date ? date : "";
+    // « Mmm jj aaaa », le jour complété d'un blanc.
+    if (d.size() != 11) return d;
+    for (std::size_t m = 0; m < 12; ++m) {
+        if (d.compare(0, 3, Anglais[m]) != 0) continue;
+        std::string jour = d.substr(4, 2);
+        if (jour[0] == ' ') jour.erase(0, 1);
+        return jour + " " + Francais[m] + " " + d.substr(7, 4);
+    }
+    return d;
+}
+
+std::string ComposerTexteAProposLinux(const Credits& credits, const std::string& systeme,
+                                      const std::string& dateCompilation) {
+    std::string t = CouperTexte(credits.Credit2, Largeur2);
+    t += RetourChariot;
+    t += "- Compilé le " + dateCompilation;
+    t += RetourChariot;
+    t += "- Système : " + systeme;
+    t += RetourChariot;
+    t += CouperTexte(credits.Credit3, Largeur3);
+    t += RetourChariot;
+    t += "- ";
+    t += TexteLicence;
+    t += RetourChariot;
+    t += "- ";
+    t += CouperTexte(credits.Credit4, Largeur4);
+    return TexteCourt(t);
+}
+
 bool PreparerTextes(TEtat& etat) {
     Credits credits;
     if (!LireCredits(credits)) return false;
     etat.TitreProgramme = credits.Credit1;
-    etat.TexteAPropos = ComposerTexteAPropos(credits, TexteVersionWindows(etat));
+    // Sur l'hôte Linux, ni Windows 16/32 bits ni 1996 : ce qui est vrai ici.
+    etat.TexteAPropos = etat.P.Usages().BureauLinux
+                            ? ComposerTexteAProposLinux(credits, TexteVersionWindows(etat),
+                                                        DateCompilationFrancaise(__DATE__))
+                            : ComposerTexteAPropos(credits, TexteVersionWindows(etat));
     return true;
 }
 

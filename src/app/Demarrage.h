@@ -22,6 +22,16 @@ bool LireCredits(Credits& credits);
 // Concaténation des crédits et de la version, coupée à 255 caractères.
 std::string ComposerTexteAPropos(const Credits& credits, const std::string& versionWindows);
 
+// Texte « à propos » d'un bureau Linux : crédits, date de compilation,
+// système hôte, licence.
+std::string ComposerTexteAProposLinux(const Credits& credits, const std::string& systeme,
+                                      const std::string& dateCompilation);
+// Date de __DATE__ (« Jan  2 2027 ») en français : « 2 janvier 2027 ».
+std::string DateCompilationFrancaise(const char* date);
+
+inline constexpr const char* TexteLicence =
+    "Logiciel libre sous licence GNU GPL, version 3 ou ultérieure.";
+
 // Remplit TitreProgramme et TexteAPropos de l'état ; faux si les crédits
 // ne sont pas intacts.
 bool PreparerTextes(TEtat& etat);

@@ -89,8 +89,11 @@ int TInterfaceQt::BoiteMessage(const std::string& texte, const std::string& titr
     return boutons.size() == 1 ? boutons.front().Rendu : Bouton::Annuler;
 }
 
-void TInterfaceQt::FenetreMessage(const std::string& texte, const std::string& titre) {
-    TMessageForm::Montrer(texte, titre, principale_);
+void TInterfaceQt::FenetreMessage(const std::string& texte, const std::string& titre,
+                                  unsigned icone) {
+    TMessageForm::Montrer(texte, titre, principale_,
+                          icone == Boite::IconeInformation ? QStyle::SP_MessageBoxInformation
+                                                           : QStyle::SP_MessageBoxWarning);
 }
 
 // Un seul curseur à la fois, comme l'écran de Windows (pas de pile).

@@ -18,7 +18,8 @@ class TInterfaceQt : public IInterfaceUtilisateur {
 public:
     int BoiteMessage(const std::string& texte, const std::string& titre,
                      unsigned drapeaux) override;
-    void FenetreMessage(const std::string& texte, const std::string& titre) override;
+    void FenetreMessage(const std::string& texte, const std::string& titre,
+                        unsigned icone) override;
     void CurseurSablier() override;
     void CurseurNormal() override;
     // Rubriques de aide/ : fenêtre d'aide ou rubrique surgissante.

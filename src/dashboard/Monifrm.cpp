@@ -31,10 +31,12 @@
 #include "config/Etat.h"
 #include "config/Profil.h"
 #include "dashboard/Outils.h"
+#include "dashboard/ReglagesEnregistres.h"
 #include "dialogs/Options.h"
 #include "icons/Icone.h"
 #include "icons/Icones.h"
 #include "pont/Pont32.h"
+#include "socle/BoiteMessage.h"
 
 namespace {
 
@@ -291,12 +293,14 @@ void TMoniplexForm::CreerMenu() {
         a->setObjectName(QString::fromLatin1(nom));
         return a;
     };
-    PositionnerMenu = article("PositionnerMenu", QStringLiteral("Re&positionner les icones"));
+    const LegendesOutils legendes = LegendesMenuOutils(etat_.P.Usages());
+    PositionnerMenu = article("PositionnerMenu", QString::fromUtf8(legendes.Positionner));
     AlignerMenu = article("AlignerMenu", QStringLiteral("&Aligner les icones"));
     EnregistrerMenu = article("EnregistrerMenu", QStringLiteral("&Enregistrer les icones"));
     N1 = separateur("N1");
-    RelancerWindowsMenu = article("RelancerWindowsMenu", QStringLiteral("Relancer &Windows"));
-    QuitterWindowsMenu = article("QuitterWindowsMenu", QStringLiteral("&Réamorcer l'ordinateur"));
+    RelancerWindowsMenu = article("RelancerWindowsMenu",
+                                  QString::fromUtf8(legendes.RelancerSession));
+    QuitterWindowsMenu = article("QuitterWindowsMenu", QString::fromUtf8(legendes.Redemarrer));
     N3 = separateur("N3");
     ErreursLancementMenu = article("ErreursLancementMenu", QStringLiteral("Erreurs de lancement"));
     EffacerErreurMenu = article("EffacerErreurMenu", QStringLiteral("Effacer fichier des erreurs"));
@@ -841,7 +845,23 @@ void TMoniplexForm::DeplacerPanelMouseDown(QMouseEvent* e) {
     ecartDeplacement_ = e->globalPosition().toPoint() - pos();
 }
 
-void TMoniplexForm::QuitterPanelClick() { close(); }
+// Le bouton et la touche Q : sur un bureau d'aujourd'hui, des réglages
+// appliqués par « Ok » et pas écrits ne se perdent pas sans qu'on le dise.
+// La fin de session et les signaux ferment sans rien demander (close()).
+void TMoniplexForm::QuitterPanelClick() {
+    if (etat_.P.Usages().ConfirmerReglagesNonEnregistres && ReglagesNonEnregistres(etat_)) {
+        const int reponse = BoiteMessage(
+            etat_, QuestionReglagesNonEnregistres, etat_.TitreProgramme,
+            Boite::OuiNonAnnuler | Boite::IconeQuestion, Boite::IconeQuestion);
+        if (reponse == Bouton::Annuler) return;
+        if (reponse == Bouton::Oui && !EnregistrerReglages(etat_)) {
+            BoiteMessage(etat_, TexteReglagesNonEcrits, etat_.TitreProgramme,
+                         Boite::OK | Boite::IconeExclamation, 0);
+            return;
+        }
+    }
+    close();
+}
 
 // Jamais depuis une minuterie : le dialogue est modal, et les minuteries
 // sont arrêtées pendant qu'il est ouvert.

@@ -22,11 +22,22 @@ void Relancer(TEtat& etat, const char* question, unsigned code) {
 
 }   // namespace
 
-void RelancerWindowsMenuClick(TEtat& etat) {
-    Relancer(etat, QuestionRelancerWindows, RelancerSession);
+LegendesOutils LegendesMenuOutils(const Usages& usages) {
+    // « A &propos » garde son p : le repositionnement prend le o.
+    if (usages.BureauLinux)
+        return {"Rep&ositionner les icones", "&Fermer la session", "&Redémarrer l'ordinateur"};
+    return {"Re&positionner les icones", "Relancer &Windows", "&Réamorcer l'ordinateur"};
 }
 
-void QuitterWindowsMenuClick(TEtat& etat) { Relancer(etat, QuestionReamorcer, Redemarrer); }
+void RelancerWindowsMenuClick(TEtat& etat) {
+    Relancer(etat, etat.P.Usages().BureauLinux ? QuestionFermerSession : QuestionRelancerWindows,
+             RelancerSession);
+}
+
+void QuitterWindowsMenuClick(TEtat& etat) {
+    Relancer(etat, etat.P.Usages().BureauLinux ? QuestionRedemarrer : QuestionReamorcer,
+             Redemarrer);
+}
 
 void AProposMenuClick(TEtat& etat) {
     // Le programme ne joue aucun son à lui.

@@ -3,14 +3,28 @@
 #pragma once
 
 struct TEtat;
+struct Usages;
 
 inline constexpr const char* QuestionRelancerWindows = "Voulez-vous réellement relancer Windows?";
 inline constexpr const char* QuestionReamorcer =
     "Voulez-vous réellement relancer votre ordinateur?";
+// Sur un bureau Linux : la session se ferme, l'ordinateur redémarre.
+inline constexpr const char* QuestionFermerSession = "Voulez-vous réellement fermer la session ?";
+inline constexpr const char* QuestionRedemarrer =
+    "Voulez-vous réellement redémarrer l'ordinateur ?";
 
 // Codes d'ExitWindows.
 inline constexpr unsigned RelancerSession = 0x42;
 inline constexpr unsigned Redemarrer = 0x43;
+
+// Légendes des articles qui changent avec la machine ; sur un bureau Linux,
+// chaque lettre soulignée n'y sert qu'une fois dans tout le menu.
+struct LegendesOutils {
+    const char* Positionner;
+    const char* RelancerSession;
+    const char* Redemarrer;
+};
+LegendesOutils LegendesMenuOutils(const Usages& usages);
 
 void RelancerWindowsMenuClick(TEtat& etat);
 void QuitterWindowsMenuClick(TEtat& etat);

@@ -10,6 +10,7 @@
 namespace Boite {
 constexpr unsigned OK = 0x00;
 constexpr unsigned OKAnnuler = 0x01;
+constexpr unsigned OuiNonAnnuler = 0x03;
 constexpr unsigned OuiNon = 0x04;
 constexpr unsigned IconeArret = 0x10;
 constexpr unsigned IconeQuestion = 0x20;
@@ -35,8 +36,10 @@ public:
                              unsigned drapeaux) = 0;
 
     // Fenêtre de message du programme (TMessageForm), modale, bouton
-    // « &Continuer » ; titre vide : « Moniplex ». Rend la main à sa fermeture.
-    virtual void FenetreMessage(const std::string& texte, const std::string& titre) = 0;
+    // « &Continuer » ; titre vide : « Moniplex ». icone : Boite::IconeExclamation
+    // (alertes) ou Boite::IconeInformation (agenda). Rend la main à sa fermeture.
+    virtual void FenetreMessage(const std::string& texte, const std::string& titre,
+                                unsigned icone) = 0;
 
     virtual void CurseurSablier() = 0;
     virtual void CurseurNormal() = 0;

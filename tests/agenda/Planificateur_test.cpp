@@ -131,6 +131,8 @@ TEST_F(Agenda, MessageSonTitreEtTypesSansAction) {
     ASSERT_EQ(iu.Nombre(GenreAppel::FenetreMessage), 1);
     EXPECT_EQ(iu.DuGenre(GenreAppel::FenetreMessage)[0].Titre,
               "Message les samedis de novembre à 12:00");
+    // Un rappel : l'icône d'information, pas celle des alertes.
+    EXPECT_EQ(iu.DuGenre(GenreAppel::FenetreMessage)[0].Drapeaux, Boite::IconeInformation);
     EXPECT_EQ(p.sonsSimules.Joues, std::vector<unsigned>{0x40});
     EXPECT_FALSE(etat.MessageOuvert);
     EXPECT_TRUE(p.lanceurSimule.Lancements.empty());

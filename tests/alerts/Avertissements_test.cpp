@@ -120,6 +120,7 @@ TEST_F(Avertissements, TitreSonEtDrapeauPendantLaFenetre) {
     EvaluerAvertissements(etat);
     ASSERT_EQ(Fenetres(), 1);
     EXPECT_EQ(iu.DuGenre(GenreAppel::FenetreMessage)[0].Titre, "Alarme Moniplex (09:05)");
+    EXPECT_EQ(iu.DuGenre(GenreAppel::FenetreMessage)[0].Drapeaux, Boite::IconeExclamation);
     EXPECT_TRUE(ouvertPendant);
     EXPECT_FALSE(etat.MessageOuvert);
     EXPECT_EQ(sonsAvant, 1u);   // le son précède la fenêtre

@@ -40,6 +40,25 @@ TEST(TexteAPropos, CreditsALeurLargeurPuisTexteA255) {
     EXPECT_EQ(LongueurTexte(longue), 255u);
 }
 
+TEST(TexteAPropos, DateDeCompilationEnFrancais) {
+    const std::pair<const char*, const char*> cas[] = {
+        {"Jan  2 2027", "2 janvier 2027"},   {"Aug 15 1996", "15 août 1996"},
+        {"Dec 31 2030", "31 décembre 2030"}, {"Feb 29 2028", "29 février 2028"},
+        {"???  1 2027", "???  1 2027"},   // forme inconnue : telle quelle
+    };
+    for (const auto& [date, attendu] : cas) EXPECT_EQ(DateCompilationFrancaise(date), attendu);
+    EXPECT_EQ(DateCompilationFrancaise(__DATE__).find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"),
+              std::string::npos);
+}
+
+TEST(TexteAPropos, BureauLinuxSansWindowsNiTelechargement) {
+    Credits c{"Moniplex", "Moniplex 9.1, tableau de bord", "- Écrit par nous", "exemple.org"};
+    EXPECT_EQ(ComposerTexteAProposLinux(c, "Linux 6.1.0-27-amd64", "2 janvier 2027"),
+              "Moniplex 9.1, tableau de bord\r- Compilé le 2 janvier 2027\r- Système : Linux "
+              "6.1.0-27-amd64\r- Écrit par nous\r- Logiciel libre sous licence GNU GPL, version "
+              "3 ou ultérieure.\r- exemple.org");
+}
+
 TEST(Credits, IntactsEtBrouilles) {
     Credits c;
     ASSERT_TRUE(LireCredits(c));

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 
@@ -47,7 +50,7 @@ TEST(InterfaceQt, BoitesEtMessagesAuDessusDuTableauDeBord) {
         interface.BoiteMessage("Voulez-vous ?", "Moniplex", 0x01 | 0x20);
         Regarder(message);
         interface.FenetreMessage("Les ressources système ont atteint un niveau trop faible.",
-                                 "Alarme Moniplex (10:17)");
+                                 "Alarme Moniplex (10:17)", Boite::IconeExclamation);
 
         for (const Vu* v : {&boite, &message}) {
             ASSERT_TRUE(v->Ouverte);
@@ -60,3 +63,33 @@ TEST(InterfaceQt, BoitesEtMessagesAuDessusDuTableauDeBord) {
 }
 
 }   // namespace
+
+namespace {
+
+// L'image montrée par la fenêtre de message ouverte par le service.
+QImage ImageDuMessage(TInterfaceQt& interface, unsigned icone) {
+    QImage image;
+    QTimer::singleShot(0, [&image] {
+        auto* f = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
+        if (!f) return;
+        image = f->Image1->pixmap().toImage();
+        f->accept();
+    });
+    interface.FenetreMessage("Réunion", "Message Moniplex", icone);
+    return image;
+}
+
+}   // namespace
+
+// Une alerte avertit ; un rappel de l'agenda informe.
+TEST(InterfaceQt, IconeDeLaFenetreDeMessage) {
+    TInterfaceQt interface;
+    QStyle* style = QApplication::style();
+    const QImage avertissement =
+        style->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32).toImage();
+    const QImage information =
+        style->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32).toImage();
+    ASSERT_NE(avertissement, information);
+    EXPECT_EQ(ImageDuMessage(interface, Boite::IconeExclamation), avertissement);
+    EXPECT_EQ(ImageDuMessage(interface, Boite::IconeInformation), information);
+}

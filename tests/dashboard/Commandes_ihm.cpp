@@ -12,12 +12,16 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <regex>
 #include <string>
 
 #include "agenda/Taches.h"
+#include "app/Demarrage.h"
+#include "app/LigneDeCommande.h"
 #include "config/Etat.h"
 #include "dashboard/Monifrm.h"
 #include "dashboard/Outils.h"
@@ -53,6 +57,27 @@ protected:
         return w;
     }
     QAction* Article(const char* nom) { return fenetre->OutilsMenu->findChild<QAction*>(nom); }
+
+    // Un article de redémarrage, sa question et ce qui est demandé au système.
+    struct CasRedemarrage {
+        const char* article;
+        const char* question;
+        int reponse;
+        std::vector<unsigned> demandes;
+    };
+    void Confirmer(const CasRedemarrage& c) {
+        iu.Effacer();
+        p.sessionSimulee.Demandes.clear();
+        p.sonsSimules.Joues.clear();
+        iu.Reponses.push_back(c.reponse);
+        Article(c.article)->trigger();
+        ASSERT_EQ(iu.Appels.size(), 1u) << c.article;
+        EXPECT_EQ(iu.Appels[0].Texte, c.question);
+        EXPECT_EQ(iu.Appels[0].Titre, etat.TitreProgramme);
+        EXPECT_EQ(iu.Appels[0].Drapeaux, Boite::OKAnnuler | Boite::IconeQuestion);
+        EXPECT_EQ(p.sonsSimules.Joues, std::vector<unsigned>{0x20});
+        EXPECT_EQ(p.sessionSimulee.Demandes, c.demandes) << c.article << " " << c.reponse;
+    }
 };
 
 // Chaque contrôle du tableau, par bouton de la souris : la rubrique attendue.
@@ -165,31 +190,13 @@ TEST_F(Commandes, MenuOuvertParLaToucheOEtLeBoutonOutils) {
 }
 
 TEST_F(Commandes, RedemarragesApresConfirmation) {
-    struct Cas {
-        const char* article;
-        const char* question;
-        int reponse;
-        std::vector<unsigned> demandes;
-    };
-    const Cas cas[] = {
+    const CasRedemarrage cas[] = {
         {"RelancerWindowsMenu", QuestionRelancerWindows, Bouton::OK, {0x42}},
         {"RelancerWindowsMenu", QuestionRelancerWindows, Bouton::Annuler, {}},
         {"QuitterWindowsMenu", QuestionReamorcer, Bouton::OK, {0x43}},
         {"QuitterWindowsMenu", QuestionReamorcer, Bouton::Annuler, {}},
     };
-    for (const Cas& c : cas) {
-        iu.Effacer();
-        p.sessionSimulee.Demandes.clear();
-        p.sonsSimules.Joues.clear();
-        iu.Reponses.push_back(c.reponse);
-        Article(c.article)->trigger();
-        ASSERT_EQ(iu.Appels.size(), 1u) << c.article;
-        EXPECT_EQ(iu.Appels[0].Texte, c.question);
-        EXPECT_EQ(iu.Appels[0].Titre, etat.TitreProgramme);
-        EXPECT_EQ(iu.Appels[0].Drapeaux, Boite::OKAnnuler | Boite::IconeQuestion);
-        EXPECT_EQ(p.sonsSimules.Joues, std::vector<unsigned>{0x20});
-        EXPECT_EQ(p.sessionSimulee.Demandes, c.demandes) << c.article << " " << c.reponse;
-    }
+    for (const CasRedemarrage& c : cas) Confirmer(c);
     // Refusé par le système : rien de plus, le tableau de bord continue.
     p.sessionSimulee.Refuser = true;
     iu.Effacer();
@@ -212,6 +219,60 @@ TEST_F(Commandes, AProposEtJournalDesErreurs) {
     Article("ErreursLancementMenu")->trigger();
     ASSERT_EQ(iu.TextesBoites().size(), 1u);
     EXPECT_EQ(iu.TextesBoites()[0], TexteAucuneErreur);
+}
+
+// Le visualiseur du journal qui ne part pas (le lanceur simulé le refuse),
+// par le vrai article du menu : sa raison et son nom ; sur un bureau Linux,
+// aussi ce qui n'a pas pu se faire et où est le fichier.
+TEST_F(Commandes, VisualiseurDuJournalQuiNePartPas) {
+    struct Cas {
+        bool linux;
+        const char* ini;
+        int code;
+        const char* attendu;
+    } cas[] = {
+        {false, "[Config]\r\n", 31, "Il n'existe pas d'associations à ce fichier. (NotePad.exe)"},
+        {false, "[Config]\r\nViewer=gedit\r\n", 2, "Fichier non trouvé. (gedit)"},
+        {true, "[Config]\r\n", 31, "Il n'existe pas d'associations à ce fichier. (NotePad.exe)"},
+        {true, "[Config]\r\nViewer=gedit\r\n", 2, "Fichier non trouvé. (gedit)"},
+    };
+    NoterErreurLancement(etat, "(01/01/27) Lancement de la tâche \"x\" : Fichier non trouvé.");
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.attendu);
+        p.Usages().BureauLinux = c.linux;
+        p.profilsSimules.PoserFichierUtf8("Moniplex.ini", c.ini);
+        p.lanceurSimule.Codes = {c.code};
+        iu.Effacer();
+        Article("ErreursLancementMenu")->trigger();
+        ASSERT_EQ(iu.TextesBoites().size(), 1u);
+        const std::string attendu = c.linux ? std::string(TexteJournalNonMontre) + c.attendu +
+                                                  "\r" + CheminJournal(etat)
+                                            : std::string(c.attendu);
+        EXPECT_EQ(iu.TextesBoites()[0], attendu);
+        EXPECT_EQ(iu.Appels.back().Drapeaux, Boite::IconeExclamation);
+        // Le sablier couvre l'attente du verdict sous Linux ; rien de tel en 1996.
+        EXPECT_EQ(iu.Nombre(GenreAppel::CurseurSablier), c.linux ? 1 : 0);
+        EXPECT_EQ(iu.Nombre(GenreAppel::CurseurNormal), c.linux ? 1 : 0);
+    }
+    // Parti : rien à dire.
+    iu.Effacer();
+    p.lanceurSimule.Codes = {33};
+    Article("ErreursLancementMenu")->trigger();
+    EXPECT_TRUE(iu.TextesBoites().empty());
+}
+
+// « Aucune erreur » : une bonne nouvelle, l'icône d'information sur un
+// bureau Linux ; le point d'exclamation de 1996 sur la machine simulée.
+TEST_F(Commandes, AucuneErreurAvecSonIcone) {
+    for (bool linux : {false, true}) {
+        p.Usages().BureauLinux = linux;
+        iu.Effacer();
+        Article("ErreursLancementMenu")->trigger();
+        ASSERT_EQ(iu.TextesBoites().size(), 1u);
+        EXPECT_EQ(iu.TextesBoites()[0], TexteAucuneErreur);
+        EXPECT_EQ(iu.Appels.back().Drapeaux,
+                  linux ? Boite::IconeInformation : Boite::IconeExclamation);
+    }
 }
 
 TEST_F(Commandes, PanneauxBoutonsEtJaugesPourLesLecteursDEcran) {
@@ -307,6 +368,103 @@ TEST_F(Commandes, BoutonConfigPuisAnnuler) {
     ASSERT_TRUE(vu);
     EXPECT_TRUE(etat.Config == avant);
     EXPECT_TRUE(fenetre->isVisible());
+}
+
+// Sur un bureau Linux : le menu d'outils dit ce qu'il fait, chaque lettre
+// soulignée une seule fois, et ses questions s'accordent.
+class CommandesLinux : public Commandes {
+protected:
+    void SetUp() override {
+        p.Usages().BureauLinux = true;
+        Commandes::SetUp();
+    }
+};
+
+TEST_F(CommandesLinux, MenuDOutilsDUnBureauLinux) {
+    const std::pair<const char*, const char*> attendus[] = {
+        {"PositionnerMenu", "Rep&ositionner les icones"},
+        {"AlignerMenu", "&Aligner les icones"},
+        {"EnregistrerMenu", "&Enregistrer les icones"},
+        {"RelancerWindowsMenu", "&Fermer la session"},
+        {"QuitterWindowsMenu", "&Redémarrer l'ordinateur"},
+        {"ErreursLancementMenu", "Erreurs de lancement"},
+        {"EffacerErreurMenu", "Effacer fichier des erreurs"},
+        {"AProposMenu", "A &propos"},
+    };
+    for (const auto& [nom, legende] : attendus)
+        EXPECT_EQ(Article(nom)->text(), QString::fromUtf8(legende)) << nom;
+    // Toutes les lettres soulignées du menu, chacune une fois.
+    QSet<QChar> lettres;
+    for (QAction* a : fenetre->OutilsMenu->actions()) {
+        if (a->isSeparator() || !a->isVisible()) continue;
+        const qsizetype i = a->text().indexOf(QLatin1Char('&'));
+        if (i < 0 || i + 1 >= a->text().size()) continue;
+        const QChar lettre = a->text().at(i + 1).toLower();
+        EXPECT_FALSE(lettres.contains(lettre)) << a->text().toStdString();
+        lettres.insert(lettre);
+    }
+    EXPECT_EQ(lettres.size(), 6);
+    for (QAction* a : fenetre->OutilsMenu->actions())
+        EXPECT_FALSE(a->text().contains(QStringLiteral("Windows"))) << a->text().toStdString();
+}
+
+TEST_F(CommandesLinux, QuestionsDeSessionEtDeRedemarrage) {
+    const char* session = "Voulez-vous réellement fermer la session ?";
+    const char* redemarrer = "Voulez-vous réellement redémarrer l'ordinateur ?";
+    const CasRedemarrage cas[] = {
+        {"RelancerWindowsMenu", session, Bouton::OK, {0x42}},
+        {"RelancerWindowsMenu", session, Bouton::Annuler, {}},
+        {"QuitterWindowsMenu", redemarrer, Bouton::OK, {0x43}},
+        {"QuitterWindowsMenu", redemarrer, Bouton::Annuler, {}},
+    };
+    for (const CasRedemarrage& c : cas) Confirmer(c);
+}
+
+// Le texte « à propos » composé au démarrage, montré par le vrai menu et par
+// le bouton du dialogue des options : celui de 1996 sur la machine simulée,
+// la vérité sur un bureau Linux.
+TEST_F(Commandes, AProposDesDeuxMachines) {
+    auto Montre = [this] {
+        iu.Effacer();
+        Article("AProposMenu")->trigger();
+        EXPECT_EQ(iu.TextesBoites().size(), 1u);
+        return iu.TextesBoites().empty() ? std::string() : iu.TextesBoites()[0];
+    };
+    ASSERT_TRUE(PreparerTextes(etat));
+    EXPECT_EQ(Montre(), "Moniplex " + std::string(VersionMoniplex()) +
+                            ", tableau de bord\r- Compilé pour Windows 16/32 bits le 23 Novembre "
+                            "1996\r- Système : Windows 3.10\r- Écrit par l'équipe du projet "
+                            "Moniplex\r- Download gratuit sur moniplex.example");
+
+    p.Usages().BureauLinux = true;
+    p.systemeSimule.NomHote = "Linux 6.1.0-27-amd64";
+    ASSERT_TRUE(PreparerTextes(etat));
+    const std::string linux = Montre();
+    const std::regex forme(
+        "Moniplex " + std::string(VersionMoniplex()) +
+        ", tableau de bord\r- Compilé le [0-9]{1,2} (janvier|février|mars|avril|mai|juin|juillet|"
+        "août|septembre|octobre|novembre|décembre) 20[0-9]{2}\r- Système : Linux "
+        "6\\.1\\.0-27-amd64\r- Écrit par l'équipe du projet Moniplex\r- Logiciel libre sous "
+        "licence GNU GPL, version 3 ou ultérieure\\.\r- moniplex\\.example");
+    EXPECT_TRUE(std::regex_match(linux, forme)) << linux;
+    for (const char* faux : {"Windows", "1996", "Download"})
+        EXPECT_EQ(linux.find(faux), std::string::npos) << faux;
+
+    // Le bouton « A propos » du dialogue montre le même texte.
+    bool vu = false;
+    QTimer::singleShot(0, [&] {
+        auto* options = qobject_cast<TOptionsForm*>(QApplication::activeModalWidget());
+        if (!options) return;
+        vu = true;
+        iu.Effacer();
+        QTest::mouseClick(options->findChild<QPushButton*>("AProposCmd"), Qt::LeftButton);
+        QTest::mouseClick(options->CancelBtn, Qt::LeftButton);
+    });
+    QTest::keyClick(fenetre.get(), Qt::Key_C);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(vu);
+    ASSERT_FALSE(iu.TextesBoites().empty());
+    EXPECT_EQ(iu.TextesBoites()[0], linux);
 }
 
 }   // namespace

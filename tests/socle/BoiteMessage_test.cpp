@@ -33,7 +33,7 @@ TEST(InterfaceEnregistreuse, RappelNonRelanceParUneBoiteImbriquee) {
     iu.PendantOuverture = [&](const AppelIU&) {
         ++rappels;
         EXPECT_EQ(iu.Ouvertes, 1);
-        iu.FenetreMessage("imbriquée", "");
+        iu.FenetreMessage("imbriquée", "", Boite::IconeExclamation);
     };
     iu.BoiteMessage("dehors", "T", Boite::OK);
     EXPECT_EQ(rappels, 1);

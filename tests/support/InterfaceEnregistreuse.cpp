@@ -42,8 +42,9 @@ int InterfaceEnregistreuse::BoiteMessage(const std::string& texte, const std::st
     return reponse;
 }
 
-void InterfaceEnregistreuse::FenetreMessage(const std::string& texte, const std::string& titre) {
-    AppelIU appel{GenreAppel::FenetreMessage, texte, titre};
+void InterfaceEnregistreuse::FenetreMessage(const std::string& texte, const std::string& titre,
+                                            unsigned icone) {
+    AppelIU appel{GenreAppel::FenetreMessage, texte, titre, icone};
     Appels.push_back(appel);
     Ouvrir(appel);
 }

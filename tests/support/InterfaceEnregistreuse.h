@@ -25,9 +25,9 @@ struct AppelIU {
     GenreAppel Genre;
     std::string Texte;
     std::string Titre;
-    unsigned Drapeaux = 0;
-    int Contexte = 0;   // aides
-    int Reponse = 0;    // bouton rendu (boîtes de message)
+    unsigned Drapeaux = 0;   // boîtes ; icône de la fenêtre de message
+    int Contexte = 0;        // aides
+    int Reponse = 0;         // bouton rendu (boîtes de message)
 };
 
 class InterfaceEnregistreuse : public IInterfaceUtilisateur {
@@ -49,7 +49,8 @@ public:
 
     int BoiteMessage(const std::string& texte, const std::string& titre,
                      unsigned drapeaux) override;
-    void FenetreMessage(const std::string& texte, const std::string& titre) override;
+    void FenetreMessage(const std::string& texte, const std::string& titre,
+                        unsigned icone) override;
     void CurseurSablier() override;
     void CurseurNormal() override;
     void Aide(int contexte) override;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 
 extern char** environ;
 
@@ -15,7 +16,12 @@ namespace {
 
 constexpr int CodeLance = 33;
 
-enum Etape : int { EtapeFork = 1, EtapeRepertoire = 2, EtapeExec = 3 };
+enum Etape : int { EtapeFork = 1, EtapeRepertoire = 2, EtapeExec = 3, EtapeVerdict = 4 };
+
+// Attente du verdict de xdg-open : il échoue en quelques millisecondes
+// quand rien n'ouvre le fichier, et au-delà on le tient pour parti (en mode
+// générique, il dure autant que le programme qu'il a ouvert).
+constexpr long DelaiVerdictMs = 1000;
 struct Rapport {
     int Etape;
     int Erreur;
@@ -127,7 +133,32 @@ int LireRapport(int tube) {
     }
     if (lus < sizeof r) return CodeLance;
     if (r.Etape == EtapeRepertoire) return 3;
+    if (r.Etape == EtapeVerdict) return CodeSortieXdgOpen(r.Erreur);
     return CodeLancementErrno(r.Erreur);
+}
+
+// L'intermédiaire attend la fin du petit-enfant au plus DelaiVerdictMs et
+// rapporte un code de sortie non nul. Appels sûrs seulement (après fork).
+void AttendreVerdict(int tube, pid_t programme) {
+    struct timespec debut, maintenant;
+    clock_gettime(CLOCK_MONOTONIC, &debut);
+    const struct timespec pas = {0, 5 * 1000 * 1000};
+    for (;;) {
+        int statut = 0;
+        const pid_t r = waitpid(programme, &statut, WNOHANG);
+        if (r == programme) {
+            if (WIFEXITED(statut) && WEXITSTATUS(statut) != 0)
+                Rapporter(tube, EtapeVerdict, WEXITSTATUS(statut));
+            else if (WIFSIGNALED(statut)) Rapporter(tube, EtapeVerdict, 128 + WTERMSIG(statut));
+            return;
+        }
+        if (r < 0 && errno != EINTR) return;
+        clock_gettime(CLOCK_MONOTONIC, &maintenant);
+        const long ecoule = (maintenant.tv_sec - debut.tv_sec) * 1000 +
+                            (maintenant.tv_nsec - debut.tv_nsec) / 1000000;
+        if (ecoule >= DelaiVerdictMs) return;   // parti : init le recueillera
+        nanosleep(&pas, nullptr);
+    }
 }
 
 // Fork sans les gestionnaires atfork quand la libc le permet : l'enfant
@@ -145,7 +176,7 @@ pid_t Fourche() {
 // (écrit seulement en cas d'échec ; fermé par l'exec sinon). Avec `pid` :
 // un seul fork, l'enfant reste le nôtre pour que sa fin soit connue.
 int Demarrer(const std::string& programme, const std::vector<std::string>& arguments,
-             const std::string& repertoire, int* pid) {
+             const std::string& repertoire, int* pid, bool verdict = false) {
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 1);
     for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
@@ -174,6 +205,7 @@ int Demarrer(const std::string& programme, const std::vector<std::string>& argum
         pid_t p = Fourche();
         if (p == 0) Executer(tube[1], programme.c_str(), argv.data(), dossier);
         if (p < 0) Rapporter(tube[1], EtapeFork, errno);
+        else if (verdict) AttendreVerdict(tube[1], p);
         _exit(0);
     }
     close(tube[1]);
@@ -196,8 +228,10 @@ int Demarrer(const std::string& programme, const std::vector<std::string>& argum
 }
 
 // Document : l'application associée du bureau ; sans xdg-open, pas
-// d'association.
-int Ouvrir(const std::string& document, const std::string& repertoire, int* pid) {
+// d'association. verdict : attendre que xdg-open dise s'il a pu l'ouvrir
+// (jamais pour un programme surveillé).
+int Ouvrir(const std::string& document, const std::string& repertoire, int* pid,
+           bool verdict = false) {
     auto xdg = Trouver("xdg-open", "");
     if (!xdg) return 31;
     std::string absolu = document;
@@ -209,7 +243,7 @@ int Ouvrir(const std::string& document, const std::string& repertoire, int* pid)
         }
         absolu = base + "/" + document;
     }
-    return Demarrer(*xdg, {*xdg, absolu}, repertoire, pid);
+    return Demarrer(*xdg, {*xdg, absolu}, repertoire, pid, verdict && !pid);
 }
 
 }   // namespace
@@ -253,6 +287,14 @@ std::vector<std::string> DecouperParametres(const std::string& texte) {
     }
     if (dansMot) mots.push_back(std::move(mot));
     return mots;
+}
+
+int CodeSortieXdgOpen(int code) {
+    switch (code) {
+    case 2: return 2;    // fichier absent
+    case 3: return 31;   // aucun programme pour ce genre de fichier
+    default: return 1;   // « Impossible de lancer ce programme. »
+    }
 }
 
 int CodeLancementErrno(int erreur) {
@@ -326,8 +368,9 @@ int LanceurLinux::Lancer(const std::string& fichier, const std::optional<std::st
     if (!chemin) {
         // Le visualiseur par défaut du journal : le lecteur de textes du bureau.
         std::string bas = Minuscules(fichier);
+        // Son échec se voit : le journal ne s'affiche pas, et on le dit.
         if ((bas == "notepad.exe" || bas == "notepad") && !mots.empty())
-            return Ouvrir(mots[0], dossier, pid);
+            return Ouvrir(mots[0], dossier, pid, true);
         return 2;
     }
     if (EstRepertoire(*chemin)) return 5;   // execve d'un répertoire : EACCES

@@ -3,7 +3,9 @@
 // des paramètres (découpage à la manière du shell, mais sans shell : `;`,
 // `$` ou `*` arrivent tels quels). Un document (fichier non exécutable)
 // s'ouvre par xdg-open. Le résultat est connu avant le retour : un tube
-// fermé à l'exec rapporte l'échec de chdir ou d'execve.
+// fermé à l'exec rapporte l'échec de chdir ou d'execve. Pour le visualiseur
+// par défaut du journal (xdg-open), le verdict de xdg-open est attendu un
+// court instant : « rien n'ouvre ce fichier » se dit alors comme un échec.
 //
 // Enfants : l'intermédiaire se termine aussitôt et est attendu ici ; le
 // programme, rattaché à init (ou au sous-moissonneur de la session), n'est
@@ -52,6 +54,10 @@ private:
 // " \ $ ` seulement, \ hors guillemets protège le caractère suivant. Un
 // guillemet non fermé court jusqu'à la fin.
 std::vector<std::string> DecouperParametres(const std::string& parametres);
+
+// Code de sortie non nul de xdg-open -> code de ShellExecute : 2 fichier
+// absent, 3 (rien pour l'ouvrir) « pas d'association » 31, autre 1.
+int CodeSortieXdgOpen(int code);
 
 // errno d'un échec de lancement -> code de ShellExecute (32 ou moins).
 int CodeLancementErrno(int erreur);

@@ -197,6 +197,39 @@ TEST_F(LanceurTest, NomsWindowsDocumentsEtVisualiseur) {
     EXPECT_EQ(Lancer(document.string()), 31);
 }
 
+// Le visualiseur par défaut du journal : le verdict de xdg-open compte
+// (rien pour ouvrir le fichier, fichier absent) ; un xdg-open qui dure
+// (celui qui attend le programme ouvert) est tenu pour parti sans bloquer.
+TEST_F(LanceurTest, VisualiseurDuJournalAttendLeVerdictDeXdgOpen) {
+    fs::create_directories(racine / "bin");
+    const fs::path xdg = racine / "bin" / "xdg-open";
+    setenv("PATH", ((racine / "bin").string() + ":/usr/bin:/bin").c_str(), 1);
+    struct Cas {
+        const char* corps;
+        int attendu;
+    } cas[] = {
+        {"exit 3", 31},   // « no method available for opening »
+        {"exit 2", 2},    // fichier absent
+        {"exit 4", 1},    // l'action a échoué
+        {"kill -9 $$", 1}, {"exit 0", 33}, {"exec >/dev/null 2>&1; sleep 3", 33},
+    };
+    for (const Cas& c : cas) {
+        std::ofstream(xdg) << "#!/bin/sh\n" << c.corps << "\n";
+        fs::permissions(xdg, fs::perms::owner_all);
+        const auto debut = std::chrono::steady_clock::now();
+        EXPECT_EQ(Lancer("NotePad.exe", "Taches.err", racine.string()), c.attendu) << c.corps;
+        EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::milliseconds(2500))
+            << c.corps;
+    }
+    // Un document ordinaire n'attend pas : xdg-open parti, c'est parti.
+    std::ofstream(xdg) << "#!/bin/sh\nexit 3\n";
+    std::ofstream(racine / "note.txt") << "texte\n";
+    EXPECT_GT(Lancer((racine / "note.txt").string()), 32);
+    // L'intermédiaire est attendu, le programme rattaché à init : aucun enfant ici.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(AucunEnfant());
+}
+
 }   // namespace
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,232 @@
+// Quitter avec des réglages appliqués par « Ok » et pas écrits : sur un
+// bureau d'aujourd'hui, le bouton et la touche Q demandent s'il faut les
+// enregistrer ; la fin de session et les signaux ne demandent rien.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/SignauxArretQt.h"
+#include "config/Etat.h"
+#include "dashboard/Monifrm.h"
+#include "dashboard/ReglagesEnregistres.h"
+#include "dialogs/Options.h"
+#include "plateforme/simulee/PlateformeSimulee.h"
+#include "support/InterfaceEnregistreuse.h"
+
+namespace {
+
+// Une alerte, un événement et une icône : « Ok » sans changement doit les
+// redonner tels que le fichier les tient.
+constexpr const char* Ini =
+    "[Config]\r\nListeDisques=C\r\nNombreAvertissements=1\r\nNombreEvenements=1\r\n"
+    "NombreIcones=1\r\n"
+    "[Avertissement_0]\r\nRessource=Système\r\nSeuil=10\r\n"
+    "[Evenement_0]\r\nType=Message\r\nJour=Tous\r\nMois=Tous\r\nHeure=08:30\r\n"
+    "Message=Réunion d'équipe\r\n"
+    "[Icone_0]\r\nNom=Éditeur\r\nCommande=/usr/bin/gedit\r\nX=10\r\nY=20\r\n";
+
+class Quitter : public ::testing::Test {
+protected:
+    PlateformeSimulee p;
+    InterfaceEnregistreuse iu;
+    TEtat etat{p, iu};
+    std::unique_ptr<TMoniplexForm> fenetre;
+
+    void Ouvrir(bool linux) {
+        p.Usages().ConfirmerReglagesNonEnregistres = linux;
+        p.disquesSimules.DisqueDur('C', 300 * 1024 * 1024, 500 * 1024 * 1024);
+        p.profilsSimules.PoserFichierUtf8("Moniplex.ini", Ini);
+        fenetre = std::make_unique<TMoniplexForm>(etat);
+        fenetre->show();
+        QCoreApplication::sendPostedEvents();
+        iu.Effacer();
+    }
+    // Le dialogue par la touche C ; `changer` agit sur lui avant le bouton.
+    void Options(const char* bouton, const std::function<void(TOptionsForm&)>& changer = {}) {
+        bool vu = false;
+        QTimer::singleShot(0, [&] {
+            auto* options = qobject_cast<TOptionsForm*>(QApplication::activeModalWidget());
+            if (!options) return;
+            vu = true;
+            if (changer) changer(*options);
+            QTest::mouseClick(options->findChild<QPushButton*>(bouton), Qt::LeftButton);
+        });
+        QTest::keyClick(fenetre.get(), Qt::Key_C);
+        QCoreApplication::sendPostedEvents();
+        ASSERT_TRUE(vu);
+        iu.Effacer();
+    }
+    static void Ligne(TOptionsForm& o) { o.ModeLigneOption->setChecked(true); }
+    void QuitterPar(bool touche) {
+        if (touche) {
+            QTest::keyClick(fenetre.get(), Qt::Key_Q);
+        } else {
+            QTest::mouseClick(fenetre->findChild<QWidget*>("QuitterPanel"), Qt::LeftButton,
+                              Qt::NoModifier, QPoint(10, 8));
+        }
+        QCoreApplication::sendPostedEvents();
+    }
+    std::string Fichier() { return p.profilsSimules.FichierUtf8("Moniplex.ini").value_or(""); }
+    std::vector<AppelIU> Questions() {
+        std::vector<AppelIU> r;
+        for (const AppelIU& a : iu.DuGenre(GenreAppel::BoiteMessage))
+            if (a.Texte == QuestionReglagesNonEnregistres) r.push_back(a);
+        return r;
+    }
+};
+
+// « Ok » avec un changement, puis le bouton ou la touche Q, et chaque réponse.
+TEST_F(Quitter, OkPuisQuitterDemandeEtChaqueReponse) {
+    struct Cas {
+        bool touche;
+        int reponse;
+        bool ferme;
+        bool ecrit;
+    } cas[] = {
+        {false, Bouton::Oui, true, true},       {false, Bouton::Non, true, false},
+        {false, Bouton::Annuler, false, false}, {true, Bouton::Oui, true, true},
+        {true, Bouton::Non, true, false},       {true, Bouton::Annuler, false, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.touche ? "touche Q" : "bouton") + " " +
+                     std::to_string(c.reponse));
+        fenetre.reset();
+        etat.Config = TConfig{};
+        Ouvrir(true);
+        Options("OkCmd", Ligne);
+        ASSERT_EQ(etat.Config.ModeMoniplex, 2);
+        ASSERT_EQ(Fichier().find("ModeMoniplex=Ligne"), std::string::npos);
+        p.sonsSimules.Joues.clear();
+        iu.Reponses.push_back(c.reponse);
+        QuitterPar(c.touche);
+
+        const auto q = Questions();
+        ASSERT_EQ(q.size(), 1u);
+        EXPECT_EQ(q[0].Titre, etat.TitreProgramme);
+        EXPECT_EQ(q[0].Drapeaux, Boite::OuiNonAnnuler | Boite::IconeQuestion);
+        EXPECT_EQ(p.sonsSimules.Joues, std::vector<unsigned>{0x20});
+        EXPECT_EQ(iu.Nombre(GenreAppel::BoiteMessage), 1);
+        EXPECT_EQ(!fenetre->isVisible(), c.ferme);
+        EXPECT_EQ(iu.Terminaisons, c.ferme ? 1 : 0);
+        EXPECT_EQ(Fichier().find("ModeMoniplex=Ligne") != std::string::npos, c.ecrit) << Fichier();
+        // La position est gardée à la fermeture, comme toujours.
+        if (c.ferme) EXPECT_NE(Fichier().find("[MoniplexWindow]"), std::string::npos);
+        // Resté ouvert : la question revient au prochain essai.
+        if (!c.ferme) {
+            iu.Effacer();
+            iu.Reponses.push_back(Bouton::Non);
+            QuitterPar(c.touche);
+            EXPECT_EQ(Questions().size(), 1u);
+            EXPECT_FALSE(fenetre->isVisible());
+        }
+    }
+}
+
+// Rien à demander : « Ok » sans changement (alerte, événement et icône
+// compris), « Sauver », un changement défait, et la machine de 1996.
+TEST_F(Quitter, SansDifferenceAucuneQuestion) {
+    struct Cas {
+        const char* nom;
+        bool linux;
+        const char* bouton;
+        bool ligne;
+        bool defaire;
+    } cas[] = {
+        {"Ok sans changement", true, "OkCmd", false, false},
+        {"Sauver", true, "SauverCmd", true, false},
+        {"Ok puis Ok qui défait", true, "OkCmd", true, true},
+        {"Annuler", true, "CancelBtn", true, false},
+        {"Windows 3.1 : jamais", false, "OkCmd", true, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        fenetre.reset();
+        etat.Config = TConfig{};
+        Ouvrir(c.linux);
+        ASSERT_EQ(etat.Icones.size(), 1u);
+        ASSERT_EQ(etat.Evenement.size(), 1u);
+        Options(c.bouton, c.ligne ? Ligne : std::function<void(TOptionsForm&)>{});
+        if (c.defaire)
+            Options("OkCmd", [](TOptionsForm& o) { o.ModeColonneOption->setChecked(true); });
+        // Sous Windows 3.1, la différence reste, mais rien n'est demandé.
+        EXPECT_EQ(ReglagesNonEnregistres(etat), !c.linux);
+        QuitterPar(false);
+        EXPECT_TRUE(Questions().empty());
+        EXPECT_FALSE(fenetre->isVisible());
+        EXPECT_EQ(iu.Terminaisons, 1);
+    }
+}
+
+// Ce que la comparaison voit : chaque sorte de réglage, et le fichier changé
+// derrière le programme.
+TEST_F(Quitter, DifferencesVuesDansChaqueListe) {
+    Ouvrir(true);
+    EXPECT_FALSE(ReglagesNonEnregistres(etat));
+    etat.Avertissement[0]->Seuil = 11;
+    EXPECT_TRUE(ReglagesNonEnregistres(etat));
+    etat.Avertissement[0]->Seuil = 10;
+    etat.Avertissement[0]->Compteur = 5;   // l'état d'une alerte n'est pas un réglage
+    EXPECT_FALSE(ReglagesNonEnregistres(etat));
+    AffecterTexte(*etat.Icones[0], ChampTexte::Param, "--nouvelle");
+    EXPECT_TRUE(ReglagesNonEnregistres(etat));
+    etat.Icones[0]->Param.reset();
+    etat.Evenement[0]->Declenche = true;   // le verrou du jour non plus
+    EXPECT_FALSE(ReglagesNonEnregistres(etat));
+    AffecterMessage(*etat.Evenement[0], "Réunion déplacée");
+    EXPECT_TRUE(ReglagesNonEnregistres(etat));
+    AffecterMessage(*etat.Evenement[0], "Réunion d'équipe");
+    etat.Fonte.Taille = 12;
+    EXPECT_TRUE(ReglagesNonEnregistres(etat));
+    etat.Fonte.Taille = 8;
+    EXPECT_FALSE(ReglagesNonEnregistres(etat));
+    // Rien n'a été écrit par ces comparaisons.
+    EXPECT_EQ(p.profilsSimules.NombreEcritures, 0);
+    // Un paramètre ôté du fichier à la main : la session en tient un.
+    AffecterTexte(*etat.Icones[0], ChampTexte::Param, "--x");
+    EXPECT_TRUE(EnregistrerReglages(etat));
+    EXPECT_FALSE(ReglagesNonEnregistres(etat));
+    std::string ini = Fichier();
+    ini.replace(ini.find("Paramètres=--x"), std::string("Paramètres=--x").size(), "");
+    p.profilsSimules.PoserFichierUtf8("Moniplex.ini", ini);
+    EXPECT_TRUE(ReglagesNonEnregistres(etat));
+}
+
+// « Oui » quand Moniplex.ini ne peut être remplacé : dit, et rien n'est perdu.
+TEST_F(Quitter, OuiSansPouvoirEcrireResteOuvert) {
+    Ouvrir(true);
+    Options("OkCmd", Ligne);
+    p.profilsSimules.LectureSeule = true;
+    iu.Reponses.push_back(Bouton::Oui);
+    QuitterPar(true);
+    ASSERT_EQ(iu.TextesBoites().size(), 2u);
+    EXPECT_EQ(iu.TextesBoites()[1], TexteReglagesNonEcrits);
+    EXPECT_TRUE(fenetre->isVisible());
+    EXPECT_EQ(iu.Terminaisons, 0);
+    EXPECT_EQ(etat.Config.ModeMoniplex, 2);   // toujours appliqué pour la session
+}
+
+// SIGTERM (et la fin de session, qui passe par le même signal ArretDemande)
+// ferment sans question et n'écrivent que la position.
+TEST_F(Quitter, SignalDArretNeDemandeRienNiNEcritLesReglages) {
+    Ouvrir(true);
+    Options("OkCmd", Ligne);
+    TSignauxArret arret;
+    QObject::connect(&arret, &TSignauxArret::ArretDemande, fenetre.get(),
+                     [this] { fenetre->close(); });
+    std::raise(SIGTERM);
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetre->isVisible(), 2000);
+    EXPECT_TRUE(iu.DuGenre(GenreAppel::BoiteMessage).empty());
+    EXPECT_EQ(Fichier().find("ModeMoniplex=Ligne"), std::string::npos);
+    EXPECT_NE(Fichier().find("[MoniplexWindow]"), std::string::npos);
+    EXPECT_EQ(iu.Terminaisons, 1);
+}
+
+}   // namespace

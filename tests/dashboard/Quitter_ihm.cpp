@@ -118,7 +118,9 @@ TEST_F(Quitter, OkPuisQuitterDemandeEtChaqueReponse) {
         EXPECT_EQ(iu.Terminaisons, c.ferme ? 1 : 0);
         EXPECT_EQ(Fichier().find("ModeMoniplex=Ligne") != std::string::npos, c.ecrit) << Fichier();
         // La position est gardée à la fermeture, comme toujours.
-        if (c.ferme) EXPECT_NE(Fichier().find("[MoniplexWindow]"), std::string::npos);
+        if (c.ferme) {
+            EXPECT_NE(Fichier().find("[MoniplexWindow]"), std::string::npos);
+        }
         // Resté ouvert : la question revient au prochain essai.
         if (!c.ferme) {
             iu.Effacer();

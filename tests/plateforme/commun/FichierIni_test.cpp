@@ -58,7 +58,8 @@ TEST(FichierIni, Lecture) {
         {"Config", "Double", "premier"},
         {"Config", "Ajout", std::nullopt},   // seulement dans le doublon
         {"Config", "avant", std::nullopt},
-        {"param\xE8tres", "cl\xE9", "\xE9t\xE9"},   // casse des lettres latines
+        {"PARAMÈTRES", "clé", "été"},   // casse des lettres latines, rendu en UTF-8
+        {"param\xE8tres", "cl\xE9", "été"},   // un octet 1252 isolé vaut son caractère
         {"Autre", "Date", std::nullopt},
         {"config", "Apres", std::nullopt},
         {"crochet ouvert", "Apres", std::nullopt},
@@ -267,7 +268,9 @@ TEST(FichierIni, FichierUtf8) {
         {"Config", "ê", "circonflexe"},
         {"Config", "ú", "aigu"},   // même second octet que Ê une fois plié en 1252
         {"PARAMÈTRES", "CLÉ", "été 日本"},
-        {"Config", "ModeAffichageM\xE9moire", std::nullopt},
+        // Un octet 1252 isolé vaut son caractère, même dans un fichier UTF-8.
+        {"Config", "ModeAffichageM\xE9moire", "3"},
+        {"Config", "ModeAffichageMemoire", std::nullopt},
     };
     for (const auto& c : cas)
         EXPECT_EQ(ini.Lire(c.section, c.cle), c.attendu) << c.section << "/" << c.cle;

@@ -229,6 +229,7 @@ std::string TexteErreurFichier(int erreur) {
     case ENOENT: return "le répertoire n'existe pas";
     case ENOTDIR: return "un élément du chemin n'est pas un répertoire";
     case EISDIR: return "un répertoire porte ce nom";
+    case EFBIG: return "le fichier dépasse la taille permise";
     default: return "erreur système " + std::to_string(erreur);
     }
 }

@@ -60,8 +60,7 @@ std::string ProfilsLinux::CheminMontre(const std::string& fichier) const {
 }
 
 std::optional<std::string> ProfilsLinux::Charger(const std::string& fichier,
-                                                 SignatureFichier& signature,
-                                                 std::string& raison) {
+                                                 SignatureFichier& signature, std::string& raison) {
     signature = Signature(fichier);
     std::string chemin = Chemin(fichier);
     if (!signature.Existe) return std::nullopt;

@@ -175,7 +175,7 @@ TEST(FichierIniProprietes, SuitesAleatoiresCommeLeModeleNaif) {
             ASSERT_EQ(change, octets != avant) << "graine " << graine << "\n" << journal;
             if (!change && lecture) {
                 ASSERT_EQ(ini.Lire(s, c), EnUtf8(modele.Lire(s, c))) << "graine " << graine << "\n"
-                                                             << journal;
+                                                                     << journal;
                 continue;   // rien n'a bougé : les autres lectures sont déjà vérifiées
             }
             const Lectures attendues = LecturesDe(modele);

@@ -58,7 +58,7 @@ TEST(FichierIni, Lecture) {
         {"Config", "Double", "premier"},
         {"Config", "Ajout", std::nullopt},   // seulement dans le doublon
         {"Config", "avant", std::nullopt},
-        {"PARAMÈTRES", "clé", "été"},   // casse des lettres latines, rendu en UTF-8
+        {"PARAMÈTRES", "clé", "été"},         // casse des lettres latines, rendu en UTF-8
         {"param\xE8tres", "cl\xE9", "été"},   // un octet 1252 isolé vaut son caractère
         {"Autre", "Date", std::nullopt},
         {"config", "Apres", std::nullopt},

@@ -238,7 +238,11 @@ TEST_F(ProfilsLinuxTest, CaractereHorsDu1252PasseLeFichierEnUtf8) {
 
     ASSERT_TRUE(Ecrire("Icone_0", "Nom", "Éditeur — été"));
     std::string attendu = avant;
-    attendu.replace(attendu.find("\xC9" "diteur de texte"), 16, "\xC9" "diteur \x97 \xE9t\xE9");
+    attendu.replace(attendu.find("\xC9"
+                                 "diteur de texte"),
+                    16,
+                    "\xC9"
+                    "diteur \x97 \xE9t\xE9");
     EXPECT_EQ(LireOctets(Chemin()), attendu);
 
     const std::string message = "Réunion d'équipe — café ☕ à 10 h";
@@ -247,7 +251,7 @@ TEST_F(ProfilsLinuxTest, CaractereHorsDu1252PasseLeFichierEnUtf8) {
     EXPECT_NE(apres.find("Paramètres=C:\\AUTOEXEC.BAT\r\n"), std::string::npos);
     EXPECT_NE(apres.find("Message=" + message + "\r\n"), std::string::npos);
     EXPECT_EQ(apres.find("\xE8t"), std::string::npos);   // plus un octet 1252
-    Construire(repertoireWindows);   // un nouveau démarrage relit le disque
+    Construire(repertoireWindows);                       // un nouveau démarrage relit le disque
     EXPECT_EQ(Lire("Evenement_0", "Message"), message);
     EXPECT_EQ(Lire("Icone_0", "Paramètres"), "C:\\AUTOEXEC.BAT");
     EXPECT_EQ(Lire("Icone_0", "Nom"), "Éditeur — été");
@@ -317,12 +321,13 @@ TEST_F(ProfilsLinuxTest, DisquePleinEtLectureSeuleDisentLeurRaison) {
         auto ecrire = [&] {
             Construire(repertoireWindows);
             rendu += (Ecrire("S", "K", std::string(64 * 1024, 'x')) ? "écrit"
-                                                                   : P().DerniereErreur()->Raison);
+                                                                    : P().DerniereErreur()->Raison);
             rendu += '\n';
         };
         fs::create_directories(repertoireWindows);
         const char* dir = repertoireWindows.c_str();
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) ||
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) ||
             mount("tmpfs", dir, "tmpfs", 0, "size=16k") != 0) {
             rendu = "sauté";
         } else {

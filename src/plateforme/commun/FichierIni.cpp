@@ -420,6 +420,14 @@ ProfilsSurStockage::Image& ProfilsSurStockage::ImageAJour(const std::string& fic
     return images_.insert_or_assign(fichier, std::move(image)).first->second;
 }
 
+std::string ProfilsSurStockage::Octets(FichierIni& ini) {
+    std::string octets = ini.Serialiser();
+    // Rendu en UTF-8 (octets 1252 qui s'y liraient) : l'image suit le codage
+    // où le fichier sera relu.
+    if (ini.Codage() == CodageIni::Cp1252 && EstUtf8Etendu(octets)) ini.PasserEnUtf8();
+    return octets;
+}
+
 bool ProfilsSurStockage::Echouer(const std::string& fichier, const std::string& raison) {
     if (!erreur_) erreur_ = EchecProfil{CheminMontre(fichier), raison};
     return false;
@@ -467,7 +475,7 @@ bool ProfilsSurStockage::WritePrivateProfileString(const std::string& section,
     }
     SignatureFichier signature;
     std::string raison;
-    if (!Remplacer(fichier, ini.Serialiser(), signature, raison)) {
+    if (!Remplacer(fichier, Octets(ini), signature, raison)) {
         // Plutôt que de copier l'image avant chaque écriture, on l'oublie :
         // la prochaine lecture la reprend du disque.
         images_.erase(fichier);
@@ -503,7 +511,7 @@ bool ProfilsSurStockage::TerminerLot() {
         if (image.Modifiee) {
             SignatureFichier signature;
             std::string raison;
-            if (!Remplacer(it->first, image.Ini.Serialiser(), signature, raison)) {
+            if (!Remplacer(it->first, Octets(image.Ini), signature, raison)) {
                 // L'image redeviendra celle du disque à la prochaine lecture.
                 reussi = Echouer(it->first, raison);
                 it = images_.erase(it);

@@ -198,6 +198,7 @@ private:
         std::string RaisonIllisible;
     };
     Image& ImageAJour(const std::string& fichier);
+    static std::string Octets(FichierIni& ini);
     // Note un échec (le premier du lot) ; rend faux.
     bool Echouer(const std::string& fichier, const std::string& raison);
 

@@ -129,7 +129,9 @@ void EprouverMoteur(const std::string& fichier, const std::vector<Operation>& op
         // Relu de ses octets : le même codage (sauf ce rendu), et chaque clé,
         // celle qu'on vient d'écrire comprise, se lit comme dans l'image.
         const FichierIni relu = FichierIni::Analyser(octets);
-        EXIGER((relu.Codage() == CodageIni::Utf8) == (m.Utf8() || rendusEnUtf8));
+        // (Un fichier devenu tout ASCII se lit pareil dans les deux codages.)
+        EXIGER(EstAscii(octets) ||
+               (relu.Codage() == CodageIni::Utf8) == (m.Utf8() || rendusEnUtf8));
         auto paires = m.Paires();
         paires.emplace(codee(op.Section), codee(op.Cle));
         for (const auto& [so, co] : paires) {
@@ -138,7 +140,12 @@ void EprouverMoteur(const std::string& fichier, const std::vector<Operation>& op
             EXIGER(lue == (attendue ? std::optional(texte(*attendue)) : std::nullopt));
             EXIGER(relu.Lire(texte(so), texte(co)) == lue);
         }
-        if (op.Genre != 's') EXIGER(relu.Lire(op.Section, op.Cle) == ini.Lire(op.Section, op.Cle));
+        // Par les noms tels que donnés : un nom que le 1252 a abîmé (« ? »)
+        // ne se retrouve plus ainsi dans les octets rendus en UTF-8.
+        const bool nomsGardes = !rendusEnUtf8 || (TientEnCp1252(fuzz::Utf8Repare(op.Section)) &&
+                                                  TientEnCp1252(fuzz::Utf8Repare(op.Cle)));
+        if (op.Genre != 's' && nomsGardes)
+            EXIGER(relu.Lire(op.Section, op.Cle) == ini.Lire(op.Section, op.Cle));
     }
     const std::string octets = ini.Serialiser();
     EXIGER(FichierIni::Analyser(octets).Serialiser() == octets);

@@ -187,6 +187,11 @@ void EprouverProfils(const std::string& fichier, const std::vector<Operation>& o
             EXIGER(p.Fichier("f.ini").value_or("") == avant);
             continue;
         }
+        // Un nom que le 1252 a abîmé (« ? ») ne se retrouve plus par le nom
+        // donné si le fichier a dû être rendu en UTF-8.
+        if (!utf8 && !(TientEnCp1252(section) && TientEnCp1252(nomCle)) &&
+            EnUtf8(p.Fichier("f.ini").value_or("")))
+            continue;
         const std::string lu = p.GetPrivateProfileString(section, nomCle, absent, 1 << 20, "f.ini");
         if (valeur) EXIGER(lu == (utf8 ? texte : Cp1252VersUtf8(Utf8VersCp1252(texte))));
         else EXIGER(lu == absent);

@@ -356,3 +356,16 @@ TEST_F(Sauvegarde, MachineWindowsGardeSaPageDeCode) {
     EXPECT_NE(machine.profilsSimules.Fichier("Moniplex.ini")->find("caf\xE9 ? \xE0"),
               std::string::npos);
 }
+
+// Une valeur que le fichier ne peut tenir (un saut de ligne) n'est pas
+// perdue en silence : l'échec la nomme, le reste est écrit.
+TEST_F(Sauvegarde, ValeurImpossibleATenirNommee) {
+    etat.Config.Sons = false;
+    AffecterTexte(NouvelleIcone(), ChampTexte::Ligne, "/tmp/deux\nlignes");
+    const auto echec = SauverConfiguration(etat);
+    ASSERT_TRUE(echec);
+    EXPECT_EQ(echec->Raison,
+              "la valeur de « Commande » (section « Icone_0 ») contient un saut de ligne");
+    EXPECT_EQ(Valeur("Config", "Sons"), "Non");
+    EXPECT_EQ(Valeur("Icone_0", "Commande"), Absente);
+}

@@ -440,7 +440,10 @@ std::string ProfilsSurStockage::GetPrivateProfileString(const std::string& secti
                                                         const std::string& fichier) {
     if (taille == 0) return {};
     auto v = ImageAJour(fichier).Ini.Lire(section, cle);
-    return TronquerUtf8(v ? *v : defaut, taille - 1);
+    if (!v) return TronquerUtf8(defaut, taille - 1);
+    // Pas plus d'octets que de caractères permis : rendue sans copie.
+    if (v->size() <= taille - 1) return std::move(*v);
+    return TronquerUtf8(*v, taille - 1);
 }
 
 bool ProfilsSurStockage::WritePrivateProfileString(const std::string& section,

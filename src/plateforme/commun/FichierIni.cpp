@@ -209,7 +209,12 @@ bool FichierIni::PasserEnUtf8() {
 
 const std::string& FichierIni::VersFichier(const std::string& texte, std::string& tampon) const {
     if (EstAscii(texte)) return texte;
-    tampon = codage_ == CodageIni::Utf8 ? Utf8Repare(texte) : Utf8VersCp1252(Utf8Repare(texte));
+    if (codage_ == CodageIni::Utf8) {
+        if (EstUtf8Etendu(texte)) return texte;   // déjà valide
+        tampon = Utf8Repare(texte);
+    } else {
+        tampon = Utf8VersCp1252(Utf8Repare(texte));
+    }
     return tampon;
 }
 

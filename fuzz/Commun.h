@@ -86,6 +86,29 @@ inline std::string Utf8Nettoye(const std::string& s) {
     return r;
 }
 
+// Le texte, chaque octet d'une suite invalide pris pour son caractère
+// Windows-1252 (iconv ; les cinq octets sans caractère deviennent les
+// contrôles U+0081...) : ce que le moteur INI fait d'un texte reçu.
+inline std::string Utf8Repare(const std::string& s) {
+    static Convertisseur depuis1252("UTF-8", "CP1252");
+    std::string r;
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t n = DebutUtf8Valide(s, i);
+        r.append(s, i, n);
+        i += n;
+        if (i == s.size()) break;
+        const unsigned char o = static_cast<unsigned char>(s[i]);
+        if (o == 0x81 || o == 0x8D || o == 0x8F || o == 0x90 || o == 0x9D) {
+            r += '\xC2';
+            r += static_cast<char>(o);
+        } else {
+            depuis1252.Convertir(s.data() + i, 1, r);
+        }
+        ++i;
+    }
+    return r;
+}
+
 // Octets lisibles (pour les messages des trouvailles).
 inline std::string Montrer(const std::string& octets) {
     std::string r;

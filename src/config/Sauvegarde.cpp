@@ -6,6 +6,8 @@
 #include "config/Etat.h"
 #include "config/Profil.h"
 #include "pont/Pont32.h"
+#include "socle/BoiteMessage.h"
+#include "socle/InterfaceUtilisateur.h"
 
 namespace {
 
@@ -130,7 +132,7 @@ void EcrireIcones(TEtat& etat) {
     EcrireNombre(p, ClesConfig::NombreIcones, static_cast<std::int32_t>(etat.Icones.size()));
 }
 
-void SauverConfiguration(TEtat& etat) {
+std::optional<EchecProfil> SauverConfiguration(TEtat& etat) {
     IProfils& p = etat.P.Profils();
     LotProfils lot(p);
     EcrireReglages(p, etat.Config, etat.Fonte);
@@ -139,6 +141,21 @@ void SauverConfiguration(TEtat& etat) {
     // Sous le nouveau shell, les sections d'icônes du fichier restent intactes.
     if (!NouveauShell(etat)) EcrireIcones(etat);
     EcrireEvenements(p, etat.Evenement);
-    // Un échec d'écriture n'est pas signalé : le fichier reste tel qu'il était.
-    lot.Terminer();
+    if (lot.Terminer()) return std::nullopt;
+    return p.DerniereErreur().value_or(EchecProfil{FichierConfiguration, "erreur inconnue"});
+}
+
+std::string TexteEchecEnregistrement(const EchecProfil& echec) {
+    return "Impossible d'enregistrer les réglages dans " + echec.Fichier + " : " + echec.Raison +
+           ".\rIls restent appliqués jusqu'à la fin de la session.";
+}
+
+bool EnregistrerConfiguration(TEtat& etat) {
+    const auto echec = SauverConfiguration(etat);
+    if (!echec) return true;
+    // Sous Windows 3.1, l'échec passe inaperçu ; le fichier reste entier.
+    if (etat.P.Usages().SignalerEchecsEnregistrement)
+        BoiteMessage(etat, TexteEchecEnregistrement(*echec), etat.TitreProgramme,
+                     Boite::OK | Boite::IconeExclamation, 0);
+    return false;
 }

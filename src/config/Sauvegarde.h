@@ -1,6 +1,7 @@
 // Écriture de toute la configuration (bouton « Sauver » des options).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "config/Configuration.h"
@@ -11,8 +12,18 @@
 struct TEtat;
 
 // Tout Moniplex.ini en un seul remplacement atomique du fichier : une
-// écriture impossible laisse le fichier sur disque tel qu'il était.
-void SauverConfiguration(TEtat& etat);
+// écriture impossible laisse le fichier sur disque tel qu'il était, et
+// rend son échec (le fichier et la raison) ; absent : le fichier est écrit.
+std::optional<EchecProfil> SauverConfiguration(TEtat& etat);
+
+// « Impossible d'enregistrer les réglages dans <fichier> : <raison>. », et
+// que les réglages restent appliqués.
+std::string TexteEchecEnregistrement(const EchecProfil& echec);
+
+// Ce que fait « Sauver » : SauverConfiguration, puis, si le fichier n'a pu
+// être écrit et que la machine le signale (Usages), la boîte qui le dit.
+// Vrai si le fichier est écrit. Les réglages en mémoire restent appliqués.
+bool EnregistrerConfiguration(TEtat& etat);
 
 // Sections Icone_N puis NombreIcones, comme la sauvegarde les écrit (aussi
 // pour la commande qui garde les icônes). À appeler sous l'ancien shell.

@@ -30,6 +30,7 @@
 #include "config/ClesConfig.h"
 #include "config/Etat.h"
 #include "config/Profil.h"
+#include "config/Sauvegarde.h"
 #include "dashboard/Outils.h"
 #include "dashboard/ReglagesEnregistres.h"
 #include "dialogs/Options.h"
@@ -854,10 +855,13 @@ void TMoniplexForm::QuitterPanelClick() {
             etat_, QuestionReglagesNonEnregistres, etat_.TitreProgramme,
             Boite::OuiNonAnnuler | Boite::IconeQuestion, Boite::IconeQuestion);
         if (reponse == Bouton::Annuler) return;
-        if (reponse == Bouton::Oui && !EnregistrerReglages(etat_)) {
-            BoiteMessage(etat_, TexteReglagesNonEcrits, etat_.TitreProgramme,
-                         Boite::OK | Boite::IconeExclamation, 0);
-            return;
+        if (reponse == Bouton::Oui) {
+            // Comme « Sauver » ; le fichier non écrit, rien n'est perdu : on reste.
+            if (const auto echec = SauverConfiguration(etat_)) {
+                BoiteMessage(etat_, TexteEchecEnregistrement(*echec) + SuiteReglagesNonEcrits,
+                             etat_.TitreProgramme, Boite::OK | Boite::IconeExclamation, 0);
+                return;
+            }
         }
     }
     close();

@@ -67,6 +67,7 @@ public:
     }
     void DebuterLot() override {}
     bool TerminerLot() override { return true; }
+    std::optional<EchecProfil> DerniereErreur() const override { return std::nullopt; }
 
 private:
     struct Section {
@@ -179,18 +180,4 @@ bool ReglagesNonEnregistres(TEtat& etat) {
     } catch (...) {
         return true;
     }
-}
-
-bool EnregistrerReglages(TEtat& etat) {
-    // Lot englobant : la sauvegarde ne remplace le fichier qu'en le fermant,
-    // qui dit si le remplacement a réussi.
-    IProfils& p = etat.P.Profils();
-    p.DebuterLot();
-    try {
-        SauverConfiguration(etat);
-    } catch (...) {
-        p.TerminerLot();
-        throw;
-    }
-    return p.TerminerLot();
 }

@@ -8,8 +8,8 @@ struct TEtat;
 inline constexpr const char* QuestionReglagesNonEnregistres =
     "Les réglages ont été changés depuis leur dernier enregistrement. Les enregistrer avant "
     "de quitter ?";
-inline constexpr const char* TexteReglagesNonEcrits =
-    "Les réglages n'ont pas pu être enregistrés dans Moniplex.ini : Moniplex reste ouvert.";
+// Après la raison d'un échec de l'enregistrement demandé en quittant.
+inline constexpr const char* SuiteReglagesNonEcrits = "\rMoniplex reste ouvert.";
 
 // Vrai quand une lecture de Moniplex.ini après « Sauver » ne donnerait pas
 // les réglages et les listes que donne sa lecture maintenant. Rien n'est
@@ -17,6 +17,3 @@ inline constexpr const char* TexteReglagesNonEcrits =
 // mémoire posée sur le fichier. Une comparaison impossible compte comme une
 // différence (mieux vaut demander que perdre).
 bool ReglagesNonEnregistres(TEtat& etat);
-
-// La sauvegarde de « Sauver » ; faux si Moniplex.ini n'a pu être remplacé.
-bool EnregistrerReglages(TEtat& etat);

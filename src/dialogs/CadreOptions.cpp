@@ -122,7 +122,8 @@ void OKCmdClick(TDialogueOptions& d, TEtat& etat) {
 void SauverCmdClick(TDialogueOptions& d, TEtat& etat) {
     etat.IU.CurseurSablier();
     AppliquerOptions(d, etat);
-    SauverConfiguration(etat);
+    // Un échec d'écriture est dit dans une boîte là où la machine le signale.
+    EnregistrerConfiguration(etat);
 }
 
 void FermerOptions(TDialogueOptions& d, TEtat& etat, const DestructionFenetre& detruire) {

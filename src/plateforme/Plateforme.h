@@ -25,7 +25,14 @@ public:
 // Fichiers de profil (GetPrivateProfileString et consorts).
 // Les fichiers vivent dans le « répertoire Windows » ; on ne passe que leur
 // nom nu ("Moniplex.ini"). Sections et clés se comparent sans tenir compte
-// de la casse.
+// de la casse. Noms et valeurs sont du texte UTF-8.
+
+// Échec d'une écriture de profil, pour le dire à l'utilisateur.
+struct EchecProfil {
+    std::string Fichier;   // chemin complet du fichier, tel qu'on le montre
+    std::string Raison;    // en français, sans majuscule ni point : « permission refusée »
+};
+
 class IProfils {
 public:
     virtual ~IProfils() = default;
@@ -60,6 +67,11 @@ public:
     // modifié une seule fois, atomiquement. Les lots s'imbriquent.
     virtual void DebuterLot() = 0;
     virtual bool TerminerLot() = 0;
+
+    // Pourquoi une écriture a échoué : le premier échec du lot en cours ou
+    // du dernier lot terminé (hors lot, de la dernière écriture) ; absent
+    // quand elles ont toutes réussi.
+    virtual std::optional<EchecProfil> DerniereErreur() const = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -356,6 +368,9 @@ struct Usages {
     // 7 comme l'ancien programme (18 Go libres s'y montrent arrondis à la
     // dizaine de Ko), tous ailleurs.
     int ChiffresSignificatifs = 7;
+    // « Sauver » qui ne peut écrire Moniplex.ini le dit dans une boîte
+    // (sinon l'échec passe inaperçu, comme sous Windows 3.1).
+    bool SignalerEchecsEnregistrement = false;
 
     static Usages Windows() { return {}; }
     static Usages Linux() {
@@ -365,6 +380,7 @@ struct Usages {
         u.ConfirmerReglagesNonEnregistres = true;
         u.BureauLinux = true;
         u.ChiffresSignificatifs = 17;
+        u.SignalerEchecsEnregistrement = true;
         return u;
     }
 };

@@ -46,6 +46,7 @@ public:
     }
     void DebuterLot() override { vrai_.DebuterLot(); }
     bool TerminerLot() override { return vrai_.TerminerLot(); }
+    std::optional<EchecProfil> DerniereErreur() const override { return vrai_.DerniereErreur(); }
 
 private:
     IProfils& vrai_;

@@ -312,3 +312,60 @@ TEST_F(Sauvegarde, LectureSeuleNePerdRien) {
     EXPECT_EQ(Valeur("Config", "Sons"), "Non");
     EXPECT_EQ(Valeur("Config", "NombreAvertissements"), "0");
 }
+
+// L'échec rendu par la sauvegarde nomme le fichier et la raison ; la boîte
+// qui le dit n'apparaît que là où la machine signale ces échecs (Windows
+// 3.1 se tait).
+TEST_F(Sauvegarde, EchecRenduEtDitSelonLaMachine) {
+    machine.profilsSimules.LectureSeule = true;
+    machine.profilsSimules.RaisonRefus = "la disquette est protégée";
+    etat.Config.Sons = false;
+    const auto echec = SauverConfiguration(etat);
+    ASSERT_TRUE(echec);
+    EXPECT_EQ(echec->Fichier, "C:\\WINDOWS\\Moniplex.ini");
+    EXPECT_EQ(echec->Raison, "la disquette est protégée");
+
+    EXPECT_FALSE(EnregistrerConfiguration(etat));
+    EXPECT_TRUE(iu.Appels.empty());
+
+    machine.Usages().SignalerEchecsEnregistrement = true;
+    EXPECT_FALSE(EnregistrerConfiguration(etat));
+    const auto boites = iu.DuGenre(GenreAppel::BoiteMessage);
+    ASSERT_EQ(boites.size(), 1u);
+    EXPECT_EQ(boites[0].Texte,
+              "Impossible d'enregistrer les réglages dans C:\\WINDOWS\\Moniplex.ini : la "
+              "disquette est protégée.\rIls restent appliqués jusqu'à la fin de la session.");
+    EXPECT_EQ(boites[0].Titre, etat.TitreProgramme);
+    EXPECT_FALSE(etat.Config.Sons);
+
+    machine.profilsSimules.LectureSeule = false;
+    iu.Effacer();
+    EXPECT_TRUE(EnregistrerConfiguration(etat));
+    EXPECT_FALSE(SauverConfiguration(etat));
+    EXPECT_TRUE(iu.Appels.empty());
+    EXPECT_EQ(Valeur("Config", "Sons"), "Non");
+}
+
+// Sur la machine Windows simulée, l'API de profils n'écrit que sa page de
+// code : ☕ devient « ? », le reste du message est gardé.
+TEST_F(Sauvegarde, MachineWindowsGardeSaPageDeCode) {
+    NouvelEvenement(1).Message = "Réunion d'équipe — café ☕ à 10 h";
+    EXPECT_FALSE(SauverConfiguration(etat));
+    InterfaceEnregistreuse i;
+    EXPECT_EQ(Relire(i)->Evenement.at(0)->Message, "Réunion d'équipe — café ? à 10 h");
+    EXPECT_NE(machine.profilsSimules.Fichier("Moniplex.ini")->find("caf\xE9 ? \xE0"),
+              std::string::npos);
+}
+
+// Une valeur que le fichier ne peut tenir (un saut de ligne) n'est pas
+// perdue en silence : l'échec la nomme, le reste est écrit.
+TEST_F(Sauvegarde, ValeurImpossibleATenirNommee) {
+    etat.Config.Sons = false;
+    AffecterTexte(NouvelleIcone(), ChampTexte::Ligne, "/tmp/deux\nlignes");
+    const auto echec = SauverConfiguration(etat);
+    ASSERT_TRUE(echec);
+    EXPECT_EQ(echec->Raison,
+              "la valeur de « Commande » (section « Icone_0 ») contient un saut de ligne");
+    EXPECT_EQ(Valeur("Config", "Sons"), "Non");
+    EXPECT_EQ(Valeur("Icone_0", "Commande"), Absente);
+}

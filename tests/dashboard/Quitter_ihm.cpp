@@ -15,6 +15,7 @@
 
 #include "app/SignauxArretQt.h"
 #include "config/Etat.h"
+#include "config/Sauvegarde.h"
 #include "dashboard/Monifrm.h"
 #include "dashboard/ReglagesEnregistres.h"
 #include "dialogs/Options.h"
@@ -193,7 +194,7 @@ TEST_F(Quitter, DifferencesVuesDansChaqueListe) {
     EXPECT_EQ(p.profilsSimules.NombreEcritures, 0);
     // Un paramètre ôté du fichier à la main : la session en tient un.
     AffecterTexte(*etat.Icones[0], ChampTexte::Param, "--x");
-    EXPECT_TRUE(EnregistrerReglages(etat));
+    EXPECT_FALSE(SauverConfiguration(etat));
     EXPECT_FALSE(ReglagesNonEnregistres(etat));
     std::string ini = Fichier();
     ini.replace(ini.find("Paramètres=--x"), std::string("Paramètres=--x").size(), "");
@@ -209,7 +210,11 @@ TEST_F(Quitter, OuiSansPouvoirEcrireResteOuvert) {
     iu.Reponses.push_back(Bouton::Oui);
     QuitterPar(true);
     ASSERT_EQ(iu.TextesBoites().size(), 2u);
-    EXPECT_EQ(iu.TextesBoites()[1], TexteReglagesNonEcrits);
+    // Le fichier et la raison, comme pour « Sauver », puis qu'on reste.
+    const std::string texte = iu.TextesBoites()[1];
+    EXPECT_EQ(texte.rfind("Impossible d'enregistrer les réglages dans ", 0), 0u) << texte;
+    EXPECT_NE(texte.find("Moniplex.ini : "), std::string::npos) << texte;
+    EXPECT_TRUE(texte.ends_with("\rMoniplex reste ouvert.")) << texte;
     EXPECT_TRUE(fenetre->isVisible());
     EXPECT_EQ(iu.Terminaisons, 0);
     EXPECT_EQ(etat.Config.ModeMoniplex, 2);   // toujours appliqué pour la session

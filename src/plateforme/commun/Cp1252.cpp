@@ -115,6 +115,43 @@ std::string Utf8VersCp1252(const std::string& texte) {
     return r;
 }
 
+bool TientEnCp1252(const std::string& utf8) {
+    for (std::size_t i = FinAscii(utf8, 0); i < utf8.size(); i = FinAscii(utf8, i)) {
+        char32_t c;
+        std::size_t n = DecoderUtf8(utf8, i, c);
+        if (n == 0 || (OctetDe(c) == '?' && c != '?')) return false;
+        i += n;
+    }
+    return true;
+}
+
+namespace {
+void AjouterOctet1252(std::string& r, unsigned char o) {
+    AjouterUtf8(r, o >= 0x80 && o < 0xA0 && Haut[o - 0x80] ? Haut[o - 0x80] : char32_t{o});
+}
+}   // namespace
+
+std::string Utf8Repare(const std::string& texte) {
+    std::size_t i = FinAscii(texte, 0);
+    if (i == texte.size()) return texte;
+    std::string r;
+    r.reserve(texte.size() + 4);
+    r.append(texte, 0, i);
+    while (i < texte.size()) {
+        char32_t c;
+        std::size_t n = DecoderUtf8(texte, i, c);
+        if (n == 0) AjouterOctet1252(r, static_cast<unsigned char>(texte[i++]));
+        else {
+            r.append(texte, i, n);
+            i += n;
+        }
+        std::size_t fin = FinAscii(texte, i);
+        r.append(texte, i, fin - i);
+        i = fin;
+    }
+    return r;
+}
+
 std::string Cp1252VersUtf8(const std::string& octets) {
     std::size_t i = FinAscii(octets, 0);
     if (i == octets.size()) return octets;
@@ -122,8 +159,7 @@ std::string Cp1252VersUtf8(const std::string& octets) {
     r.reserve(octets.size() + octets.size() / 8);
     r.append(octets, 0, i);
     while (i < octets.size()) {
-        unsigned char o = static_cast<unsigned char>(octets[i++]);
-        AjouterUtf8(r, o < 0xA0 && Haut[o - 0x80] ? Haut[o - 0x80] : char32_t{o});
+        AjouterOctet1252(r, static_cast<unsigned char>(octets[i++]));
         std::size_t fin = FinAscii(octets, i);
         r.append(octets, i, fin - i);
         i = fin;

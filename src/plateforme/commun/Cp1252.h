@@ -18,6 +18,12 @@ void AjouterUtf8(std::string& s, char32_t c);
 // Un caractère que le 1252 ne peut tenir (ou une suite UTF-8 invalide)
 // devient '?'.
 std::string Utf8VersCp1252(const std::string& texte);
+// Vrai si Utf8VersCp1252 garde chaque caractère du texte (UTF-8 valide).
+bool TientEnCp1252(const std::string& utf8);
+// Texte UTF-8 valide : chaque octet qui ne forme pas une suite UTF-8 valide
+// est pris pour le caractère 1252 qu'il est ailleurs (« caf\xE9 » : « café ») ;
+// un texte déjà valide est rendu tel quel.
+std::string Utf8Repare(const std::string& texte);
 // Les cinq octets sans caractère (0x81, 0x8D, 0x8F, 0x90, 0x9D) deviennent
 // les contrôles U+0081... pour que l'aller-retour les garde.
 std::string Cp1252VersUtf8(const std::string& octets);

@@ -24,14 +24,6 @@ std::string Rogner(const std::string& s) {
 
 constexpr const char Bom[] = "\xEF\xBB\xBF";
 
-// Un nom ou une valeur de la mémoire (UTF-8) dans le codage du fichier ;
-// presque toujours ASCII : ni conversion ni copie.
-const std::string& VersFichier(const std::string& utf8, CodageIni codage, std::string& tampon) {
-    if (codage == CodageIni::Utf8 || EstAscii(utf8)) return utf8;
-    tampon = Utf8VersCp1252(utf8);
-    return tampon;
-}
-
 bool EntreGuillemets(const std::string& v) {
     return v.size() >= 2 && v.front() == '"' && v.back() == '"';
 }
@@ -155,10 +147,14 @@ void FichierIni::AjouterSection(Section s) {
 }
 
 FichierIni FichierIni::Analyser(const std::string& octets) {
+    return AnalyserEn(octets, EstUtf8Etendu(octets) ? CodageIni::Utf8 : CodageIni::Cp1252);
+}
+
+FichierIni FichierIni::AnalyserEn(const std::string& octets, CodageIni codage) {
     FichierIni ini;
     std::size_t pos = 0;
-    if (EstUtf8Etendu(octets)) {
-        ini.codage_ = CodageIni::Utf8;
+    ini.codage_ = codage;
+    if (codage == CodageIni::Utf8) {
         ini.bom_ = octets.compare(0, 3, Bom) == 0;
         if (ini.bom_) pos = 3;
     }
@@ -196,6 +192,33 @@ FichierIni FichierIni::Analyser(const std::string& octets) {
 }
 
 std::string FichierIni::Serialiser() const {
+    std::string r = Octets();
+    if (codage_ == CodageIni::Cp1252 && EstUtf8Etendu(r)) return Cp1252VersUtf8(r);
+    return r;
+}
+
+bool FichierIni::PeutTenir(const std::string& texte) const {
+    return codage_ == CodageIni::Utf8 || EstAscii(texte) || TientEnCp1252(Utf8Repare(texte));
+}
+
+bool FichierIni::PasserEnUtf8() {
+    if (codage_ == CodageIni::Utf8) return false;
+    *this = AnalyserEn(Cp1252VersUtf8(Octets()), CodageIni::Utf8);
+    return true;
+}
+
+const std::string& FichierIni::VersFichier(const std::string& texte, std::string& tampon) const {
+    if (EstAscii(texte)) return texte;
+    if (codage_ == CodageIni::Utf8) {
+        if (EstUtf8Etendu(texte)) return texte;   // déjà valide
+        tampon = Utf8Repare(texte);
+    } else {
+        tampon = Utf8VersCp1252(Utf8Repare(texte));
+    }
+    return tampon;
+}
+
+std::string FichierIni::Octets() const {
     std::size_t n = 0;
     for (const auto& s : sections_) {
         if (s.Supprimee) continue;
@@ -230,6 +253,14 @@ std::size_t FichierIni::TrouverCle(const Section& s, const std::string& nom) {
 
 std::optional<std::string> FichierIni::Lire(const std::string& section,
                                             const std::string& cle) const {
+    std::string ts, tc;
+    auto v = LireOctets(VersFichier(section, ts), VersFichier(cle, tc));
+    if (v && codage_ == CodageIni::Cp1252 && !EstAscii(*v)) return Cp1252VersUtf8(*v);
+    return v;
+}
+
+std::optional<std::string> FichierIni::LireOctets(const std::string& section,
+                                                  const std::string& cle) const {
     std::size_t s = TrouverSection(Plie(section));
     if (s == Aucune) return std::nullopt;
     const Section& sec = sections_[s];
@@ -268,9 +299,12 @@ FichierIni::Ligne* FichierIni::DerniereLigne() {
     return sections_.size() > 1 ? &s.Entete : nullptr;
 }
 
-bool FichierIni::Ecrire(const std::string& section, const std::string& cle,
-                        const std::string& valeur) {
-    const std::string ecrite = ValeurEcrite(valeur);
+bool FichierIni::Ecrire(const std::string& sectionUtf8, const std::string& cleUtf8,
+                        const std::string& valeurUtf8) {
+    std::string ts, tc, tv;
+    const std::string& section = VersFichier(sectionUtf8, ts);
+    const std::string& cle = VersFichier(cleUtf8, tc);
+    const std::string ecrite = ValeurEcrite(VersFichier(valeurUtf8, tv));
     std::size_t s = TrouverSection(Plie(section));
     if (s == Aucune) {
         Ligne* derniere = DerniereLigne();
@@ -308,9 +342,10 @@ bool FichierIni::Ecrire(const std::string& section, const std::string& cle,
 }
 
 bool FichierIni::SupprimerCle(const std::string& section, const std::string& cle) {
-    std::size_t s = TrouverSection(Plie(section));
+    std::string ts, tc;
+    std::size_t s = TrouverSection(Plie(VersFichier(section, ts)));
     if (s == Aucune) return false;
-    const std::string nom = Plie(cle);
+    const std::string nom = Plie(VersFichier(cle, tc));
     auto& lignes = sections_[s].Lignes;
     const std::size_t avant = lignes.size();
     std::erase_if(lignes, [&](const Ligne& l) { return l.Genre == Sorte::Cle && l.Nom == nom; });
@@ -318,7 +353,8 @@ bool FichierIni::SupprimerCle(const std::string& section, const std::string& cle
 }
 
 bool FichierIni::SupprimerSection(const std::string& section) {
-    auto it = index_.find(Plie(section));
+    std::string ts;
+    auto it = index_.find(Plie(VersFichier(section, ts)));
     if (it == index_.end()) return false;
     for (std::size_t s = it->second.Premiere; s != Aucune;) {
         Section& sec = sections_[s];
@@ -379,7 +415,7 @@ ProfilsSurStockage::Image& ProfilsSurStockage::ImageAJour(const std::string& fic
         if (!it->second.Illisible && Signature(fichier) == it->second.Signature) return it->second;
     }
     Image image;
-    auto contenu = Charger(fichier, image.Signature);
+    auto contenu = Charger(fichier, image.Signature, image.RaisonIllisible);
     if (contenu) {
         image.Ini = FichierIni::Analyser(*contenu);
     } else {
@@ -389,14 +425,17 @@ ProfilsSurStockage::Image& ProfilsSurStockage::ImageAJour(const std::string& fic
     return images_.insert_or_assign(fichier, std::move(image)).first->second;
 }
 
-std::optional<std::string> ProfilsSurStockage::LireValeur(const std::string& section,
-                                                          const std::string& cle,
-                                                          const std::string& fichier,
-                                                          CodageIni& codage) {
-    Image& image = ImageAJour(fichier);
-    codage = image.Ini.Codage();
-    std::string s, c;
-    return image.Ini.Lire(VersFichier(section, codage, s), VersFichier(cle, codage, c));
+std::string ProfilsSurStockage::Octets(FichierIni& ini) {
+    std::string octets = ini.Serialiser();
+    // Rendu en UTF-8 (octets 1252 qui s'y liraient) : l'image suit le codage
+    // où le fichier sera relu.
+    if (ini.Codage() == CodageIni::Cp1252 && EstUtf8Etendu(octets)) ini.PasserEnUtf8();
+    return octets;
+}
+
+bool ProfilsSurStockage::Echouer(const std::string& fichier, const std::string& raison) {
+    if (!erreur_) erreur_ = EchecProfil{CheminMontre(fichier), raison};
+    return false;
 }
 
 std::string ProfilsSurStockage::GetPrivateProfileString(const std::string& section,
@@ -405,46 +444,50 @@ std::string ProfilsSurStockage::GetPrivateProfileString(const std::string& secti
                                                         std::size_t taille,
                                                         const std::string& fichier) {
     if (taille == 0) return {};
-    CodageIni codage;
-    auto v = LireValeur(section, cle, fichier, codage);
+    auto v = ImageAJour(fichier).Ini.Lire(section, cle);
     if (!v) return TronquerUtf8(defaut, taille - 1);
-    if (codage == CodageIni::Utf8) return TronquerUtf8(*v, taille - 1);
-    if (v->size() > taille - 1) v->resize(taille - 1);   // octets 1252 = caractères
-    return EstAscii(*v) ? std::move(*v) : Cp1252VersUtf8(*v);
+    // Pas plus d'octets que de caractères permis : rendue sans copie.
+    if (v->size() <= taille - 1) return std::move(*v);
+    return TronquerUtf8(*v, taille - 1);
 }
 
 bool ProfilsSurStockage::WritePrivateProfileString(const std::string& section,
                                                    const std::optional<std::string>& cle,
                                                    const std::optional<std::string>& valeur,
                                                    const std::string& fichier) {
+    if (lot_ == 0) erreur_.reset();
     // Un saut de ligne ou un crochet glissé dans un nom ou une valeur
-    // fabriquerait d'autres lignes : refusé. Ces caractères sont ASCII, les
-    // mêmes dans les deux codages.
-    if (!FichierIni::SectionValide(section)) return false;
-    if (cle && !FichierIni::CleValide(*cle)) return false;
-    if (cle && valeur && !FichierIni::ValeurValide(*valeur)) return false;
+    // fabriquerait d'autres lignes : refusé.
+    if (!FichierIni::SectionValide(section) || (cle && !FichierIni::CleValide(*cle)))
+        return Echouer(fichier, "nom de section ou de clé invalide « " + section + " »");
+    if (cle && valeur && !FichierIni::ValeurValide(*valeur))
+        return Echouer(fichier, "la valeur de « " + *cle + " » (section « " + section +
+                                    " ») contient un saut de ligne");
 
     Image& image = ImageAJour(fichier);
-    if (image.Illisible) return false;   // le réécrire perdrait son contenu
-    const CodageIni codage = image.Ini.Codage();
-    std::string ts, tc, tv;
-    const std::string& s = VersFichier(section, codage, ts);
-    const std::string& c = cle ? VersFichier(*cle, codage, tc) : tc;
-    const std::string& v = valeur ? VersFichier(*valeur, codage, tv) : tv;
-    bool change = !cle      ? image.Ini.SupprimerSection(s)
-                  : !valeur ? image.Ini.SupprimerCle(s, c)
-                            : image.Ini.Ecrire(s, c, v);
+    // Le réécrire perdrait son contenu.
+    if (image.Illisible) return Echouer(fichier, image.RaisonIllisible);
+    FichierIni& ini = image.Ini;
+    bool change = false;
+    if (horsCodage_ == CaracteresHorsCodage::FichierEnUtf8 &&
+        !(ini.PeutTenir(section) && (!cle || ini.PeutTenir(*cle)) &&
+          (!cle || !valeur || ini.PeutTenir(*valeur))))
+        change = ini.PasserEnUtf8();
+    if (!cle) change = ini.SupprimerSection(section) || change;
+    else if (!valeur) change = ini.SupprimerCle(section, *cle) || change;
+    else change = ini.Ecrire(section, *cle, *valeur) || change;
     if (!change) return true;
     if (lot_ > 0) {
         image.Modifiee = true;
         return true;
     }
     SignatureFichier signature;
-    if (!Remplacer(fichier, image.Ini.Serialiser(), signature)) {
+    std::string raison;
+    if (!Remplacer(fichier, Octets(ini), signature, raison)) {
         // Plutôt que de copier l'image avant chaque écriture, on l'oublie :
         // la prochaine lecture la reprend du disque.
         images_.erase(fichier);
-        return false;
+        return Echouer(fichier, raison);
     }
     image.Signature = signature;
     return true;
@@ -453,8 +496,7 @@ bool ProfilsSurStockage::WritePrivateProfileString(const std::string& section,
 std::uint32_t ProfilsSurStockage::GetPrivateProfileInt(const std::string& section,
                                                        const std::string& cle, std::int32_t defaut,
                                                        const std::string& fichier) {
-    CodageIni codage;
-    auto v = LireValeur(section, cle, fichier, codage);
+    auto v = ImageAJour(fichier).Ini.Lire(section, cle);
     // Comme Windows : une valeur vide compte comme absente.
     if (!v || v->empty()) return static_cast<std::uint32_t>(defaut);
     return EntierDeProfil(*v);
@@ -465,18 +507,21 @@ std::uint32_t ProfilsSurStockage::GetProfileInt(const std::string& section, cons
     return GetPrivateProfileInt(section, cle, defaut, "win.ini");
 }
 
-void ProfilsSurStockage::DebuterLot() { ++lot_; }
+void ProfilsSurStockage::DebuterLot() {
+    if (lot_++ == 0) erreur_.reset();
+}
 
 bool ProfilsSurStockage::TerminerLot() {
     if (lot_ == 0 || --lot_ > 0) return true;
-    bool reussi = true;
+    bool reussi = !erreur_;   // une écriture du lot déjà refusée
     for (auto it = images_.begin(); it != images_.end();) {
         Image& image = it->second;
         if (image.Modifiee) {
             SignatureFichier signature;
-            if (!Remplacer(it->first, image.Ini.Serialiser(), signature)) {
+            std::string raison;
+            if (!Remplacer(it->first, Octets(image.Ini), signature, raison)) {
                 // L'image redeviendra celle du disque à la prochaine lecture.
-                reussi = false;
+                reussi = Echouer(it->first, raison);
                 it = images_.erase(it);
                 continue;
             }

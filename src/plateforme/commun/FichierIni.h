@@ -21,15 +21,24 @@
 // - une clé nouvelle va après la dernière ligne de clé de la section, une
 //   section nouvelle en fin de fichier, après une ligne vide ; la ligne
 //   qu'elles suivent reçoit au besoin sa fin de ligne (un CR seul devient CRLF).
-// Codage : Windows-1252, sauf un fichier UTF-8 valide qui tient au moins une
-// suite de plusieurs octets (écrit par un éditeur UTF-8) ; il est décidé à
-// l'analyse, gardé avec l'image et suivi à l'écriture. Un fichier 1252 dont
-// les octets formeraient par hasard de l'UTF-8 valide (« Ã© ») est lu en
-// UTF-8 : c'est rare, et l'inverse abîmerait tout fichier UTF-8. Un BOM
-// UTF-8 est gardé, hors de la première ligne.
-// Noms et valeurs de ce moteur sont des octets de ce codage ; sections et
-// clés se comparent sans la casse (ASCII et lettres latines du 1252, dans
-// l'un ou l'autre codage).
+// Codage du fichier : Windows-1252, sauf un fichier UTF-8 valide qui tient
+// au moins une suite de plusieurs octets (écrit par un éditeur UTF-8) ; il
+// est décidé à l'analyse et gardé par chaque écriture. Un BOM UTF-8 est
+// gardé, hors de la première ligne.
+//
+// Contrat de codage : noms et valeurs sont du texte UTF-8, en entrée comme
+// en sortie, quels que soient les octets du fichier. À l'écriture, le texte
+// est converti dans le codage du fichier ; un octet qui ne forme pas
+// d'UTF-8 valide y est pris pour son caractère 1252 (« caf\xE9 » écrit
+// « café »), et un caractère que le 1252 ne tient pas devient « ? » dans un
+// fichier 1252 (PeutTenir le dit d'avance, PasserEnUtf8 l'évite). Ainsi une
+// valeur écrite se relit, de l'image comme des octets sérialisés, telle que
+// l'a écrite l'appelant (réparée, et passée par le 1252 s'il le faut).
+// Seule exception au codage gardé : des octets 1252 qui formeraient en tout
+// de l'UTF-8 valide (« Ã© ») seraient relus en UTF-8 ; Serialiser les rend
+// alors en UTF-8, la seule forme qui se relise à l'identique.
+// Sections et clés se comparent sans la casse (ASCII et lettres latines du
+// 1252, dans l'un ou l'autre codage).
 #pragma once
 
 #include <cstddef>
@@ -49,15 +58,24 @@ public:
     static FichierIni Analyser(const std::string& octets);
     CodageIni Codage() const { return codage_; }
 
+    // Texte UTF-8, absent si la clé manque.
     std::optional<std::string> Lire(const std::string& section, const std::string& cle) const;
-    // Rendent vrai si l'image a changé.
+    // Noms et valeur en UTF-8 ; rendent vrai si l'image a changé.
     bool Ecrire(const std::string& section, const std::string& cle, const std::string& valeur);
     bool SupprimerCle(const std::string& section, const std::string& cle);
     bool SupprimerSection(const std::string& section);
 
+    // Vrai si le codage du fichier tient chaque caractère de ce texte UTF-8.
+    bool PeutTenir(const std::string& texte) const;
+    // Toute l'image en UTF-8 (sans BOM), chaque ligne gardée caractère pour
+    // caractère ; faux si elle y était déjà.
+    bool PasserEnUtf8();
+
+    // Les octets du fichier (voir l'exception du codage plus haut).
     std::string Serialiser() const;
 
-    // Noms qu'on ne peut écrire sans changer la structure du fichier.
+    // Noms qu'on ne peut écrire sans changer la structure du fichier (ces
+    // caractères sont ASCII, les mêmes dans les deux codages).
     static bool SectionValide(const std::string& section);
     static bool CleValide(const std::string& cle);
     static bool ValeurValide(const std::string& valeur);
@@ -84,6 +102,12 @@ private:
     struct Entree {
         std::size_t Premiere, Derniere;   // chaîne des sections du nom
     };
+    static FichierIni AnalyserEn(const std::string& octets, CodageIni codage);
+    // Octets de l'image, tels quels.
+    std::string Octets() const;
+    // Texte UTF-8 dans le codage du fichier (ASCII : ni conversion ni copie).
+    const std::string& VersFichier(const std::string& texte, std::string& tampon) const;
+    std::optional<std::string> LireOctets(const std::string& section, const std::string& cle) const;
     Ligne Classer(std::string texte, std::string fin) const;
     std::string Plie(const std::string& nom) const;
     // Première section vivante du nom, ou Aucune.
@@ -105,7 +129,7 @@ private:
     bool bom_ = false;   // UTF-8 seulement
 };
 
-// Minuscules d'un nom, sans blancs autour (octets 1252 par défaut).
+// Minuscules d'un nom en octets du codage, sans blancs autour (1252 par défaut).
 std::string NomPlie(const std::string& octets, CodageIni codage = CodageIni::Cp1252);
 // Entier de GetPrivateProfileInt : blancs, signe, chiffres décimaux ;
 // non-nombre ou négatif : 0 ; un nombre trop grand est saturé.
@@ -121,10 +145,17 @@ struct SignatureFichier {
     bool operator==(const SignatureFichier&) const = default;
 };
 
+// Ce que devient, à l'écriture dans un fichier 1252, un caractère que ce
+// codage ne tient pas : « ? », comme l'API de profils de Windows 3.1, ou
+// tout le fichier réécrit en UTF-8 pour le garder.
+enum class CaracteresHorsCodage { Remplaces, FichierEnUtf8 };
+
 // IProfils sur un stockage : images analysées gardées par fichier, relues
 // quand la signature change, écritures en un remplacement par fichier.
 class ProfilsSurStockage : public IProfils {
 public:
+    explicit ProfilsSurStockage(CaracteresHorsCodage horsCodage) : horsCodage_(horsCodage) {}
+
     std::string GetPrivateProfileString(const std::string& section, const std::string& cle,
                                         const std::string& defaut, std::size_t taille,
                                         const std::string& fichier) override;
@@ -138,6 +169,7 @@ public:
                                 std::int32_t defaut) override;
     void DebuterLot() override;
     bool TerminerLot() override;
+    std::optional<EchecProfil> DerniereErreur() const override { return erreur_; }
 
     // Oublie les images gardées (la prochaine lecture relit le stockage).
     void OublierImages() { images_.clear(); }
@@ -145,12 +177,17 @@ public:
 protected:
     // Signature actuelle (Existe false : absent ou illisible).
     virtual SignatureFichier Signature(const std::string& fichier) = 0;
-    // Contenu et signature ; absent si le fichier n'existe pas ou est illisible.
+    // Contenu et signature ; absent si le fichier n'existe pas ou est
+    // illisible (`raison` dit alors pourquoi).
     virtual std::optional<std::string> Charger(const std::string& fichier,
-                                               SignatureFichier& signature) = 0;
-    // Remplace atomiquement tout le fichier ; rend la nouvelle signature.
+                                               SignatureFichier& signature,
+                                               std::string& raison) = 0;
+    // Remplace atomiquement tout le fichier ; rend la nouvelle signature,
+    // ou faux et la raison en français.
     virtual bool Remplacer(const std::string& fichier, const std::string& octets,
-                           SignatureFichier& signature) = 0;
+                           SignatureFichier& signature, std::string& raison) = 0;
+    // Chemin complet du fichier, pour les messages.
+    virtual std::string CheminMontre(const std::string& fichier) const = 0;
 
 private:
     struct Image {
@@ -158,12 +195,15 @@ private:
         SignatureFichier Signature;
         bool Modifiee = false;
         bool Illisible = false;   // existe mais ne peut être lu
+        std::string RaisonIllisible;
     };
     Image& ImageAJour(const std::string& fichier);
-    // Valeur dans le codage du fichier, rendu dans `codage`.
-    std::optional<std::string> LireValeur(const std::string& section, const std::string& cle,
-                                          const std::string& fichier, CodageIni& codage);
+    static std::string Octets(FichierIni& ini);
+    // Note un échec (le premier du lot) ; rend faux.
+    bool Echouer(const std::string& fichier, const std::string& raison);
 
+    CaracteresHorsCodage horsCodage_;
     std::map<std::string, Image> images_;
     int lot_ = 0;
+    std::optional<EchecProfil> erreur_;
 };

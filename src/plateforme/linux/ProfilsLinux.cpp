@@ -24,7 +24,10 @@ SignatureFichier SignatureDe(const struct stat& st) {
 bool CreerRepertoires(const std::string& chemin) {
     if (chemin.empty()) return false;
     struct stat st;
-    if (::stat(chemin.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    if (::stat(chemin.c_str(), &st) == 0) {
+        if (!S_ISDIR(st.st_mode)) errno = ENOTDIR;
+        return S_ISDIR(st.st_mode);
+    }
     auto pos = chemin.find_last_of('/');
     if (pos != std::string::npos && pos > 0 && !CreerRepertoires(chemin.substr(0, pos)))
         return false;
@@ -32,7 +35,10 @@ bool CreerRepertoires(const std::string& chemin) {
 }
 }   // namespace
 
-ProfilsLinux::ProfilsLinux(PlateformeLinux& plateforme) : plateforme_(plateforme) {}
+// Un caractère que le 1252 ne tient pas fait passer le fichier en UTF-8 :
+// rien de ce que l'utilisateur a tapé n'est perdu.
+ProfilsLinux::ProfilsLinux(PlateformeLinux& plateforme)
+    : ProfilsSurStockage(CaracteresHorsCodage::FichierEnUtf8), plateforme_(plateforme) {}
 
 std::string ProfilsLinux::Chemin(const std::string& fichier) const {
     // Seul un nom nu est accepté : un chemin ne doit pas sortir du répertoire.
@@ -49,13 +55,20 @@ SignatureFichier ProfilsLinux::Signature(const std::string& fichier) {
     return SignatureDe(st);
 }
 
+std::string ProfilsLinux::CheminMontre(const std::string& fichier) const {
+    return plateforme_.chemins.RepertoireWindows + "/" + fichier;
+}
+
 std::optional<std::string> ProfilsLinux::Charger(const std::string& fichier,
-                                                 SignatureFichier& signature) {
+                                                 SignatureFichier& signature, std::string& raison) {
     signature = Signature(fichier);
     std::string chemin = Chemin(fichier);
     if (!signature.Existe) return std::nullopt;
     int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) {
+        raison = "le fichier ne peut être lu (" + TexteErreurFichier(errno) + ")";
+        return std::nullopt;
+    }
     struct stat st;
     std::string octets;
     bool reussi = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
@@ -67,6 +80,7 @@ std::optional<std::string> ProfilsLinux::Charger(const std::string& fichier,
             ssize_t n = ::read(fd, tampon, sizeof tampon);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
+                raison = "le fichier ne peut être lu (" + TexteErreurFichier(errno) + ")";
                 reussi = false;
                 break;
             }
@@ -80,12 +94,22 @@ std::optional<std::string> ProfilsLinux::Charger(const std::string& fichier,
 }
 
 bool ProfilsLinux::Remplacer(const std::string& fichier, const std::string& octets,
-                             SignatureFichier& signature) {
+                             SignatureFichier& signature, std::string& raison) {
     std::string chemin = Chemin(fichier);
-    if (chemin.empty() || !CreerRepertoires(plateforme_.chemins.RepertoireWindows)) return false;
+    if (chemin.empty()) {
+        raison = "ce n'est pas un nom de fichier";
+        return false;
+    }
+    if (!CreerRepertoires(plateforme_.chemins.RepertoireWindows)) {
+        raison = "le répertoire ne peut être créé (" + TexteErreurFichier(errno) + ")";
+        return false;
+    }
     // Lien suivi, lecture seule respectée, droits gardés : règles communes
     // du remplacement atomique.
-    if (!RemplacerAtomiquement(chemin, octets)) return false;
+    if (!RemplacerAtomiquement(chemin, octets)) {
+        raison = TexteErreurFichier(errno);
+        return false;
+    }
     signature = Signature(fichier);
     return true;
 }

@@ -1,6 +1,8 @@
 // Service IProfils de la machine Linux : vrais fichiers dans le répertoire
 // Windows (chemins.RepertoireWindows), créé au premier enregistrement.
 // Chaque écriture remplace le fichier atomiquement (RemplacementAtomique).
+// Un fichier Windows-1252 est réécrit en UTF-8 dès qu'une valeur tient un
+// caractère que le 1252 ne peut tenir ; sinon il reste 1252, octet pour octet.
 #pragma once
 
 #include <string>
@@ -19,10 +21,11 @@ public:
 
 protected:
     SignatureFichier Signature(const std::string& fichier) override;
-    std::optional<std::string> Charger(const std::string& fichier,
-                                       SignatureFichier& signature) override;
+    std::optional<std::string> Charger(const std::string& fichier, SignatureFichier& signature,
+                                       std::string& raison) override;
     bool Remplacer(const std::string& fichier, const std::string& octets,
-                   SignatureFichier& signature) override;
+                   SignatureFichier& signature, std::string& raison) override;
+    std::string CheminMontre(const std::string& fichier) const override;
 
 private:
     PlateformeLinux& plateforme_;

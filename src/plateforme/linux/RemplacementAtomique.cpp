@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 constexpr char Marque[] = ".mpx-";
@@ -151,23 +152,29 @@ int CreerNomme(int rep, const std::string& nom, std::string& nomTemporaire) {
 }
 }   // namespace
 
-bool RemplacerAtomiquement(const std::string& chemin, const std::string& octets,
-                           VoieTemporaire voie) {
+namespace {
+// Erreur de l'appel qui vient d'échouer (jamais 0).
+int Erreur() { return errno != 0 ? errno : EIO; }
+
+// 0, ou l'errno de l'échec : les fermetures et nettoyages qui suivent ne
+// peuvent plus l'écraser.
+int Remplacer(const std::string& chemin, const std::string& octets, VoieTemporaire voie) {
     Cible c = Resoudre(chemin);
-    if (c.Nom.empty() || c.Nom == "." || c.Nom == "..") return false;
+    if (c.Nom.empty() || c.Nom == "." || c.Nom == "..") return EINVAL;
     Descripteur rep(::open(c.Repertoire.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (rep.Fd() < 0) return false;
+    if (rep.Fd() < 0) return Erreur();
 
     if (::fstatat(rep.Fd(), c.Nom.c_str(), &c.Etat, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISREG(c.Etat.st_mode)) {
             // Le renommage passerait outre un fichier en lecture seule, et
             // root outre les droits : aucun bit d'écriture, rien ne change.
-            if ((c.Etat.st_mode & 0222) == 0 ||
-                ::faccessat(rep.Fd(), c.Nom.c_str(), W_OK, AT_EACCESS) != 0)
-                return false;
+            if ((c.Etat.st_mode & 0222) == 0) return EACCES;
+            if (::faccessat(rep.Fd(), c.Nom.c_str(), W_OK, AT_EACCESS) != 0) return Erreur();
             c.Existe = true;
+        } else if (S_ISDIR(c.Etat.st_mode)) {
+            return EISDIR;
         } else if (!S_ISLNK(c.Etat.st_mode)) {
-            return false;   // répertoire, tube... : pas un fichier à remplacer
+            return EINVAL;   // tube, périphérique... : pas un fichier à remplacer
         }
     }
 
@@ -177,26 +184,54 @@ bool RemplacerAtomiquement(const std::string& chemin, const std::string& octets,
         // Sans nom tant qu'il n'est pas complet : une interruption ne laisse rien.
         Descripteur anonyme(::openat(rep.Fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
         if (anonyme.Fd() >= 0) {
-            if (!Remplir(anonyme.Fd(), octets, c, false)) return false;
+            if (!Remplir(anonyme.Fd(), octets, c, false)) return Erreur();
             lie = Lier(anonyme.Fd(), rep.Fd(), c.Nom, nomTemporaire);
         }
     }
     if (!lie) {
         Descripteur nomme(CreerNomme(rep.Fd(), c.Nom, nomTemporaire));
-        if (nomme.Fd() < 0) return false;
+        if (nomme.Fd() < 0) return Erreur();
         bool rempli = Remplir(nomme.Fd(), octets, c, true);
-        if (!nomme.Fermer() || !rempli) {
+        int erreur = rempli ? 0 : Erreur();
+        if (!nomme.Fermer() && erreur == 0) erreur = Erreur();
+        if (erreur != 0) {
             ::unlinkat(rep.Fd(), nomTemporaire.c_str(), 0);
-            return false;
+            return erreur;
         }
     }
     if (::renameat(rep.Fd(), nomTemporaire.c_str(), rep.Fd(), c.Nom.c_str()) != 0) {
+        int erreur = Erreur();
         ::unlinkat(rep.Fd(), nomTemporaire.c_str(), 0);
-        return false;
+        return erreur;
     }
     // Le renommage lui-même doit survivre à une coupure.
     ::fsync(rep.Fd());
-    return true;
+    return 0;
+}
+}   // namespace
+
+bool RemplacerAtomiquement(const std::string& chemin, const std::string& octets,
+                           VoieTemporaire voie) {
+    errno = 0;
+    const int erreur = Remplacer(chemin, octets, voie);
+    errno = erreur;
+    return erreur == 0;
+}
+
+std::string TexteErreurFichier(int erreur) {
+    switch (erreur) {
+    case EACCES:
+    case EPERM: return "permission refusée";
+    case EROFS: return "le système de fichiers est en lecture seule";
+    case ENOSPC: return "le disque est plein";
+    case EDQUOT: return "le quota de disque est dépassé";
+    case EIO: return "erreur d'entrée-sortie";
+    case ENOENT: return "le répertoire n'existe pas";
+    case ENOTDIR: return "un élément du chemin n'est pas un répertoire";
+    case EISDIR: return "un répertoire porte ce nom";
+    case EFBIG: return "le fichier dépasse la taille permise";
+    default: return "erreur système " + std::to_string(erreur);
+    }
 }
 
 bool EstNomTemporaire(const std::string& nom) {

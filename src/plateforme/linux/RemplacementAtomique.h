@@ -22,8 +22,15 @@
 // toujours le fichier nommé de repli (pour l'éprouver).
 enum class VoieTemporaire { Anonyme, Nommee };
 
+// Faux en cas d'échec, errno posé : EACCES pour une cible sans droit
+// d'écriture, EISDIR pour un répertoire, EINVAL pour un autre genre de
+// fichier, sinon l'erreur de l'appel qui a échoué.
 bool RemplacerAtomiquement(const std::string& chemin, const std::string& octets,
                            VoieTemporaire voie = VoieTemporaire::Anonyme);
+
+// Raison en français d'une erreur d'écriture de fichier (la glibc ne parle
+// français qu'avec une locale française installée) : « permission refusée ».
+std::string TexteErreurFichier(int erreur);
 
 // Nom temporaire de `nom` : « .nom.mpx-XXXXXX ».
 bool EstNomTemporaire(const std::string& nom);

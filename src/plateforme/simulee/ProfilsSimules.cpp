@@ -37,15 +37,22 @@ SignatureFichier ProfilsSimules::Signature(const std::string& fichier) {
     return s;
 }
 
+std::string ProfilsSimules::CheminMontre(const std::string& fichier) const {
+    return "C:\\WINDOWS\\" + fichier;
+}
+
 std::optional<std::string> ProfilsSimules::Charger(const std::string& fichier,
-                                                   SignatureFichier& signature) {
+                                                   SignatureFichier& signature, std::string&) {
     signature = Signature(fichier);
     return Fichier(fichier);
 }
 
 bool ProfilsSimules::Remplacer(const std::string& fichier, const std::string& octets,
-                               SignatureFichier& signature) {
-    if (LectureSeule) return false;
+                               SignatureFichier& signature, std::string& raison) {
+    if (LectureSeule) {
+        raison = RaisonRefus;
+        return false;
+    }
     PoserFichier(fichier, octets);
     ++NombreEcritures;
     signature = Signature(fichier);

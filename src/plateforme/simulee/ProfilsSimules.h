@@ -15,7 +15,10 @@ class PlateformeSimulee;
 
 class ProfilsSimules : public ProfilsSurStockage {
 public:
-    explicit ProfilsSimules(PlateformeSimulee&) {}
+    // L'API de profils de Windows 3.1 n'écrit que sa page de code : un
+    // caractère qu'elle ne tient pas devient « ? ».
+    explicit ProfilsSimules(PlateformeSimulee&)
+        : ProfilsSurStockage(CaracteresHorsCodage::Remplaces) {}
 
     // Octets bruts d'un fichier du répertoire Windows (absent : pas de fichier).
     std::optional<std::string> Fichier(const std::string& nom) const;
@@ -26,17 +29,21 @@ public:
     void PoserFichierUtf8(const std::string& nom, const std::string& texte);
     void SupprimerFichier(const std::string& nom);
 
-    // Répertoire en lecture seule ou disque plein : toute écriture échoue.
+    // Répertoire en lecture seule ou disque plein : toute écriture échoue,
+    // avec cette raison.
     bool LectureSeule = false;
+    std::string RaisonRefus = "le disque est protégé en écriture";
     // Nombre de remplacements de fichier réussis (un par écriture ou par lot).
     int NombreEcritures = 0;
 
 protected:
     SignatureFichier Signature(const std::string& fichier) override;
-    std::optional<std::string> Charger(const std::string& fichier,
-                                       SignatureFichier& signature) override;
+    std::optional<std::string> Charger(const std::string& fichier, SignatureFichier& signature,
+                                       std::string& raison) override;
     bool Remplacer(const std::string& fichier, const std::string& octets,
-                   SignatureFichier& signature) override;
+                   SignatureFichier& signature, std::string& raison) override;
+    // Dans le répertoire Windows de la machine, C:\WINDOWS.
+    std::string CheminMontre(const std::string& fichier) const override;
 
 private:
     struct Entree {

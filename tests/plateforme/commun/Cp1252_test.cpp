@@ -62,3 +62,26 @@ TEST(Cp1252, Utf8Etendu) {
     };
     for (const auto& c : cas) EXPECT_EQ(EstUtf8Etendu(c.octets), c.attendu) << c.nom;
 }
+
+TEST(Cp1252, TenueEtReparation) {
+    struct Cas {
+        std::string texte;
+        bool tient;
+        std::string repare;
+    };
+    const std::vector<Cas> cas = {
+        {"abc", true, "abc"},
+        {"é œ € \xC2\x81", true, "é œ € \xC2\x81"},
+        {"☕", false, "☕"},
+        {"?", true, "?"},
+        {"\xC2\x80", false, "\xC2\x80"},             // U+0080 : 0x80 est €
+        {"caf\xE9", true, "café"},                   // octet 1252 isolé
+        {"\x80\x81 a\xC3", true, "€\xC2\x81 aÃ"},    // suites invalides
+        {"\xED\xA0\x80", true, "í\xC2\xA0€"},        // substitut : trois octets 1252
+        {"\xF4\x90\x80\x80", true, "ô\xC2\x90€€"},   // au-delà de U+10FFFF
+    };
+    for (const auto& c : cas) {
+        EXPECT_EQ(TientEnCp1252(Utf8Repare(c.texte)), c.tient) << c.texte;
+        EXPECT_EQ(Utf8Repare(c.texte), c.repare) << c.texte;
+    }
+}

@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "plateforme/commun/Cp1252.h"
 #include "plateforme/commun/FichierIni.h"
 #include "support/ModeleIni.h"
 
 namespace {
-// Petit alphabet en octets 1252 : casses mêlées, lettres accentuées.
+// Petit alphabet en octets 1252 : casses mêlées, lettres accentuées (le
+// moteur prend chaque octet isolé pour son caractère 1252).
 const std::vector<std::string> Sections = {"S",        "s",        " S ", "S\xE9", "S\xC9",
                                            "\x8Cuvre", "\x9Cuvre", "T",   "[S",    "U"};
 const std::vector<std::string> Cles = {"K",    "k",    " K ", "Cl\xE9", "CL\xC9",
@@ -89,12 +91,18 @@ std::string Visible(const std::string& s) {
     return o.str();
 }
 
+// Ce que le moteur rend d'une lecture du modèle (octets 1252) : de l'UTF-8.
+std::optional<std::string> EnUtf8(const std::optional<std::string>& octets) {
+    if (!octets) return octets;
+    return Cp1252VersUtf8(*octets);
+}
+
 // Toutes les lectures de l'alphabet, du modèle une fois, comparées au moteur.
 using Lectures = std::vector<std::optional<std::string>>;
 Lectures LecturesDe(const ModeleIni& m) {
     Lectures r;
     for (const auto& s : Sections)
-        for (const auto& c : Cles) r.push_back(m.Lire(s, c));
+        for (const auto& c : Cles) r.push_back(EnUtf8(m.Lire(s, c)));
     return r;
 }
 
@@ -166,8 +174,8 @@ TEST(FichierIniProprietes, SuitesAleatoiresCommeLeModeleNaif) {
                 << journal;
             ASSERT_EQ(change, octets != avant) << "graine " << graine << "\n" << journal;
             if (!change && lecture) {
-                ASSERT_EQ(ini.Lire(s, c), modele.Lire(s, c)) << "graine " << graine << "\n"
-                                                             << journal;
+                ASSERT_EQ(ini.Lire(s, c), EnUtf8(modele.Lire(s, c))) << "graine " << graine << "\n"
+                                                                     << journal;
                 continue;   // rien n'a bougé : les autres lectures sont déjà vérifiées
             }
             const Lectures attendues = LecturesDe(modele);

@@ -58,7 +58,8 @@ TEST(FichierIni, Lecture) {
         {"Config", "Double", "premier"},
         {"Config", "Ajout", std::nullopt},   // seulement dans le doublon
         {"Config", "avant", std::nullopt},
-        {"param\xE8tres", "cl\xE9", "\xE9t\xE9"},   // casse des lettres latines
+        {"PARAMÈTRES", "clé", "été"},         // casse des lettres latines, rendu en UTF-8
+        {"param\xE8tres", "cl\xE9", "été"},   // un octet 1252 isolé vaut son caractère
         {"Autre", "Date", std::nullopt},
         {"config", "Apres", std::nullopt},
         {"crochet ouvert", "Apres", std::nullopt},
@@ -267,7 +268,9 @@ TEST(FichierIni, FichierUtf8) {
         {"Config", "ê", "circonflexe"},
         {"Config", "ú", "aigu"},   // même second octet que Ê une fois plié en 1252
         {"PARAMÈTRES", "CLÉ", "été 日本"},
-        {"Config", "ModeAffichageM\xE9moire", std::nullopt},
+        // Un octet 1252 isolé vaut son caractère, même dans un fichier UTF-8.
+        {"Config", "ModeAffichageM\xE9moire", "3"},
+        {"Config", "ModeAffichageMemoire", std::nullopt},
     };
     for (const auto& c : cas)
         EXPECT_EQ(ini.Lire(c.section, c.cle), c.attendu) << c.section << "/" << c.cle;
@@ -283,4 +286,59 @@ TEST(FichierIni, FichierUtf8) {
     // Sans suite de plusieurs octets, c'est du 1252 comme avant.
     EXPECT_EQ(FichierIni::Analyser("[S]\r\nK=V\r\n").Codage(), CodageIni::Cp1252);
     EXPECT_EQ(FichierIni::Analyser("[S]\r\nCl\xE9=\xE9t\xE9\r\n").Codage(), CodageIni::Cp1252);
+}
+
+// Contrat de codage : du texte UTF-8 entre et sort, le fichier garde son
+// codage, et ce qui est écrit se relit des octets sérialisés.
+TEST(FichierIni, CeQuiEstEcritSeRelitDansLeCodageDuFichier) {
+    struct Cas {
+        const char* nom;
+        std::string depart;
+        std::string cle, valeur;   // écrite dans [Config]
+        std::string relue;
+        CodageIni codageRelu;
+    };
+    const std::vector<Cas> cas = {
+        // Un BOM seul : UTF-8 ; l'octet 1252 isolé y devient « é ».
+        {"BOM seul, octet 1252", "\xEF\xBB\xBF", "Nom", "caf\xE9", "café", CodageIni::Utf8},
+        {"UTF-8, hors du 1252", "[Config]\nClé=été\n", "Nom", "☕", "☕", CodageIni::Utf8},
+        {"1252, lettre du jeu", "[Config]\nCl\xE9=\xE9t\xE9\n", "Nom", "œ €", "œ €",
+         CodageIni::Cp1252},
+        // Le moteur garde le 1252 : le caractère qu'il ne tient pas devient « ? ».
+        {"1252, hors du jeu", "[Config]\nCl\xE9=\xE9t\xE9\n", "Nom", "café ☕", "café ?",
+         CodageIni::Cp1252},
+        // Des octets 1252 qui formeraient de l'UTF-8 valide sont rendus en UTF-8.
+        {"1252 qui se lirait en UTF-8", "[Config]\r\nK=v\r\n", "Nom", "Ã©", "Ã©", CodageIni::Utf8},
+    };
+    for (const auto& c : cas) {
+        FichierIni ini = FichierIni::Analyser(c.depart);
+        ini.Ecrire("Config", c.cle, c.valeur);
+        EXPECT_EQ(ini.Lire("config", c.cle), c.relue) << c.nom;
+        const FichierIni relu = FichierIni::Analyser(ini.Serialiser());
+        EXPECT_EQ(relu.Codage(), c.codageRelu) << c.nom;
+        EXPECT_EQ(relu.Lire("CONFIG", c.cle), c.relue) << c.nom;
+        EXPECT_EQ(relu.Serialiser(), ini.Serialiser()) << c.nom;
+    }
+    EXPECT_EQ(FichierIni::Analyser("\xEF\xBB\xBF").Serialiser(), "\xEF\xBB\xBF");
+
+    // Supprimer le seul octet qui n'était pas de l'UTF-8 : l'autre valeur se relit.
+    FichierIni ini = FichierIni::Analyser("[S]\r\nA=\xC3\xA9\r\nB=\xE9\r\n");
+    ASSERT_EQ(ini.Codage(), CodageIni::Cp1252);
+    ASSERT_TRUE(ini.SupprimerCle("S", "B"));
+    EXPECT_EQ(FichierIni::Analyser(ini.Serialiser()).Lire("S", "A"), "Ã©");
+}
+
+// Un fichier 1252 passé en UTF-8 garde chaque ligne, caractère pour caractère.
+TEST(FichierIni, PasserEnUtf8GardeTout) {
+    const std::string brut = "; not\xE9\r\n[Param\xE8tres]\r\nCl\xE9 = \x80 \x81\r\n[T]\r\nK=v";
+    FichierIni ini = FichierIni::Analyser(brut);
+    EXPECT_TRUE(ini.PeutTenir("œ é"));
+    EXPECT_FALSE(ini.PeutTenir("☕"));
+    ASSERT_TRUE(ini.PasserEnUtf8());
+    EXPECT_FALSE(ini.PasserEnUtf8());
+    EXPECT_EQ(ini.Codage(), CodageIni::Utf8);
+    EXPECT_TRUE(ini.PeutTenir("☕"));
+    EXPECT_EQ(ini.Serialiser(), "; noté\r\n[Paramètres]\r\nClé = € \xC2\x81\r\n[T]\r\nK=v");
+    ASSERT_TRUE(ini.Ecrire("PARAMÈTRES", "CLÉ", "☕"));
+    EXPECT_EQ(FichierIni::Analyser(ini.Serialiser()).Lire("paramètres", "clé"), "☕");
 }

@@ -1,15 +1,20 @@
 // Profils sur de vrais fichiers : répertoire temporaire injecté par CheminsLinux.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "config/Chargement.h"
 #include "plateforme/linux/PlateformeLinux.h"
@@ -221,4 +226,126 @@ TEST_F(ProfilsLinuxTest, LotUnSeulRemplacement) {
     EXPECT_EQ(Lire("S", "K49"), "49");
     machine->profilsLinux.OublierImages();
     EXPECT_EQ(Lire("S", "K49"), "49");
+}
+
+// Un caractère que le 1252 ne tient pas : tout le fichier passe en UTF-8,
+// chaque valeur gardée ; des lettres latines seules le laissent en 1252,
+// octet pour octet.
+TEST_F(ProfilsLinuxTest, CaractereHorsDu1252PasseLeFichierEnUtf8) {
+    fs::create_directories(repertoireWindows);
+    fs::copy_file(fs::path(MPX_FIXTURES) / "profils" / Ini, Chemin());
+    const std::string avant = LireOctets(Chemin());
+
+    ASSERT_TRUE(Ecrire("Icone_0", "Nom", "Éditeur — été"));
+    std::string attendu = avant;
+    attendu.replace(attendu.find("\xC9"
+                                 "diteur de texte"),
+                    16,
+                    "\xC9"
+                    "diteur \x97 \xE9t\xE9");
+    EXPECT_EQ(LireOctets(Chemin()), attendu);
+
+    const std::string message = "Réunion d'équipe — café ☕ à 10 h";
+    ASSERT_TRUE(Ecrire("Evenement_0", "Message", message));
+    const std::string apres = LireOctets(Chemin());
+    EXPECT_NE(apres.find("Paramètres=C:\\AUTOEXEC.BAT\r\n"), std::string::npos);
+    EXPECT_NE(apres.find("Message=" + message + "\r\n"), std::string::npos);
+    EXPECT_EQ(apres.find("\xE8t"), std::string::npos);   // plus un octet 1252
+    Construire(repertoireWindows);                       // un nouveau démarrage relit le disque
+    EXPECT_EQ(Lire("Evenement_0", "Message"), message);
+    EXPECT_EQ(Lire("Icone_0", "Paramètres"), "C:\\AUTOEXEC.BAT");
+    EXPECT_EQ(Lire("Icone_0", "Nom"), "Éditeur — été");
+    EXPECT_EQ(Lire("Inconnue", "Clé"), "garde œuvre €");
+    EXPECT_EQ(Lire("Config", "ModeAffichageMémoire"), "Ko");
+}
+
+// Chaque échec d'écriture garde sa raison, en français, et le fichier
+// qu'il visait ; une écriture réussie l'efface.
+TEST_F(ProfilsLinuxTest, EchecsDisentLeurRaison) {
+    struct Cas {
+        const char* nom;
+        std::function<void()> preparer;
+        std::string raison;
+    };
+    const std::vector<Cas> cas = {
+        {"fichier en lecture seule",
+         [&] {
+             EcrireOctets(Chemin(), "[S]\nK=1\n");
+             fs::permissions(Chemin(), fs::perms::owner_read);
+         },
+         "permission refusée"},
+        {"un répertoire à la place du fichier", [&] { fs::create_directory(Chemin()); },
+         "un répertoire porte ce nom"},
+    };
+    for (const auto& c : cas) {
+        fs::remove_all(repertoireWindows);
+        fs::create_directories(repertoireWindows);
+        c.preparer();
+        Construire(repertoireWindows);
+        EXPECT_FALSE(Ecrire("S", "K", "2")) << c.nom;
+        auto echec = P().DerniereErreur();
+        ASSERT_TRUE(echec) << c.nom;
+        EXPECT_EQ(echec->Fichier, Chemin().string()) << c.nom;
+        EXPECT_EQ(echec->Raison, c.raison) << c.nom;
+        // Un lot dit le même échec.
+        P().DebuterLot();
+        Ecrire("S", "K", "3");
+        EXPECT_FALSE(P().TerminerLot()) << c.nom;
+        ASSERT_TRUE(P().DerniereErreur()) << c.nom;
+        EXPECT_EQ(P().DerniereErreur()->Raison, c.raison) << c.nom;
+        fs::permissions(repertoireWindows, fs::perms::owner_all);
+    }
+    EcrireOctets(racine / "fichier", "x");
+    Construire(racine / "fichier" / "moniplex");
+    EXPECT_FALSE(Ecrire("S", "K", "2"));
+    ASSERT_TRUE(P().DerniereErreur());
+    EXPECT_EQ(P().DerniereErreur()->Raison,
+              "le répertoire ne peut être créé (un élément du chemin n'est pas un répertoire)");
+    fs::remove_all(racine / "config");
+    Construire(racine / "config" / "moniplex");
+    EXPECT_TRUE(Ecrire("S", "K", "2"));
+    EXPECT_FALSE(P().DerniereErreur());
+}
+
+// Disque plein et système de fichiers en lecture seule, de vrai : un petit
+// tmpfs monté dans un espace de montage privé, par un processus fils (le
+// reste des tests garde ses montages).
+TEST_F(ProfilsLinuxTest, DisquePleinEtLectureSeuleDisentLeurRaison) {
+    int tube[2];
+    ASSERT_EQ(pipe(tube), 0);
+    const pid_t fils = fork();
+    ASSERT_GE(fils, 0);
+    if (fils == 0) {
+        close(tube[0]);
+        std::string rendu;
+        auto ecrire = [&] {
+            Construire(repertoireWindows);
+            rendu += (Ecrire("S", "K", std::string(64 * 1024, 'x')) ? "écrit"
+                                                                    : P().DerniereErreur()->Raison);
+            rendu += '\n';
+        };
+        fs::create_directories(repertoireWindows);
+        const char* dir = repertoireWindows.c_str();
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) ||
+            mount("tmpfs", dir, "tmpfs", 0, "size=16k") != 0) {
+            rendu = "sauté";
+        } else {
+            ecrire();
+            mount(nullptr, dir, nullptr, MS_REMOUNT | MS_RDONLY, nullptr);
+            ecrire();
+        }
+        (void)!write(tube[1], rendu.data(), rendu.size());
+        _exit(0);
+    }
+    close(tube[1]);
+    std::string lu;
+    char tampon[256];
+    for (ssize_t n; (n = read(tube[0], tampon, sizeof tampon)) > 0;)
+        lu.append(tampon, static_cast<std::size_t>(n));
+    close(tube[0]);
+    int etat = 0;
+    waitpid(fils, &etat, 0);
+    if (lu == "sauté") GTEST_SKIP() << "pas d'espace de montage privé (unshare refusé)";
+    EXPECT_EQ(lu, "le disque est plein\nle système de fichiers est en lecture seule\n");
 }

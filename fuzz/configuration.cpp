@@ -17,6 +17,7 @@
 
 #include "Commun.h"
 #include "config/Chargement.h"
+#include "config/ClesConfig.h"
 #include "config/Etat.h"
 #include "config/Sauvegarde.h"
 #include "plateforme/simulee/PlateformeSimulee.h"
@@ -44,13 +45,14 @@ struct Essai {
     }
 };
 
-// NombreTâches n'est pas réécrit par la sauvegarde : une valeur fautive y
-// reste et fait encore sa boîte au rechargement.
+// NombreTâches n'est pas réécrit par la sauvegarde : une valeur fautive
+// (illisible, ou hors de ses bornes) y reste et fait encore sa boîte au
+// rechargement. Lue comme le chargement la lit, par la table des clés.
 bool TachesLisibles(const std::string& octets) {
     PlateformeSimulee m;
     m.profilsSimules.PoserFichier("Moniplex.ini", octets);
     try {
-        LireEntier(m.Profils(), "Config", "NombreTâches", 0);
+        LireNombre(m.Profils(), ClesConfig::NombreTaches);
         return true;
     } catch (const ErreurConfiguration&) {
         return false;

@@ -331,7 +331,10 @@ ChoixFichier TAgendaForm::Choix() {
 }
 
 bool TAgendaForm::eventFilter(QObject* objet, QEvent* e) {
-    if (e->type() == QEvent::FocusOut && (objet == SourceBox || objet == DestBox)) {
+    // Quittée pour de bon seulement : pas quand un menu ou une autre
+    // fenêtre prend le clavier, la zone l'ayant encore au retour.
+    if (e->type() == QEvent::FocusOut && (objet == SourceBox || objet == DestBox) &&
+        RaisonUtilisateur(static_cast<QFocusEvent*>(e)->reason())) {
         Lire();
         BoxExit(objet == SourceBox ? v_.SourceBox : v_.DestBox, Separateur());
         Montrer();

@@ -30,13 +30,6 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// Une sortie ou une entrée de zone vient de l'utilisateur, pas d'une
-// fenêtre qui passe devant (boîte de message, menu).
-bool RaisonUtilisateur(Qt::FocusReason r) {
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason &&
-           r != Qt::MenuBarFocusReason;
-}
-
 void MontrerLignes(QListWidget* w, const TListe& l) {
     bool memes = w->count() == int(l.Lignes.size());
     for (int i = 0; memes && i < w->count(); ++i)
@@ -320,7 +313,20 @@ void TOptionsForm::Refocaliser(QWidget* zone) {
 bool TOptionsForm::eventFilter(QObject* objet, QEvent* e) {
     QWidget* w = qobject_cast<QWidget*>(objet);
     if (fermeture_ || !w) return QDialog::eventFilter(objet, e);
+    if (e->type() == QEvent::MouseButtonRelease && w == choixAuRelachement_.first) {
+        const int n = choixAuRelachement_.second;
+        choixAuRelachement_ = {nullptr, 0};
+        // Après le relâchement de la zone elle-même.
+        QMetaObject::invokeMethod(
+            this,
+            [this, zone = static_cast<TZoneSaisie*>(w), n] {
+                if (!fermeture_ && zone->hasFocus()) zone->setSelection(0, n);
+            },
+            Qt::QueuedConnection);
+        return QDialog::eventFilter(objet, e);
+    }
     if (e->type() == QEvent::FocusOut) {
+        if (w == choixAuRelachement_.first) choixAuRelachement_ = {nullptr, 0};
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
         if (!refocalisation_ && RaisonUtilisateur(reason) && w != ChaineDateBox &&
             w != ChaineHeureBox && w != RepeterOption && w != LancementOption && w != HeureOption &&
@@ -364,6 +370,10 @@ void TOptionsForm::Valider(int resultat) {
         if (l.W == zone && !Completer(zone, Sortie::Bouton)) return;
     while (!aVerifier_.empty())
         if (!Completer(aVerifier_.front(), Sortie::Bouton)) return;
+    // Un espacement coché est appliqué : il passe la vérification de la
+    // sortie, même jamais touché (celui du bureau, montré en cochant).
+    for (TZoneSaisie* espacement : {HorizontalBox, VerticalBox})
+        if (espacement->isEnabled() && !Completer(espacement, Sortie::Bouton)) return;
     Lire();
     if (resultat == OptionsSauver) SauverCmdClick(d_, etat_);
     else OKCmdClick(d_, etat_);

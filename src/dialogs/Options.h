@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogs/CadreOptions.h"
@@ -192,6 +193,8 @@ private:
     TDialogueOptions d_;
     bool fermeture_ = false;
     bool refocalisation_ = false;
+    // Zone d'heure entrée par un clic : son texte choisi au relâchement.
+    std::pair<TZoneSaisie*, int> choixAuRelachement_{nullptr, 0};
     // Zones modifiées depuis leur dernière vérification : « Ok » les
     // vérifie aussi, même quittées sans que le dialogue ait le clavier.
     std::vector<QWidget*> aVerifier_;

@@ -186,3 +186,8 @@ void Etiqueter(QLabel* libelle, QWidget* controle) {
     libelle->setBuddy(controle);
     controle->setAccessibleName(NomAccessible(libelle->text()));
 }
+
+bool RaisonUtilisateur(Qt::FocusReason r) {
+    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason &&
+           r != Qt::MenuBarFocusReason;
+}

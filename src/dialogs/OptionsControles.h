@@ -98,6 +98,10 @@ private:
     QColor texte_;
 };
 
+// Une sortie ou une entrée de zone vient de l'utilisateur (Tab, clic dans
+// le même dialogue), pas d'une fenêtre qui passe devant (boîte, menu).
+bool RaisonUtilisateur(Qt::FocusReason raison);
+
 // Libellé d'un contrôle : le compagnon du raccourci et le nom que lisent
 // les lecteurs d'écran (le texte sans « & » ni « : » final).
 void Etiqueter(QLabel* libelle, QWidget* controle);

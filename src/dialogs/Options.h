@@ -24,6 +24,7 @@ class QRadioButton;
 class QTabWidget;
 class TExempleJauge;
 class TPastille;
+class TDefilement;
 class TZoneSaisie;
 struct TEtat;
 class ITableauIcones;
@@ -190,6 +191,9 @@ private:
 
     TEtat& etat_;
     TCouturesOptions coutures_;
+    // Bureau Linux : dialogue redimensionnable, à la taille de ses onglets.
+    bool souple_ = false;
+    TDefilement* defilement_ = nullptr;
     TDialogueOptions d_;
     bool fermeture_ = false;
     bool refocalisation_ = false;

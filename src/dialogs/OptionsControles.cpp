@@ -221,7 +221,12 @@ QSize TailleSouple(const QWidget& dialogue) {
         cadre = f->frameMargins();
     const QSize dispo = ecran->availableGeometry().size() -
                         QSize(cadre.left() + cadre.right(), cadre.top() + cadre.bottom());
-    return voulue.boundedTo(dispo).expandedTo(dialogue.minimumSizeHint());
+    QSize taille = voulue;
+    // Trop haut : la barre de défilement verticale prend sa largeur à côté
+    // des onglets, sans les faire défiler aussi en largeur.
+    if (taille.height() > dispo.height())
+        taille.rwidth() += dialogue.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return taille.boundedTo(dispo).expandedTo(dialogue.minimumSizeHint());
 }
 
 void CentrerSurEcran(QWidget& f) {

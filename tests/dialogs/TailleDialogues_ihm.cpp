@@ -73,6 +73,11 @@ protected:
             EXPECT_FALSE(defilement->verticalScrollBar()->isVisible());
             EXPECT_LT(options.width(), fixe.width() - 100);
         }
+        // Assez large mais trop bas : le défilement en hauteur seulement.
+        if (echelle == 1.5) {
+            EXPECT_TRUE(defilement->verticalScrollBar()->isVisible());
+            EXPECT_FALSE(defilement->horizontalScrollBar()->isVisible());
+        }
         // Réduit au plus petit : les boutons restent entiers, les onglets défilent.
         f->resize(f->minimumSize());
         QCoreApplication::processEvents();

@@ -5,8 +5,10 @@
 #include "alerts/AfficherMessage.h"
 #include "config/Etat.h"
 #include "probes/Disques.h"
+#include "probes/Mesures.h"
 #include "socle/Drapeau.h"
 #include "socle/InterfaceUtilisateur.h"
+#include "socle/Pourcentage.h"
 
 namespace {
 
@@ -17,17 +19,31 @@ constexpr std::int64_t Mo = 1048576;
 // sans lecteur, qui est ignorée.
 bool ValeurAlerte(TEtat& etat, const TAvertissement& a, std::int64_t& v, int& lecteur) {
     const TDernieresMesures& m = etat.DernieresMesures;
+    // Bureau Linux : « % » d'une mémoire ou d'un disque est la part libre
+    // du total, celle que montre la jauge de la ligne (ailleurs, des octets).
+    const bool pourcent = a.Unite == 1 && etat.P.Usages().BureauLinux;
     switch (a.Ressource) {
     case 1: v = m.RessourcesSysteme; return true;
     case 2: v = m.RessourcesGDI; return true;
     case 3: v = m.RessourcesUSER; return true;
-    case 4: v = m.MemoireLibre; break;
-    case 5: v = m.MemoirePhysiqueLibre; break;
-    case 6:
+    case 4:
+        v = pourcent ? PourcentageMemoire(etat.P, m) : m.MemoireLibre;
+        if (pourcent) return true;
+        break;
+    case 5:
+        v = pourcent ? PourcentageMemoirePhysique(etat.P, m) : m.MemoirePhysiqueLibre;
+        if (pourcent) return true;
+        break;
+    case 6: {
         lecteur = LecteurAlerte(a.Disque);
         if (lecteur == 0) return false;
-        v = EspaceLibre(etat.P.Disques(), !etat.Pont32Indisponible, lecteur);
-        break;
+        const bool pont32 = !etat.Pont32Indisponible;
+        v = EspaceLibre(etat.P.Disques(), pont32, lecteur);
+        if (!pourcent) break;
+        // En Ko, comme la jauge : une unité illisible (-1) donne 0 %.
+        v = CalculerPourcentage(v / Ko, TailleLecteur(etat.P.Disques(), pont32, lecteur) / Ko);
+        return true;
+    }
     default: return false;
     }
     // Division entière tronquée vers zéro : -1 octet d'une unité illisible donne 0.

@@ -77,8 +77,11 @@ TAgendaForm::TAgendaForm(TEtat& etat, const TValeursEditeur& valeurs, TCouturesA
     : QDialog(parent), etat_(etat), coutures_(std::move(coutures)), v_(valeurs) {
     setObjectName(QStringLiteral("AgendaForm"));
     setWindowTitle(Q(TitreEditeur));
+    // Redimensionnable sur un bureau Linux, de taille fixe sous Windows.
+    const bool souple = etat_.P.Usages().BureauLinux;
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowCloseButtonHint |
+                   (souple ? Qt::WindowFlags() : Qt::MSWindowsFixedSizeDialogHint));
 
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
@@ -102,13 +105,16 @@ TAgendaForm::TAgendaForm(TEtat& etat, const TValeursEditeur& valeurs, TCouturesA
     boutons->addWidget(CancelBtn);
     boutons->addStretch(1);
     auto* cadre = new QHBoxLayout(this);
-    cadre->addWidget(PageControl, 1);
+    // Souple : les onglets défilent sur un écran trop petit, les boutons restent.
+    if (souple) cadre->addWidget(new TDefilement(PageControl), 1);
+    else cadre->addWidget(PageControl, 1);
     cadre->addLayout(boutons);
-    cadre->setSizeConstraint(QLayout::SetFixedSize);
+    if (!souple) cadre->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(OkCmd, &QPushButton::clicked, this, &TAgendaForm::OkCmdClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     Montrer();
+    if (souple) resize(TailleSouple(*this));
 }
 
 QLineEdit* TAgendaForm::Zone(const char* nom, int limite, bool majuscules, QWidget* parent) {
@@ -331,7 +337,10 @@ ChoixFichier TAgendaForm::Choix() {
 }
 
 bool TAgendaForm::eventFilter(QObject* objet, QEvent* e) {
-    if (e->type() == QEvent::FocusOut && (objet == SourceBox || objet == DestBox)) {
+    // Quittée pour de bon seulement : pas quand un menu ou une autre
+    // fenêtre prend le clavier, la zone l'ayant encore au retour.
+    if (e->type() == QEvent::FocusOut && (objet == SourceBox || objet == DestBox) &&
+        RaisonUtilisateur(static_cast<QFocusEvent*>(e)->reason())) {
         Lire();
         BoxExit(objet == SourceBox ? v_.SourceBox : v_.DestBox, Separateur());
         Montrer();
@@ -368,8 +377,5 @@ void TAgendaForm::showEvent(QShowEvent* e) {
     // Le clavier dans la première zone de la page montrée.
     QWidget* premiere[] = {AvertissementBox, NomTacheBox, SourceBox};
     premiere[std::clamp(PageControl->currentIndex(), 0, 2)]->setFocus(Qt::OtherFocusReason);
-    if (QScreen* ecran = screen()) {
-        const QRect zone = ecran->availableGeometry();
-        move(zone.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-    }
+    CentrerSurEcran(*this);
 }

@@ -133,10 +133,11 @@ void VerticalCheckClick(TValeursOptions& c, TContexte& contexte) {
 }
 
 const char* VerifierEspacement(TZone& zone) {
-    // Deux chiffres au plus à la frappe ; un espacement du bureau plus
-    // grand, montré puis gardé, ne tiendrait pas dans la case de 8 bits.
+    // Deux chiffres au plus à la frappe, mais le réglage tient 0 à 255 : un
+    // espacement plus grand lu du fichier reste bon ; au-delà (celui du
+    // bureau), il ne tiendrait pas dans ses 8 bits. « Ok » vérifie pareil.
     const std::optional<std::int32_t> n = LireNombre(zone.Texte);
-    if (n && *n >= 1 && *n <= 99) return nullptr;
+    if (n && *n >= 1 && *n <= 255) return nullptr;
     zone.Texte.clear();
     return TexteEspacementInvalide;
 }

@@ -1,5 +1,7 @@
 #include "dialogs/OngletMessages.h"
 
+#include <cctype>
+
 #include "dialogs/OngletGeneral.h"
 #include "socle/BoiteMessage.h"
 #include "socle/Contexte.h"
@@ -57,10 +59,11 @@ int UniteChoisie(const TValeursOptions& c) {
 // Règles du genre sur les unités, le choix d'unité et la longueur du seuil.
 void ReglesDuGenre(TValeursOptions& c, int genre) {
     const bool ressource = genre <= 3;
-    c.PourcentOption.Actif = ressource;
+    c.PourcentOption.Actif = ressource || c.SeuilsEtendus;
     c.OctetOption.Actif = c.KiloOption.Actif = c.MegaOption.Actif = !ressource;
     c.EspaceDisqueCombo.Actif = genre == 6;
-    c.SeuilLongueur = ressource ? 2 : 3;
+    // Étendus : 5 chiffres, toute l'étendue du fichier (32767 Mo d'un disque).
+    c.SeuilLongueur = ressource ? 2 : c.SeuilsEtendus ? 5 : 3;
 }
 
 void GenreOptionClick(TDialogueOptions& d, int genre) {
@@ -72,12 +75,21 @@ void GenreOptionClick(TDialogueOptions& d, int genre) {
     MettreAJourAvertissement(d);
 }
 
-int LigneDeLettre(const TListe& choix, const std::string& lettre) {
-    for (std::size_t i = 0; i < choix.Lignes.size(); ++i)
-        if (!lettre.empty() && !choix.Lignes[i].empty() &&
-            choix.Lignes[i][0] == std::toupper(static_cast<unsigned char>(lettre[0])))
-            return int(i);
-    return -1;
+// Ligne de la lettre dans le choix d'unité ; une lettre qu'il n'a pas
+// (unité absente de cette machine) y est ajoutée à son rang, pour que
+// l'alerte la garde. -1 pour un texte qui n'est pas une lettre.
+int LigneDeLettre(TListe& choix, const std::string& disque) {
+    if (disque.size() != 1 || !std::isalpha(static_cast<unsigned char>(disque[0]))) return -1;
+    const char lettre = char(std::toupper(static_cast<unsigned char>(disque[0])));
+    std::size_t i = 0;
+    for (; i < choix.Lignes.size(); ++i) {
+        const char l = choix.Lignes[i].empty() ? 0 : choix.Lignes[i][0];
+        if (l == lettre) return int(i);
+        if (l > lettre) break;
+    }
+    choix.Lignes.insert(choix.Lignes.begin() + std::ptrdiff_t(i), std::string(1, lettre) + ":");
+    if (choix.Selection >= int(i)) ++choix.Selection;
+    return int(i);
 }
 
 }   // namespace
@@ -101,7 +113,8 @@ std::string LettreChoisie(const TListe& choix) {
     return ligne.empty() ? std::string() : ligne.substr(0, 1);
 }
 
-void PreparerMessages(TValeursOptions& c) {
+void PreparerMessages(TValeursOptions& c, bool etendus) {
+    c.SeuilsEtendus = etendus;
     c.EspaceDisqueCombo.Lignes = c.DriveBox.Lignes;
     c.EspaceDisqueCombo.Selection = c.DriveBox.Selection;
     ActiverEditeurAvertissement(c, false);
@@ -199,9 +212,19 @@ void EffacerAvertissementCmdClick(TDialogueOptions& d) {
     ActiverEditeurAvertissement(c, false);
 }
 
-void SeuilBoxExit(TDialogueOptions& d) {
+std::optional<std::string> SeuilBoxExit(TDialogueOptions& d) {
     // Vide à la sortie : rien ne change ; la mise à jour suivante y mettra « 0 ».
-    if (!d.C.SeuilBox.Texte.empty()) MettreAJourAvertissement(d);
+    TZone& seuil = d.C.SeuilBox;
+    if (seuil.Texte.empty()) return std::nullopt;
+    // Cinq chiffres peuvent dépasser le seuil sur 16 bits du fichier :
+    // refusé plutôt que gardé faux.
+    const std::optional<std::int32_t> n = LireNombre(seuil.Texte);
+    if (n && (*n < -32768 || *n > 32767)) {
+        seuil.Texte.clear();
+        return std::string(TexteSeuilInvalide);
+    }
+    MettreAJourAvertissement(d);
+    return std::nullopt;
 }
 
 void EspaceDisqueComboChange(TDialogueOptions& d) { MettreAJourAvertissement(d); }

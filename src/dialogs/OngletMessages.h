@@ -1,6 +1,7 @@
 // Onglet « Messages » : les avertissements de ressources faibles.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "dialogs/ValeursOptions.h"
@@ -16,8 +17,12 @@ inline constexpr int MaximumAvertissements = 200;
 std::string DescriptionAvertissement(int ressource, const std::string& disque, int seuil,
                                      int unite);
 
-// Ouverture : le choix d'unité de l'éditeur reprend les lignes de DriveBox.
-void PreparerMessages(TValeursOptions& c);
+inline constexpr const char* TexteSeuilInvalide = "Seuil invalide (0 à 32767).";
+
+// Ouverture : le choix d'unité de l'éditeur reprend les lignes de DriveBox ;
+// `etendus` (bureau Linux) : la mémoire et les disques prennent 5 chiffres
+// et « % » (la part libre du total).
+void PreparerMessages(TValeursOptions& c, bool etendus = false);
 
 // L'éditeur (genres, unités, seuil) ouvert ou fermé d'un bloc ; ouvert,
 // les unités et le choix d'unité suivent le genre choisi.
@@ -37,7 +42,9 @@ void MettreAJourAvertissement(TDialogueOptions& d);
 void AvertirListClick(TDialogueOptions& d);
 void AjouterAvertissementCmdClick(TDialogueOptions& d, TContexte& contexte);
 void EffacerAvertissementCmdClick(TDialogueOptions& d);
-void SeuilBoxExit(TDialogueOptions& d);
+// Sortie du seuil : le message à montrer si le nombre ne tient pas dans
+// le fichier (la zone est alors vidée et doit reprendre le focus).
+std::optional<std::string> SeuilBoxExit(TDialogueOptions& d);
 void EspaceDisqueComboChange(TDialogueOptions& d);
 
 // Lettre de l'unité choisie dans EspaceDisqueCombo, vide sans choix.

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -30,12 +31,24 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// Une sortie ou une entrée de zone vient de l'utilisateur, pas d'une
-// fenêtre qui passe devant (boîte de message, menu).
-bool RaisonUtilisateur(Qt::FocusReason r) {
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason &&
-           r != Qt::MenuBarFocusReason;
-}
+// Liste d'un dialogue souple : la taille voulue suit ses lignes (quelques
+// lignes de haut), au lieu des 256 x 192 pixels de Qt qui laissaient
+// l'onglet de l'agenda deux fois trop large.
+class TListeAjustee : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+    QSize sizeHint() const override {
+        const QFontMetrics m = fontMetrics();
+        const int caractere = m.averageCharWidth();
+        const int ligne = count() > 0 ? std::max(sizeHintForRow(0), m.height()) : m.height() + 2;
+        const int largeur = count() > 0
+                                ? std::clamp(sizeHintForColumn(0), 6 * caractere, 36 * caractere)
+                                : 24 * caractere;
+        const int cadre = 2 * frameWidth();
+        return {largeur + verticalScrollBar()->sizeHint().width() + cadre + caractere,
+                ligne * std::clamp(count(), 6, 10) + cadre};
+    }
+};
 
 void MontrerLignes(QListWidget* w, const TListe& l) {
     bool memes = w->count() == int(l.Lignes.size());
@@ -44,6 +57,7 @@ void MontrerLignes(QListWidget* w, const TListe& l) {
     if (!memes) {
         w->clear();
         for (const std::string& ligne : l.Lignes) w->addItem(Q(ligne));
+        w->updateGeometry();
     }
     if (!l.ASelection()) {
         w->clearSelection();
@@ -80,17 +94,23 @@ TCouturesOptions CouturesBureau() {
 }
 
 TOptionsForm::TOptionsForm(TEtat& etat, TCouturesOptions coutures, QWidget* parent)
-    : QDialog(parent), etat_(etat), coutures_(std::move(coutures)) {
+    : QDialog(parent),
+      etat_(etat),
+      coutures_(std::move(coutures)),
+      souple_(etat.P.Usages().BureauLinux) {
     setObjectName(QStringLiteral("OptionsForm"));
-    // Boîte de dialogue de taille fixe : une case de fermeture, aucun autre bouton.
+    // Une case de fermeture, aucun autre bouton ; de taille fixe sous
+    // Windows, redimensionnable sur un bureau Linux.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowCloseButtonHint |
+                   (souple_ ? Qt::WindowFlags() : Qt::MSWindowsFixedSizeDialogHint));
     CreerCadre();
 
     CreerOptions(d_, etat_, coutures_.Polices ? coutures_.Polices() : std::vector<std::string>{});
     if (!d_.C.OngletIcones) OterOngletIcones();
     Montrer();
     PageControl->setCurrentIndex(0);
+    if (souple_) resize(TailleSouple(*this));
 }
 
 TOptionsForm::~TOptionsForm() {
@@ -136,11 +156,18 @@ void TOptionsForm::CreerCadre() {
     for (QPushButton* b : {OkCmd, SauverCmd, CancelBtn, AideCmd, AProposCmd}) boutons->addWidget(b);
     boutons->addStretch(1);
     auto* cadre = new QHBoxLayout(this);
-    cadre->addWidget(PageControl, 1);
+    if (souple_) {
+        // Les onglets défilent sur un écran trop petit ; les boutons, hors
+        // de la zone, restent toujours visibles.
+        defilement_ = new TDefilement(PageControl);
+        cadre->addWidget(defilement_, 1);
+    } else {
+        cadre->addWidget(PageControl, 1);
+    }
     cadre->addLayout(boutons);
     // Taille fixe, mais celle que demandent les contrôles : la boîte reste
     // entière à toute échelle et avec une fonte plus grande.
-    cadre->setSizeConstraint(QLayout::SetFixedSize);
+    if (!souple_) cadre->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(OkCmd, &QPushButton::clicked, this, [this] { Valider(OptionsOk); });
     connect(SauverCmd, &QPushButton::clicked, this, [this] { Valider(OptionsSauver); });
@@ -189,7 +216,7 @@ TZoneSaisie* TOptionsForm::Zone(const char* nom, int limite, const std::string& 
 
 QListWidget* TOptionsForm::Liste(const char* nom, TListe TValeursOptions::*valeur,
                                  QWidget* parent) {
-    auto* w = new QListWidget(parent);
+    auto* w = souple_ ? new TListeAjustee(parent) : new QListWidget(parent);
     w->setObjectName(QLatin1String(nom));
     w->setSelectionMode(QAbstractItemView::SingleSelection);
     listes_.push_back({w, valeur});
@@ -314,13 +341,27 @@ void TOptionsForm::Refocaliser(QWidget* zone) {
         }
     }
     zone->setFocus(Qt::OtherFocusReason);
+    if (defilement_) defilement_->ensureWidgetVisible(zone);
     refocalisation_ = false;
 }
 
 bool TOptionsForm::eventFilter(QObject* objet, QEvent* e) {
     QWidget* w = qobject_cast<QWidget*>(objet);
     if (fermeture_ || !w) return QDialog::eventFilter(objet, e);
+    if (e->type() == QEvent::MouseButtonRelease && w == choixAuRelachement_.first) {
+        const int n = choixAuRelachement_.second;
+        choixAuRelachement_ = {nullptr, 0};
+        // Après le relâchement de la zone elle-même.
+        QMetaObject::invokeMethod(
+            this,
+            [this, zone = static_cast<TZoneSaisie*>(w), n] {
+                if (!fermeture_ && zone->hasFocus()) zone->setSelection(0, n);
+            },
+            Qt::QueuedConnection);
+        return QDialog::eventFilter(objet, e);
+    }
     if (e->type() == QEvent::FocusOut) {
+        if (w == choixAuRelachement_.first) choixAuRelachement_ = {nullptr, 0};
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
         if (!refocalisation_ && RaisonUtilisateur(reason) && w != ChaineDateBox &&
             w != ChaineHeureBox && w != RepeterOption && w != LancementOption && w != HeureOption &&
@@ -364,6 +405,10 @@ void TOptionsForm::Valider(int resultat) {
         if (l.W == zone && !Completer(zone, Sortie::Bouton)) return;
     while (!aVerifier_.empty())
         if (!Completer(aVerifier_.front(), Sortie::Bouton)) return;
+    // Un espacement coché est appliqué : il passe la vérification de la
+    // sortie, même jamais touché (celui du bureau, montré en cochant).
+    for (TZoneSaisie* espacement : {HorizontalBox, VerticalBox})
+        if (espacement->isEnabled() && !Completer(espacement, Sortie::Bouton)) return;
     Lire();
     if (resultat == OptionsSauver) SauverCmdClick(d_, etat_);
     else OKCmdClick(d_, etat_);
@@ -380,11 +425,7 @@ void TOptionsForm::done(int resultat) {
 
 void TOptionsForm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    // Au centre de l'écran.
-    if (QScreen* ecran = screen()) {
-        const QRect zone = ecran->availableGeometry();
-        move(zone.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-    }
+    CentrerSurEcran(*this);
 }
 
 int ExecuterOptions(TEtat& etat, const TCouturesOptions& coutures) {

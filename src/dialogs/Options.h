@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogs/CadreOptions.h"
@@ -23,6 +24,7 @@ class QRadioButton;
 class QTabWidget;
 class TExempleJauge;
 class TPastille;
+class TDefilement;
 class TZoneSaisie;
 struct TEtat;
 class ITableauIcones;
@@ -189,9 +191,14 @@ private:
 
     TEtat& etat_;
     TCouturesOptions coutures_;
+    // Bureau Linux : dialogue redimensionnable, à la taille de ses onglets.
+    bool souple_ = false;
+    TDefilement* defilement_ = nullptr;
     TDialogueOptions d_;
     bool fermeture_ = false;
     bool refocalisation_ = false;
+    // Zone d'heure entrée par un clic : son texte choisi au relâchement.
+    std::pair<TZoneSaisie*, int> choixAuRelachement_{nullptr, 0};
     // Zones modifiées depuis leur dernière vérification : « Ok » les
     // vérifie aussi, même quittées sans que le dialogue ait le clavier.
     std::vector<QWidget*> aVerifier_;

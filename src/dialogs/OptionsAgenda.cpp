@@ -117,7 +117,7 @@ QWidget* TOptionsForm::CreerAgenda() {
 
 std::string TOptionsForm::CompleterMessagesAgenda(QWidget* zone) {
     std::optional<std::string> refus;
-    if (zone == SeuilBox) SeuilBoxExit(d_);
+    if (zone == SeuilBox) refus = SeuilBoxExit(d_);
     else if (zone == EvenementHeureBox) refus = EvenementHeureBoxExit(d_, SeparateurHeure(etat_));
     else if (zone == EvenementRepeterBox) refus = EvenementRepeterBoxExit(d_);
     return refus.value_or("");
@@ -135,8 +135,11 @@ void TOptionsForm::EntrerMessagesAgenda(QWidget* w, Qt::FocusReason raison) {
             },
             Qt::QueuedConnection);
     };
-    const auto choisirTexte = [this](TZoneSaisie* zone, int n) {
-        // Au tour suivant : un clic de souris placerait sinon le curseur.
+    const auto choisirTexte = [this, raison](TZoneSaisie* zone, int n) {
+        // Au tour suivant : un clic de souris placerait sinon le curseur ;
+        // et au relâchement de ce clic, qu'un glissé ne laisse pas le texte
+        // à moitié choisi (la frappe le remplace, même zone pleine).
+        if (raison == Qt::MouseFocusReason) choixAuRelachement_ = {zone, n};
         QMetaObject::invokeMethod(
             this,
             [this, zone, n] {

@@ -4,8 +4,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QWindow>
 
 #include "socle/FiltreTouches.h"
 
@@ -185,4 +187,53 @@ QString NomAccessible(const QString& texte) {
 void Etiqueter(QLabel* libelle, QWidget* controle) {
     libelle->setBuddy(controle);
     controle->setAccessibleName(NomAccessible(libelle->text()));
+}
+
+bool RaisonUtilisateur(Qt::FocusReason r) {
+    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason &&
+           r != Qt::MenuBarFocusReason;
+}
+
+TDefilement::TDefilement(QWidget* contenu) {
+    setObjectName(contenu->objectName() + QStringLiteral("Defilement"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setWidget(contenu);
+    viewport()->setAutoFillBackground(false);
+}
+
+QSize TDefilement::sizeHint() const {
+    // Sans la borne de QScrollArea (24 lignes de haut) : tout le contenu.
+    const QWidget* w = widget();
+    const int cadre = 2 * frameWidth();
+    return w ? w->sizeHint().expandedTo(w->minimumSizeHint()) + QSize(cadre, cadre)
+             : QScrollArea::sizeHint();
+}
+
+QSize TailleSouple(const QWidget& dialogue) {
+    const QSize voulue = dialogue.sizeHint();
+    const QScreen* ecran = dialogue.screen();
+    if (!ecran) return voulue;
+    // Le cadre du gestionnaire de fenêtres n'est connu qu'une fois la
+    // fenêtre montrée : une barre de titre et des bords larges d'ici là.
+    QMargins cadre(8, 40, 8, 8);
+    if (const QWindow* f = dialogue.windowHandle(); f && !f->frameMargins().isNull())
+        cadre = f->frameMargins();
+    const QSize dispo = ecran->availableGeometry().size() -
+                        QSize(cadre.left() + cadre.right(), cadre.top() + cadre.bottom());
+    QSize taille = voulue;
+    // Trop haut : la barre de défilement verticale prend sa largeur à côté
+    // des onglets, sans les faire défiler aussi en largeur.
+    if (taille.height() > dispo.height())
+        taille.rwidth() += dialogue.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return taille.boundedTo(dispo).expandedTo(dialogue.minimumSizeHint());
+}
+
+void CentrerSurEcran(QWidget& f) {
+    const QScreen* ecran = f.screen();
+    if (!ecran) return;
+    const QRect zone = ecran->availableGeometry();
+    const QSize taille = f.frameGeometry().size();
+    const QPoint coin = zone.center() - QPoint(taille.width() / 2, taille.height() / 2);
+    f.move(std::max(coin.x(), zone.left()), std::max(coin.y(), zone.top()));
 }

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QString>
 #include <QValidator>
 #include <string>
@@ -97,6 +98,27 @@ private:
     QColor remplissage_;
     QColor texte_;
 };
+
+// Les onglets d'un dialogue souple (bureau Linux) : ils défilent quand
+// l'écran est trop petit pour eux, les boutons du dialogue restant hors
+// de la zone ; la taille voulue est celle des onglets entiers.
+class TDefilement : public QScrollArea {
+public:
+    explicit TDefilement(QWidget* contenu);
+    QSize sizeHint() const override;
+};
+
+// Taille d'un dialogue souple : celle que demandent ses contrôles, bornée
+// à la zone disponible de son écran, cadre de la fenêtre compris.
+QSize TailleSouple(const QWidget& dialogue);
+
+// Au centre de la zone disponible de son écran, le coin haut gauche
+// toujours dessus.
+void CentrerSurEcran(QWidget& fenetre);
+
+// Une sortie ou une entrée de zone vient de l'utilisateur (Tab, clic dans
+// le même dialogue), pas d'une fenêtre qui passe devant (boîte, menu).
+bool RaisonUtilisateur(Qt::FocusReason raison);
 
 // Libellé d'un contrôle : le compagnon du raccourci et le nom que lisent
 // les lecteurs d'écran (le texte sans « & » ni « : » final).

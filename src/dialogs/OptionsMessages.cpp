@@ -91,7 +91,10 @@ QWidget* TOptionsForm::CreerMessages() {
     int g = 1;
     for (QRadioButton* o :
          {SysOption, GdiOption, UserOption, MemOption, RealMemOption, DisqueOption}) {
-        connect(o, &QRadioButton::clicked, this, [this, g] {
+        // Quand le genre change seulement : un clic sur l'option déjà
+        // choisie ne remet pas l'unité par défaut.
+        connect(o, &QRadioButton::toggled, this, [this, g](bool coche) {
+            if (!coche) return;
             Agir([this, g] {
                 if (g <= 3) RessourceOptionClick(d_, g);
                 else MemoireOptionClick(d_, g);
@@ -111,7 +114,10 @@ void TOptionsForm::MontrerMessagesAgenda() {
     const TValeursOptions& c = d_.C;
     const QSignalBlocker bloque(EspaceDisqueCombo);
     const TListe& l = c.EspaceDisqueCombo;
-    if (EspaceDisqueCombo->count() != int(l.Lignes.size())) {
+    bool memes = EspaceDisqueCombo->count() == int(l.Lignes.size());
+    for (int i = 0; memes && i < EspaceDisqueCombo->count(); ++i)
+        memes = EspaceDisqueCombo->itemText(i) == QString::fromStdString(l.Lignes[std::size_t(i)]);
+    if (!memes) {
         EspaceDisqueCombo->clear();
         for (const std::string& ligne : l.Lignes)
             EspaceDisqueCombo->addItem(QString::fromStdString(ligne));

@@ -100,6 +100,8 @@ struct TValeursOptions {
     TOption KiloOption{false, false}, MegaOption{false, false};
     TZone SeuilBox{"0", false};
     int SeuilLongueur = 2;   // chiffres permis à la frappe, selon le genre
+    // Bureau Linux : seuils de mémoire et de disque sur 5 chiffres, et en %.
+    bool SeuilsEtendus = false;
 
     // « Agenda » : la liste, la date et le moment, fermés à l'ouverture.
     TListe JourList{{}, -1, false}, MoisList{{}, -1, false}, EvenementList;

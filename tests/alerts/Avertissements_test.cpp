@@ -360,4 +360,31 @@ TEST_F(Avertissements, AfficherMessageSonSeulementSiDemande) {
     EXPECT_EQ(f[1].Titre, "Message tous les jours");
 }
 
+// Bureau Linux : « % » d'une mémoire ou d'un disque est la part libre du
+// total, arrondie comme la jauge ; une unité illisible vaut 0 %.
+TEST_F(Avertissements, PourcentDeMemoireEtDeDisqueSurUnBureauLinux) {
+    p.Usages().BureauLinux = true;
+    p.disquesSimules.DisqueDur('F', 145 * Mo, 1000 * Mo);   // 14,5 % : 15 % affiché
+    p.disquesSimules.Disquette('A');
+    // 12 Mo libres sur (2048 + 2048) pages de 4 Ko : 75 % ; physique 50 %.
+    etat.DernieresMesures.MemoireLibre = 12 * Mo;
+    etat.DernieresMesures.MemoirePhysiqueLibre = 4 * Mo;
+    struct Cas {
+        std::uint8_t ressource;
+        const char* disque;
+        std::int16_t seuil;
+        bool leve;
+    };
+    for (const Cas& k : {Cas{6, "F", 15, false}, Cas{6, "F", 16, true}, Cas{6, "A", 1, true},
+                         Cas{6, "A", 0, false}, Cas{4, "", 75, false}, Cas{4, "", 76, true},
+                         Cas{5, "", 50, false}, Cas{5, "", 51, true}}) {
+        SCOPED_TRACE(std::to_string(k.ressource) + k.disque + " < " + std::to_string(k.seuil));
+        etat.Avertissement.clear();
+        iu.Effacer();
+        Alerte(k.ressource, k.seuil, 1, k.disque);
+        EvaluerAvertissements(etat);
+        EXPECT_EQ(Fenetres(), k.leve ? 1 : 0);
+    }
+}
+
 }   // namespace

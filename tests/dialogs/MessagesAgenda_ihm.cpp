@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -332,6 +333,190 @@ TEST_F(OngletsQt, RepertoiresSansMajusculesSurUneMachineAChemins) {
     };
     Cliquer(W<QPushButton>("ProprietesEvenementCmd"));
     EXPECT_EQ(source, QStringLiteral("/home/moi/docs/"));
+}
+
+// Un clic sur le genre déjà choisi ne change rien (une alerte de 5 Ko
+// reste en Ko) ; un autre genre prend « Mo », au clic comme aux flèches.
+TEST_F(OngletsQt, GenreDejaChoisiGardeLUnite) {
+    etat.Avertissement.push_back(std::make_unique<TAvertissement>(TAvertissement{4, 5, 3, "C", 0}));
+    etat.Avertissement.push_back(std::make_unique<TAvertissement>(TAvertissement{6, 7, 2, "C", 0}));
+    Creer();
+    auto* liste = W<QListWidget>("AvertirList");
+    Ligne(liste, 0);
+    auto* memoire = W<QRadioButton>("MemOption");
+    ASSERT_TRUE(memoire->isChecked());
+    ASSERT_TRUE(W<QRadioButton>("KiloOption")->isChecked());
+    Cliquer(memoire);
+    EXPECT_TRUE(W<QRadioButton>("KiloOption")->isChecked());
+    EXPECT_EQ(liste->item(0)->text(), QStringLiteral("Mémoire totale < 5 Ko"));
+    EXPECT_EQ(f->Dialogue().TempAvertissement[0]->Unite, 3);
+
+    Ligne(liste, 1);
+    auto* disque = W<QRadioButton>("DisqueOption");
+    Cliquer(disque);
+    EXPECT_EQ(liste->item(1)->text(), QStringLiteral("Disque C < 7 octet(s)"));
+    QTest::keyClick(disque, Qt::Key_Up);   // vers « Mémoire physique libre »
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(W<QRadioButton>("RealMemOption")->isChecked());
+    EXPECT_EQ(liste->item(1)->text(), QStringLiteral("Mémoire physique < 7 Mo"));
+}
+
+// Une alerte sur une unité que cette machine n'a pas (R) garde sa lettre,
+// montrée dans le choix d'unité, à chaque mise à jour et après « Ok ».
+TEST_F(OngletsQt, LettreAbsenteDuChoixGardee) {
+    etat.Avertissement.push_back(
+        std::make_unique<TAvertissement>(TAvertissement{6, 50, 4, "R", 0}));
+    Creer();
+    auto* liste = W<QListWidget>("AvertirList");
+    Ligne(liste, 0);
+    auto* choix = W<QComboBox>("EspaceDisqueCombo");
+    EXPECT_EQ(choix->currentText().left(1), QStringLiteral("R"));
+    EXPECT_EQ(choix->findText(QStringLiteral("R:")), choix->currentIndex());
+    auto* seuil = W<QLineEdit>("SeuilBox");
+    Taper(seuil, "60");
+    Tabuler(seuil);
+    Cliquer(W<QRadioButton>("KiloOption"));
+    EXPECT_EQ(liste->item(0)->text(), QStringLiteral("Disque R < 60 Ko"));
+    QTest::mouseClick(f->OkCmd, Qt::LeftButton);
+    ASSERT_EQ(etat.Avertissement.size(), 1u);
+    EXPECT_EQ(etat.Avertissement[0]->Disque, "R");
+    EXPECT_EQ(etat.Avertissement[0]->Seuil, 60);
+}
+
+// Le séparateur final n'arrive qu'à une vraie sortie de la zone (Tab, un
+// clic ailleurs dans l'éditeur) : ni un menu ouvert ni une autre fenêtre
+// qui prend le clavier n'y touchent.
+TEST_F(OngletsQt, RepertoireCompleteAUneVraieSortieSeulement) {
+    Creer();
+    Cliquer(W<QPushButton>("AjouterEvenementCmd"));
+    QString apresMenu, apresFenetre, apresClic, destApresTab;
+    dansEditeur = [&](TAgendaForm& e) {
+        e.PageControl->setCurrentIndex(2);
+        QCoreApplication::processEvents();
+        e.SourceBox->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(e.SourceBox, "c:\\docs");
+        QMenu menu;
+        menu.addAction(QStringLiteral("Copier"));
+        menu.popup(e.SourceBox->mapToGlobal(QPoint(4, 4)));
+        QTest::qWaitForWindowExposed(&menu);
+        QCoreApplication::processEvents();
+        menu.close();
+        QCoreApplication::processEvents();
+        apresMenu = e.SourceBox->text();
+        QWidget autre;
+        autre.show();
+        autre.activateWindow();
+        QTest::qWaitForWindowActive(&autre);
+        apresFenetre = e.SourceBox->text();
+        autre.close();
+        e.activateWindow();
+        QTest::qWaitForWindowActive(&e);
+        EXPECT_TRUE(e.SourceBox->hasFocus());
+        QTest::mouseClick(e.CacherCheck, Qt::LeftButton, {},
+                          QPoint(6, e.CacherCheck->height() / 2));
+        e.DestBox->setFocus(Qt::MouseFocusReason);   // le clic ailleurs
+        apresClic = e.SourceBox->text();
+        QTest::keyClicks(e.DestBox, "a:");
+        QTest::keyClick(e.DestBox, Qt::Key_Tab);
+        destApresTab = e.DestBox->text();
+        QTest::mouseClick(e.CancelBtn, Qt::LeftButton);
+    };
+    Cliquer(W<QPushButton>("ProprietesEvenementCmd"));
+    EXPECT_EQ(apresMenu, QStringLiteral("C:\\DOCS"));
+    EXPECT_EQ(apresFenetre, QStringLiteral("C:\\DOCS"));
+    EXPECT_EQ(apresClic, QStringLiteral("C:\\DOCS\\"));
+    EXPECT_EQ(destApresTab, QStringLiteral("A:\\"));
+}
+
+// La zone de l'heure, pleine de « 00:00 » ou d'une heure, a son texte
+// choisi quand on y entre, au clic (même glissé) comme par Tab : la
+// frappe le remplace.
+TEST_F(OngletsQt, HeureChoisieALEntreeLaFrappeLaRemplace) {
+    ReglagesRiches();
+    Creer();
+    Cliquer(W<QPushButton>("AjouterEvenementCmd"));
+    auto* heure = W<QLineEdit>("EvenementHeureBox");
+    auto* lancement = W<QRadioButton>("LancementOption");
+    ASSERT_TRUE(lancement->isChecked());
+    // Par Tab, depuis l'option choisie : « 00:00 », choisi.
+    lancement->setFocus(Qt::MouseFocusReason);
+    Tabuler(lancement);
+    ASSERT_TRUE(heure->hasFocus());
+    EXPECT_EQ(heure->selectedText(), QStringLiteral("00:00"));
+    QTest::keyClicks(heure, "7:5");
+    Quitter(heure);
+    EXPECT_EQ(heure->text(), QStringLiteral("07:05"));
+    // Au clic, appui et relâchement séparés, la souris bougeant entre les
+    // deux vers le début du texte : l'heure montrée est remplacée.
+    const QPoint milieu(heure->width() / 2, heure->height() / 2);
+    QTest::mousePress(heure, Qt::LeftButton, {}, milieu);
+    QCoreApplication::processEvents();
+    const QPoint debut(3, heure->height() / 2);
+    QTest::mouseMove(heure, debut);
+    QCoreApplication::processEvents();
+    QTest::mouseRelease(heure, Qt::LeftButton, {}, debut);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heure->selectedText(), QStringLiteral("07:05"));
+    QTest::keyClicks(heure, "9:30");
+    Quitter(heure);
+    EXPECT_EQ(heure->text(), QStringLiteral("09:30"));
+    EXPECT_EQ(f->Dialogue().TempEvenement.back()->Heure, "09:30");
+    EXPECT_TRUE(iu.TextesBoites().empty());
+}
+
+// Bureau Linux : 5 chiffres et « % » pour la mémoire et les disques, le
+// pourcentage gardé « Unité=% » ; au-delà de 32767, refusé. La machine
+// simulée garde 3 chiffres et « % » fermé.
+TEST_F(OngletsQt, SeuilsDeMemoireEtDeDisqueSurUnBureauLinux) {
+    for (const bool linux : {false, true}) {
+        SCOPED_TRACE(linux ? "Linux" : "simulée");
+        p.Usages().BureauLinux = linux;
+        etat.Avertissement.clear();
+        iu.Effacer();
+        Creer();
+        auto* liste = W<QListWidget>("AvertirList");
+        auto* seuil = W<QLineEdit>("SeuilBox");
+        Cliquer(W<QPushButton>("AjouterAvertissementCmd"));
+        Cliquer(W<QRadioButton>("DisqueOption"));
+        EXPECT_EQ(W("PourcentOption")->isEnabled(), linux);
+        Taper(seuil, "123456");
+        EXPECT_EQ(seuil->text(), linux ? QStringLiteral("12345") : QStringLiteral("123"));
+        Tabuler(seuil);
+        EXPECT_EQ(liste->item(0)->text(), linux ? QStringLiteral("Disque C < 12345 Mo")
+                                                : QStringLiteral("Disque C < 123 Mo"));
+        Cliquer(W<QRadioButton>("MemOption"));
+        EXPECT_EQ(W("PourcentOption")->isEnabled(), linux);
+        if (linux) {
+            Taper(seuil, "99999");
+            Tabuler(seuil);
+            EXPECT_EQ(iu.TextesBoites(), std::vector<std::string>{"Seuil invalide (0 à 32767)."});
+            EXPECT_TRUE(seuil->hasFocus());
+            EXPECT_EQ(seuil->text(), QString());
+            QTest::keyClicks(seuil, "32767");
+            Tabuler(seuil);
+            Cliquer(W<QPushButton>("AjouterAvertissementCmd"));
+            Cliquer(W<QRadioButton>("DisqueOption"));
+            Taper(seuil, "25");
+            Cliquer(W<QRadioButton>("PourcentOption"));
+            EXPECT_EQ(liste->item(1)->text(), QStringLiteral("Disque C < 25%"));
+        }
+        QTest::mouseClick(f->SauverCmd, Qt::LeftButton);
+        ASSERT_FALSE(f->isVisible());
+        const std::string ini = p.profilsSimules.FichierUtf8("Moniplex.ini").value_or("");
+        if (linux) {
+            ASSERT_EQ(etat.Avertissement.size(), 2u);
+            EXPECT_EQ(etat.Avertissement[0]->Seuil, 32767);
+            EXPECT_EQ(etat.Avertissement[0]->Unite, 4);
+            EXPECT_EQ(etat.Avertissement[1]->Seuil, 25);
+            EXPECT_EQ(etat.Avertissement[1]->Unite, 1);
+            EXPECT_NE(ini.find("Seuil=25\r\nUnité=%"), std::string::npos) << ini;
+        } else {
+            ASSERT_EQ(etat.Avertissement.size(), 1u);
+            EXPECT_EQ(etat.Avertissement[0]->Seuil, 123);
+            EXPECT_EQ(etat.Avertissement[0]->Unite, 4);
+        }
+        f.reset();
+    }
 }
 
 }   // namespace

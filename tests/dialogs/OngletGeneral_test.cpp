@@ -47,8 +47,9 @@ TEST_F(General, VerificationDesEspacements) {
         const char* texte;
         bool accepte;
     };
-    for (const Cas& k : {Cas{"", false}, Cas{"0", false}, Cas{"00", false}, Cas{"1", true},
-                         Cas{"99", true}, Cas{"150", false}, Cas{"-5", false}}) {
+    for (const Cas& k :
+         {Cas{"", false}, Cas{"0", false}, Cas{"00", false}, Cas{"1", true}, Cas{"99", true},
+          Cas{"150", true}, Cas{"255", true}, Cas{"256", false}, Cas{"-5", false}}) {
         iu.Effacer();
         TZone zone{k.texte};
         EXPECT_EQ(IconeBoxExit(zone, etat), k.accepte) << k.texte;

@@ -231,6 +231,34 @@ TEST_F(DialogueOptions, SortieDesZonesDEspacement) {
     EXPECT_FALSE(zone->isEnabled());
 }
 
+// Une seule règle à la sortie et à « Ok » : le réglage tient 1 à 255 ; 150
+// lu du fichier est gardé, quitté ou non ; 300 du bureau, montré en
+// cochant, est refusé par « Ok » comme à la sortie.
+TEST_F(DialogueOptions, EspacementUneRegleALaSortieEtAOk) {
+    p.profilsSimules.PoserFichierUtf8("win.ini", "[Desktop]\r\nIconVerticalSpacing=300\r\n");
+    etat.Config.EspacementHorizontal = 150;
+    Creer();
+    auto* horizontal = W<QLineEdit>("HorizontalBox");
+    auto* vertical = W<QLineEdit>("VerticalBox");
+    EXPECT_EQ(horizontal->text(), QStringLiteral("150"));
+    Focaliser(horizontal);
+    Tabuler(horizontal);
+    EXPECT_TRUE(iu.TextesBoites().empty());
+    EXPECT_EQ(horizontal->text(), QStringLiteral("150"));
+    Cliquer("VerticalCheck");
+    EXPECT_EQ(vertical->text(), QStringLiteral("300"));
+    QTest::mouseClick(f->OkCmd, Qt::LeftButton);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(iu.TextesBoites(), std::vector<std::string>{"Valeur invalide (1 à 99)."});
+    EXPECT_TRUE(vertical->hasFocus());
+    EXPECT_EQ(vertical->text(), QString());
+    QTest::keyClicks(vertical, "40");
+    QTest::keyClick(vertical, Qt::Key_Return);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(etat.Config.EspacementHorizontal, 150);
+    EXPECT_EQ(etat.Config.EspacementVertical, 40);
+}
+
 // Une vraie boîte prend le clavier : une fois fermée, le dialogue le
 // reprend, dans la zone refusée.
 TEST_F(DialogueOptions, BoiteFermeeLeClavierRevientALaZone) {

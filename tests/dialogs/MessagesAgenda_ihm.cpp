@@ -398,7 +398,7 @@ TEST_F(OngletsQt, RepertoireCompleteAUneVraieSortieSeulement) {
         QMenu menu;
         menu.addAction(QStringLiteral("Copier"));
         menu.popup(e.SourceBox->mapToGlobal(QPoint(4, 4)));
-        QTest::qWaitForWindowExposed(&menu);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&menu));
         QCoreApplication::processEvents();
         menu.close();
         QCoreApplication::processEvents();
@@ -406,11 +406,11 @@ TEST_F(OngletsQt, RepertoireCompleteAUneVraieSortieSeulement) {
         QWidget autre;
         autre.show();
         autre.activateWindow();
-        QTest::qWaitForWindowActive(&autre);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&autre));
         apresFenetre = e.SourceBox->text();
         autre.close();
         e.activateWindow();
-        QTest::qWaitForWindowActive(&e);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&e));
         EXPECT_TRUE(e.SourceBox->hasFocus());
         QTest::mouseClick(e.CacherCheck, Qt::LeftButton, {},
                           QPoint(6, e.CacherCheck->height() / 2));

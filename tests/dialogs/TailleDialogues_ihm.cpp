@@ -87,7 +87,9 @@ protected:
         QSize editeur;
         dansEditeur = [&](TAgendaForm& e) {
             editeur = Verifier(e, {e.OkCmd, e.CancelBtn}, "éditeur");
-            if (echelle == 1) EXPECT_EQ(editeur, e.sizeHint());
+            if (echelle == 1) {
+                EXPECT_EQ(editeur, e.sizeHint());
+            }
         };
         f->resize(options);
         Cliquer(W<QPushButton>("AjouterEvenementCmd"));

@@ -111,6 +111,7 @@ public:
         fuse_lowlevel_ops ops{};
         ops.getattr = Getattr;
         ops.statfs = Statfs;
+        ops.lookup = Lookup;
         char nom[] = "moniplex-test";
         char* argv[] = {nom, nullptr};
         fuse_args args = FUSE_ARGS_INIT(1, argv);
@@ -130,13 +131,15 @@ public:
     }
     // Répond aux statfs retenus, et aux suivants.
     void Relacher() {
-        std::vector<fuse_req_t> retenus;
+        std::vector<fuse_req_t> retenus, recherches;
         {
             std::lock_guard v(mutex_);
             muet_ = false;
             retenus.swap(retenus_);
+            recherches.swap(recherches_);
         }
         for (fuse_req_t r : retenus) Repondre(r);
+        for (fuse_req_t r : recherches) fuse_reply_err(r, ENOENT);
     }
     int StatfsRecus() const { return recus_.load(); }
 
@@ -159,6 +162,18 @@ private:
             }
         }
         s->Repondre(req);
+    }
+    // La recherche d'un nom sous le point (un fichier à lire) : muette aussi.
+    static void Lookup(fuse_req_t req, fuse_ino_t, const char*) {
+        auto* s = static_cast<SystemeFuse*>(fuse_req_userdata(req));
+        {
+            std::lock_guard v(s->mutex_);
+            if (s->muet_) {
+                s->recherches_.push_back(req);
+                return;
+            }
+        }
+        fuse_reply_err(req, ENOENT);
     }
     void Repondre(fuse_req_t req) {
         struct statvfs v {};
@@ -191,7 +206,7 @@ private:
     bool monte_ = false;
     std::mutex mutex_;
     bool muet_;
-    std::vector<fuse_req_t> retenus_;
+    std::vector<fuse_req_t> retenus_, recherches_;
     std::atomic<int> recus_{0};
     std::uint64_t blocs_, libres_;
 };
@@ -338,7 +353,28 @@ TEST(SondeDistante, LeProgrammeSeTermineMalgreUnMontageMuet) {
         return ::waitpid(sondeur, &statut, WNOHANG) == sondeur || Etat(sondeur) == 0;
     }));
 }
+// Une image nommée sous un montage muet : la lecture bornée rend
+// DelaiDepasse au délai, sans retenir l'appelant ; le lecteur pris est
+// ramassé dès que le montage le relâche (ni processus ni zombie).
+TEST(LectureBornee, UnMontageMuetNeRetientPasLaLecture) {
+    SousMoissonneur moissonneur;
+    RacineTemporaire r;
+    SystemeFuse muet(r / "m", true);
+    if (!muet.Monter()) GTEST_SKIP() << "FUSE indisponible ici";
+    LecturesLinux l;
+    const auto debut = std::chrono::steady_clock::now();
+    const LectureBornee lu = l.LireFichierBorne((r / "m/x.png").string(), 1 << 20, 200ms);
+    const auto duree = std::chrono::steady_clock::now() - debut;
+    EXPECT_EQ(lu.Issue, IssueLecture::DelaiDepasse);
+    EXPECT_GE(duree, 190ms);
+    EXPECT_LT(duree, 600ms);
+    EXPECT_EQ(l.Abandonnes(), 1u);   // pris dans le noyau, tué mais pas encore mort
+    muet.Relacher();
+    EXPECT_TRUE(Attendre([&] { return l.Abandonnes() == 0; }, 5s));
+}
+
 #else
+TEST(LectureBornee, UnMontageMuetNeRetientPasLaLecture) { GTEST_SKIP() << "sans libfuse3"; }
 TEST(SondeDistante, MontageMuetPuisRemonteAuMemePoint) { GTEST_SKIP() << "sans libfuse3"; }
 TEST(SondeDistante, LeProgrammeSeTermineMalgreUnMontageMuet) { GTEST_SKIP() << "sans libfuse3"; }
 #endif

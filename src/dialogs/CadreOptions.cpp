@@ -140,7 +140,14 @@ void FermerOptions(TDialogueOptions& d, TEtat& etat, const DestructionFenetre& d
     d.TempEvenement.clear();
 }
 
-void AideCmdClick(TEtat& etat) { etat.IU.Aide(RubriqueOptions); }
+void AideCmdClick(TEtat& etat, int onglet) {
+    // Les onglets Messages, Agenda et Icones ont leur rubrique ; les autres, celle des réglages.
+    const int rubrique = onglet == OngletMessages ? RubriqueMessages
+                         : onglet == OngletAgenda ? RubriqueAgenda
+                         : onglet == OngletIcones ? RubriqueIcones
+                                                  : RubriqueOptions;
+    etat.IU.Aide(rubrique);
+}
 
 void AProposCmdClick(TEtat& etat) {
     // La boîte du menu d'outils : information, bouton OK, aucun son.

@@ -34,7 +34,7 @@ namespace {
 
 // Les numéros que le tableau de bord et la configuration demandent.
 const int Surgissantes[] = {101, 102, 201, 202, 203, 204, 205, 206, 207};
-const int Completes[] = {6, 9, 10};
+const int Completes[] = {6, 9, 10, 11, 12, 13};
 
 template <class T>
 std::vector<T*> Visibles(const char* nom) {
@@ -391,6 +391,64 @@ TEST(FermerAide, FermeLaFenetreEtLaRubriqueSurgissante) {
     EXPECT_EQ(Fenetre(), nullptr);
     // Sans rien d'ouvert : rien à faire.
     iu.FermerAide();
+}
+
+}   // namespace
+
+namespace {
+
+// Sous une palette claire et une sombre (celle que donnent les thèmes
+// sombres : liens bleu foncé), texte et liens de chaque rubrique se lisent à
+// 4,5:1 au moins sur leur fond, dans la fenêtre et dans la bulle (les
+// rubriques n'ont plus de couleur à elles) ; le sommaire n'est pas coupé.
+QPalette PaletteSombre() {
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(53, 53, 53));
+    p.setColor(QPalette::WindowText, Qt::white);
+    p.setColor(QPalette::Base, QColor(42, 42, 42));
+    p.setColor(QPalette::Text, Qt::white);
+    p.setColor(QPalette::ToolTipBase, QColor(60, 60, 60));
+    p.setColor(QPalette::ToolTipText, Qt::white);
+    p.setColor(QPalette::Link, QColor(0, 0, 255));
+    p.setColor(QPalette::LinkVisited, QColor(255, 0, 255));
+    return p;
+}
+
+// Le meilleur contraste des pixels rendus sur le fond : l'encre du texte.
+double EncreMax(const QImage& image, const QColor& fond) {
+    double meilleur = 1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            meilleur = std::max(meilleur, Contraste(image.pixelColor(x, y), fond));
+    return meilleur;
+}
+
+TEST(Lisibilite, RubriquesLisiblesSousPalettesClaireEtSombre) {
+    const QPalette avant = QApplication::palette();
+    for (const QPalette& palette : {QPalette(QColor(239, 239, 239)), PaletteSombre()}) {
+        QApplication::setPalette(palette);
+        TAideForm f;
+        f.resize(900, 700);
+        for (int contexte : RubriquesAide()) {
+            SCOPED_TRACE(contexte);
+            f.Montrer(contexte);
+            QCoreApplication::processEvents();
+            const QPalette& p = f.RubriqueTexte->palette();
+            EXPECT_GE(Contraste(p.color(QPalette::Text), p.color(QPalette::Base)), ContrasteMin);
+            EXPECT_GE(Contraste(p.color(QPalette::Link), p.color(QPalette::Base)), ContrasteMin);
+            const QImage rendu = f.RubriqueTexte->viewport()->grab().toImage();
+            EXPECT_GE(EncreMax(rendu, p.color(QPalette::Base)), ContrasteMin);
+        }
+        // Le sommaire tient sa plus longue ligne.
+        QListWidget* l = f.SommaireListe;
+        EXPECT_GE(l->viewport()->width(), l->sizeHintForColumn(0));
+        TAideSurgissante s(9);
+        const QPalette& q = s.RubriqueTexte->palette();
+        EXPECT_GE(Contraste(q.color(QPalette::Link), q.color(QPalette::Base)), ContrasteMin);
+        EXPECT_GE(EncreMax(s.RubriqueTexte->viewport()->grab().toImage(), q.color(QPalette::Base)),
+                  ContrasteMin);
+    }
+    QApplication::setPalette(avant);
 }
 
 }   // namespace

@@ -63,7 +63,8 @@ TEST(LecturesLinux, SeulUnFichierOrdinaireEstLuSansJamaisAttendre) {
         EXPECT_EQ(r.Octets, c.octets);
         if (c.issue == IssueLecture::Lu) EXPECT_EQ(r.Executable, c.executable);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - debut, 1s);   // ni le tube ni /dev/zero n'ont retenu
+    EXPECT_LT(std::chrono::steady_clock::now() - debut,
+              1s);   // ni le tube ni /dev/zero n'ont retenu
 
     // Des candidats : le premier fichier ordinaire, et sa place.
     const LectureBornee r = l.LireFichierBorne(

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,18 +36,8 @@ bool EcrireTout(int fd, const char* p, std::size_t n) noexcept {
 // rien que des appels système, ni allocation ni verrou.
 [[noreturn]] void Lecteur(int sortie, const char* const* chemins, std::size_t nombre,
                           std::size_t borne, pid_t parent) {
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) ::_exit(0);
-    ::prctl(PR_SET_NAME, "moniplex-lecture");
-    struct sigaction defaut {};
-    defaut.sa_handler = SIG_DFL;
-    for (int sig = 1; sig < NSIG; ++sig) ::sigaction(sig, &defaut, nullptr);
-    sigset_t vide;
-    ::sigemptyset(&vide);
-    ::sigprocmask(SIG_SETMASK, &vide, nullptr);
     // Seul le tube reste tenu : un lecteur bloqué ne garde rien d'autre.
-    if (sortie > 0) FermerDe(0, static_cast<unsigned>(sortie) - 1);
-    FermerDe(static_cast<unsigned>(sortie) + 1, ~0U);
+    PreparerFils(sortie, parent, "moniplex-lecture");
 
     std::size_t indice = 0;
     OuvertureVerifiee o = OuvrirPremierFichier(chemins, nombre, indice);

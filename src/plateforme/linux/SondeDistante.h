@@ -25,8 +25,10 @@ using FonctionStatvfs = std::function<std::optional<MesureVfs>(const std::string
 
 std::optional<MesureVfs> StatvfsSysteme(const std::string& chemin);
 
-// Ferme les descripteurs de premier à dernier (processus fils, après fork).
-void FermerDe(unsigned premier, unsigned dernier);
+// Début d'un processus fils (après fork) qu'on peut abandonner : tué à la
+// mort de son parent, signaux par défaut, nommé pour ps, il ne garde que le
+// descripteur `garde` (un fils bloqué ne retient aucun autre tube).
+void PreparerFils(int garde, pid_t parent, const char* nom);
 
 // Les processus de sonde abandonnés : tués, puis ramassés dès qu'ils se
 // terminent, sans jamais attendre celui qu'un statfs retient encore.

@@ -66,6 +66,13 @@ static QColor LienLisible(QColor lien, const QColor& fond) {
     return lien;
 }
 
+// L'analyse du HTML donne aux liens la couleur de la palette de
+// l'application : la feuille par défaut du document y met la lisible.
+static void LiensDeLaPalette(QTextBrowser* t) {
+    t->document()->setDefaultStyleSheet(
+        QStringLiteral("a { color: %1; }").arg(t->palette().color(QPalette::Link).name()));
+}
+
 QPalette PaletteAide(QPalette p, QPalette::ColorRole fond, QPalette::ColorRole texte) {
     for (auto groupe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         const QColor f = p.color(groupe, fond);
@@ -153,6 +160,7 @@ TAideForm::TAideForm() {
     RubriqueTexte->setObjectName(QStringLiteral("RubriqueTexte"));
     RubriqueTexte->setAccessibleName(QStringLiteral("Rubrique"));
     RubriqueTexte->setPalette(PaletteAide(palette(), QPalette::Base, QPalette::Text));
+    LiensDeLaPalette(RubriqueTexte);
     // Le sommaire aussi large que sa plus longue ligne : rien n'y est coupé.
     const int largeurSommaire = SommaireListe->sizeHintForColumn(0) +
                                 2 * SommaireListe->frameWidth() +
@@ -244,6 +252,7 @@ TAideSurgissante::TAideSurgissante(int contexte)
     RubriqueTexte->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     RubriqueTexte->setPalette(
         PaletteAide(RubriqueTexte->palette(), QPalette::ToolTipBase, QPalette::ToolTipText));
+    LiensDeLaPalette(RubriqueTexte);
     RubriqueTexte->setSource(AdresseRubrique(contexte));
     RubriqueTexte->viewport()->installEventFilter(this);
     RubriqueTexte->installEventFilter(this);

@@ -17,8 +17,10 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextTable>
 #include <QToolButton>
 #include <set>
 #include <vector>
@@ -414,19 +416,40 @@ QPalette PaletteSombre() {
     return p;
 }
 
-// Le meilleur contraste des pixels rendus sur le fond : l'encre du texte.
-double EncreMax(const QImage& image, const QColor& fond) {
-    double meilleur = 1;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            meilleur = std::max(meilleur, Contraste(image.pixelColor(x, y), fond));
-    return meilleur;
+// Le pire contraste des couleurs du texte d'une rubrique (titres, liens,
+// cellules) sur son fond : celle de chaque morceau, ou le texte de la palette.
+double PireContraste(QTextBrowser* t) {
+    const QPalette& p = t->palette();
+    double pire = 21;
+    for (QTextBlock b = t->document()->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (it.fragment().text().trimmed().isEmpty()) continue;
+            const QColor encre = f.foreground().style() != Qt::NoBrush ? f.foreground().color()
+                                                                       : p.color(QPalette::Text);
+            const QColor fond = f.background().style() != Qt::NoBrush ? f.background().color()
+                                                                      : p.color(QPalette::Base);
+            pire = std::min(pire, Contraste(encre, fond));
+        }
+        // Une cellule de tableau peut avoir son propre fond.
+        if (QTextTable* table = qobject_cast<QTextTable*>(QTextCursor(b).currentTable())) {
+            const QTextTableCell c = table->cellAt(QTextCursor(b));
+            const QBrush fond = c.format().background();
+            if (fond.style() != Qt::NoBrush)
+                pire = std::min(pire, Contraste(p.color(QPalette::Text), fond.color()));
+        }
+    }
+    return pire;
 }
 
 TEST(Lisibilite, RubriquesLisiblesSousPalettesClaireEtSombre) {
     const QPalette avant = QApplication::palette();
+    // MPX_CAPTURES=<dossier> : les fenêtres rendues y sont gardées, pour les regarder.
+    const QString captures = qEnvironmentVariable("MPX_CAPTURES");
+    int numero = 0;
     for (const QPalette& palette : {QPalette(QColor(239, 239, 239)), PaletteSombre()}) {
         QApplication::setPalette(palette);
+        ++numero;
         TAideForm f;
         f.resize(900, 700);
         for (int contexte : RubriquesAide()) {
@@ -436,8 +459,10 @@ TEST(Lisibilite, RubriquesLisiblesSousPalettesClaireEtSombre) {
             const QPalette& p = f.RubriqueTexte->palette();
             EXPECT_GE(Contraste(p.color(QPalette::Text), p.color(QPalette::Base)), ContrasteMin);
             EXPECT_GE(Contraste(p.color(QPalette::Link), p.color(QPalette::Base)), ContrasteMin);
-            const QImage rendu = f.RubriqueTexte->viewport()->grab().toImage();
-            EXPECT_GE(EncreMax(rendu, p.color(QPalette::Base)), ContrasteMin);
+            if (!captures.isEmpty())
+                f.grab().save(
+                    QStringLiteral("%1/aide-%2-%3.png").arg(captures).arg(numero).arg(contexte));
+            EXPECT_GE(PireContraste(f.RubriqueTexte), ContrasteMin);
         }
         // Le sommaire tient sa plus longue ligne.
         QListWidget* l = f.SommaireListe;
@@ -445,8 +470,7 @@ TEST(Lisibilite, RubriquesLisiblesSousPalettesClaireEtSombre) {
         TAideSurgissante s(9);
         const QPalette& q = s.RubriqueTexte->palette();
         EXPECT_GE(Contraste(q.color(QPalette::Link), q.color(QPalette::Base)), ContrasteMin);
-        EXPECT_GE(EncreMax(s.RubriqueTexte->viewport()->grab().toImage(), q.color(QPalette::Base)),
-                  ContrasteMin);
+        EXPECT_GE(PireContraste(s.RubriqueTexte), ContrasteMin);
     }
     QApplication::setPalette(avant);
 }

@@ -433,6 +433,19 @@ TEST_F(DialogueOptions, PoliceTailleEtStyleDeLExemple) {
     EXPECT_EQ(etat.Fonte, (TFonte{"Courier New", StyleFonte::Gras, 20}));
 }
 
+// « Aide » ouvre la rubrique de l'onglet montré : Messages, Agenda et Icones
+// ont la leur, les autres celle des réglages.
+TEST_F(DialogueOptions, AideDeChaqueOnglet) {
+    Creer();
+    std::vector<int> rubriques;
+    for (int onglet = 0; onglet < f->PageControl->count(); ++onglet) {
+        f->PageControl->setCurrentIndex(onglet);
+        QTest::mouseClick(f->AideCmd, Qt::LeftButton);
+    }
+    for (const AppelIU& a : iu.DuGenre(GenreAppel::Aide)) rubriques.push_back(a.Contexte);
+    EXPECT_EQ(rubriques, (std::vector<int>{6, 6, 6, 11, 12, 13}));
+}
+
 TEST_F(DialogueOptions, AideEtAPropos) {
     Creer();
     QTest::mouseClick(f->AideCmd, Qt::LeftButton);

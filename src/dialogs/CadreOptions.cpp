@@ -141,11 +141,14 @@ void FermerOptions(TDialogueOptions& d, TEtat& etat, const DestructionFenetre& d
 }
 
 void AideCmdClick(TEtat& etat, int onglet) {
-    // Les onglets Messages, Agenda et Icones ont leur rubrique ; les autres, celle des réglages.
-    const int rubrique = onglet == OngletMessages ? RubriqueMessages
-                         : onglet == OngletAgenda ? RubriqueAgenda
-                         : onglet == OngletIcones ? RubriqueIcones
-                                                  : RubriqueOptions;
+    // Sur un bureau Linux, les onglets Messages, Agenda et Icones ont leur
+    // rubrique ; la machine Windows garde celle des réglages pour tous.
+    int rubrique = RubriqueOptions;
+    if (etat.P.Usages().BureauLinux)
+        rubrique = onglet == OngletMessages ? RubriqueMessages
+                   : onglet == OngletAgenda ? RubriqueAgenda
+                   : onglet == OngletIcones ? RubriqueIcones
+                                            : RubriqueOptions;
     etat.IU.Aide(rubrique);
 }
 

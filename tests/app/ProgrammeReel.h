@@ -94,6 +94,26 @@ public:
         return Lus(pid) > avant;
     }
 
+    // Une icône dont l'image est ce fichier : lancé, le tableau de bord paru
+    // et vivant, puis SIGTERM ; ce qui en a été vu.
+    struct EssaiIcone {
+        bool Vivant = false;
+        Fin FinSigterm;
+    };
+    EssaiIcone EssayerIcone(const std::string& image) const {
+        std::ofstream(racine_ / "config/moniplex/Moniplex.ini", std::ios::binary)
+            << "[Config]\r\nRafraichissement=50\r\nSons=Non\r\nNombreIcones=1\r\n"
+               "[Icone_0]\r\nNom=Essai\r\nCommande=true\r\nIcone="
+            << image << "\r\n";
+        EssaiIcone e;
+        const pid_t pid = Lancer();
+        if (pid <= 0) return e;
+        e.Vivant = TableauVivant(pid, std::chrono::seconds(5));
+        kill(pid, SIGTERM);
+        e.FinSigterm = Attendre(pid, std::chrono::seconds(5), std::chrono::milliseconds(5));
+        return e;
+    }
+
 private:
     RepertoireTemporaire racine_;
 };

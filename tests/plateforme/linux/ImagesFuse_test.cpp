@@ -4,7 +4,6 @@
 // montage relâché, aucun de ses processus ne reste.
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/prctl.h>
 
 #include <chrono>
@@ -15,7 +14,6 @@
 #include <thread>
 
 #include "app/ProgrammeReel.h"
-#include "support/Fichiers.h"
 #ifdef MPX_FUSE3
 #include "plateforme/linux/SystemeFuse.h"
 #endif
@@ -48,17 +46,10 @@ TEST(ImagesFuse, UneImageSousUnMontageMuetNeRetientRien) {
     const auto& r = programme.Racine();
     SystemeFuse muet(r / "m", true);
     if (!muet.Monter()) GTEST_SKIP() << "FUSE indisponible ici";
-    EcrireOctets(r / "config/moniplex/Moniplex.ini",
-                 "[Config]\r\nRafraichissement=50\r\nSons=Non\r\nNombreIcones=1\r\n"
-                 "[Icone_0]\r\nNom=Essai\r\nCommande=true\r\nIcone=" +
-                     (r / "m/x.png").string() + "\r\n");
-    const pid_t pid = programme.Lancer();
-    ASSERT_GT(pid, 0);
-    EXPECT_TRUE(ProgrammeReel::TableauVivant(pid, 5s));
-    ASSERT_EQ(::kill(pid, SIGTERM), 0);
-    const ProgrammeReel::Fin fin = ProgrammeReel::Attendre(pid, std::chrono::seconds(5), 5ms);
-    EXPECT_TRUE(fin.Finie);
-    EXPECT_LT(fin.Duree, 1s);
+    const ProgrammeReel::EssaiIcone e = programme.EssayerIcone((r / "m/x.png").string());
+    EXPECT_TRUE(e.Vivant);
+    EXPECT_TRUE(e.FinSigterm.Finie);
+    EXPECT_LT(e.FinSigterm.Duree, 1s);
     muet.Relacher();
     const auto debut = std::chrono::steady_clock::now();
     while (!Descendants().empty() && std::chrono::steady_clock::now() - debut < 5s) {

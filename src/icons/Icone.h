@@ -88,7 +88,7 @@ private:
 };
 
 // L'image d'un fichier (fenêtres d'icônes, onglet des icônes), lue par la
-// plate-forme (jamais plus de 200 ms : sinon l'image de repli), dans cet
+// plate-forme (200 ms sans réponse : l'image de repli), dans cet
 // ordre : un fichier d'icône ou d'image tel quel (.ico : sa première
 // image) ; l'Icon d'un fichier .desktop, cherchée dans le thème ; le nom
 // d'un exécutable, cherché dans le thème ; l'icône du type MIME d'un

@@ -102,6 +102,18 @@ LectureBornee LecturesLinux::LireFichierBorne(const std::vector<std::string>& ch
     fossoyeur_.Ramasser();
     LectureBornee r;
     if (chemins.empty()) return r;
+    std::erase_if(pris_, [this](const Pris& p) { return !fossoyeur_.Garde(p.Lecteur); });
+    const auto sous = [](const std::string& chemin, const std::string& rep) {
+        return chemin.size() > rep.size() && chemin.compare(0, rep.size(), rep) == 0 &&
+               chemin[rep.size()] == '/';
+    };
+    if (std::all_of(chemins.begin(), chemins.end(), [&](const std::string& c) {
+            return std::any_of(pris_.begin(), pris_.end(),
+                               [&](const Pris& p) { return sous(c, p.Repertoire); });
+        })) {
+        r.Issue = IssueLecture::DelaiDepasse;
+        return r;
+    }
     // Préparé avant le fork : le fils ne fait que lire ces pointeurs.
     std::vector<const char*> c;
     c.reserve(chemins.size());
@@ -179,6 +191,11 @@ LectureBornee LecturesLinux::LireFichierBorne(const std::vector<std::string>& ch
     // Fini, il se termine de lui-même ; pris, il ne mourra qu'une fois
     // relâché par le montage : jamais attendu ici.
     fossoyeur_.Confier(pid, !complet);
+    if (!complet) {
+        const std::string& premier = chemins.front();
+        const std::size_t fin = premier.rfind('/');
+        if (fin != std::string::npos && fin > 0) pris_.push_back({premier.substr(0, fin), pid});
+    }
     fossoyeur_.Ramasser();
     return r;
 }

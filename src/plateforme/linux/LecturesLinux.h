@@ -5,6 +5,9 @@
 // montage le relâche), jamais sur le fil de la fenêtre.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "plateforme/Plateforme.h"
 #include "plateforme/linux/SondeDistante.h"
 
@@ -26,4 +29,12 @@ public:
 
 private:
     Fossoyeur fossoyeur_;
+    // Répertoires d'une lecture restée prise, et son lecteur : tant qu'il
+    // n'est pas relâché, un autre chemin de ce répertoire ne l'est pas non
+    // plus (dix icônes d'un même montage muet ne coûtent qu'un délai).
+    struct Pris {
+        std::string Repertoire;
+        pid_t Lecteur;
+    };
+    std::vector<Pris> pris_;
 };

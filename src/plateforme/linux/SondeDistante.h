@@ -43,6 +43,11 @@ public:
     void Confier(pid_t pid, bool enMesure);
     void Ramasser();   // sans attendre
     std::size_t Nombre() const { return enfants_.size(); }
+    bool Garde(pid_t pid) const {   // confié et pas encore ramassé
+        for (const Enfant& e : enfants_)
+            if (e.Pid == pid) return true;
+        return false;
+    }
 
 private:
     struct Enfant {

@@ -61,7 +61,9 @@ TEST(LecturesLinux, SeulUnFichierOrdinaireEstLuSansJamaisAttendre) {
         }
         EXPECT_EQ(r.Issue, c.issue);
         EXPECT_EQ(r.Octets, c.octets);
-        if (c.issue == IssueLecture::Lu) EXPECT_EQ(r.Executable, c.executable);
+        if (c.issue == IssueLecture::Lu) {
+            EXPECT_EQ(r.Executable, c.executable);
+        }
     }
     EXPECT_LT(std::chrono::steady_clock::now() - debut,
               1s);   // ni le tube ni /dev/zero n'ont retenu

@@ -237,8 +237,17 @@ TEST(LectureBornee, UnMontageMuetNeRetientPasLaLecture) {
     EXPECT_GE(duree, 190ms);
     EXPECT_LT(duree, 600ms);
     EXPECT_EQ(l.Abandonnes(), 1u);   // pris dans le noyau, tué mais pas encore mort
+    // Un autre fichier du même répertoire : pas de nouveau délai, pas de nouveau lecteur.
+    const auto ensuite = std::chrono::steady_clock::now();
+    EXPECT_EQ(l.LireFichierBorne((r / "m/y.png").string(), 1 << 20, 200ms).Issue,
+              IssueLecture::DelaiDepasse);
+    EXPECT_LT(std::chrono::steady_clock::now() - ensuite, 50ms);
+    EXPECT_EQ(l.Abandonnes(), 1u);
     muet.Relacher();
     EXPECT_TRUE(Attendre([&] { return l.Abandonnes() == 0; }, 5s));
+    // Relâché, le montage se lit de nouveau (ici : rien sous ce nom).
+    EXPECT_EQ(l.LireFichierBorne((r / "m/z.png").string(), 1 << 20, 200ms).Issue,
+              IssueLecture::Absent);
 }
 
 #else

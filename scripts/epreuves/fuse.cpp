@@ -1,6 +1,6 @@
 // Un système FUSE pour l'épreuve des unités distantes : une racine vide, et
-// statfs qui ne répond jamais (muet) ou seulement au bout de quelques
-// secondes (lent).
+// statfs et la recherche d'un nom qui ne répondent jamais (muet) ou seulement
+// au bout de quelques secondes (lent).
 //   mpx-epreuve-fuse <point> muet|lent [secondes]
 // SIGUSR1 : le système se rétablit (il répond à ce qu'il retenait et à
 // tout ce qui suit, aussitôt). SIGTERM, SIGINT : démonté, tout ce qui était
@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -37,7 +38,16 @@ struct Etat {
     unsigned long recus = 0, repondus = 0;
 } etat;
 
+// Les recherches de noms retenues (un chemin sous le point : l'image d'une
+// icône) ; répondues « absent ».
+std::set<fuse_req_t> recherches;
+
 void Repondre(fuse_req_t req) {
+    if (recherches.erase(req)) {
+        fuse_reply_err(req, ENOENT);
+        ++etat.repondus;
+        return;
+    }
     struct statvfs v {};
     v.f_bsize = v.f_frsize = 4096;
     v.f_blocks = 262144;   // 1 Gio
@@ -58,6 +68,11 @@ void Statfs(fuse_req_t req, fuse_ino_t) {
     ++etat.recus;
     if (etat.retabli) return Repondre(req);
     etat.retenus.emplace_back(req, Horloge::now() + etat.delai);
+}
+
+void Lookup(fuse_req_t req, fuse_ino_t, const char*) {
+    recherches.insert(req);
+    Statfs(req, 0);
 }
 
 void ToutRelacher() {
@@ -87,6 +102,7 @@ int main(int argc, char** argv) {
     fuse_lowlevel_ops ops{};
     ops.getattr = Getattr;
     ops.statfs = Statfs;
+    ops.lookup = Lookup;
     char nom[] = "mpx-epreuve-fuse";
     char option[] = "-osubtype=epreuve,fsname=epreuve";
     char* args_[] = {nom, option, nullptr};

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -43,9 +44,50 @@ QString CheminRubrique(int contexte) {
 
 }   // namespace
 
+double Contraste(const QColor& a, const QColor& b) {
+    const auto lum = [](const QColor& c) {
+        const auto canal = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+    };
+    const double la = lum(a), lb = lum(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Une couleur de lien lisible sur ce fond : celle de la palette, éclaircie
+// ou assombrie jusqu'à 4,5:1 (le bleu foncé des palettes sombres de Qt).
+static QColor LienLisible(QColor lien, const QColor& fond) {
+    const bool fondSombre = fond.lightnessF() < 0.5;
+    for (int i = 0; i < 40 && Contraste(lien, fond) < ContrasteMin; ++i)
+        lien = fondSombre ? lien.lighter(115) : lien.darker(115);
+    if (Contraste(lien, fond) < ContrasteMin)
+        lien = fondSombre ? QColor(Qt::white) : QColor(Qt::black);
+    return lien;
+}
+
+// L'analyse du HTML donne aux liens la couleur de la palette de
+// l'application : la feuille par défaut du document y met la lisible.
+static void LiensDeLaPalette(QTextBrowser* t) {
+    t->document()->setDefaultStyleSheet(
+        QStringLiteral("a { color: %1; }").arg(t->palette().color(QPalette::Link).name()));
+}
+
+QPalette PaletteAide(QPalette p, QPalette::ColorRole fond, QPalette::ColorRole texte) {
+    for (auto groupe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor f = p.color(groupe, fond);
+        p.setColor(groupe, QPalette::Base, f);
+        p.setColor(groupe, QPalette::Text, p.color(groupe, texte));
+        p.setColor(groupe, QPalette::Link, LienLisible(p.color(groupe, QPalette::Link), f));
+        p.setColor(groupe, QPalette::LinkVisited,
+                   LienLisible(p.color(groupe, QPalette::LinkVisited), f));
+    }
+    return p;
+}
+
 const std::vector<int>& RubriquesAide() {
     static const std::vector<int> rubriques = {
-        RubriqueSommaire, 101, 102, 6, 9, 201, 204, 207, 206, 202, 203, 205, 10};
+        RubriqueSommaire, 101, 102, 6, 9, 11, 12, 13, 201, 204, 207, 206, 202, 203, 205, 10};
     return rubriques;
 }
 
@@ -117,12 +159,21 @@ TAideForm::TAideForm() {
     RubriqueTexte = new QTextBrowser;
     RubriqueTexte->setObjectName(QStringLiteral("RubriqueTexte"));
     RubriqueTexte->setAccessibleName(QStringLiteral("Rubrique"));
+    RubriqueTexte->setPalette(PaletteAide(palette(), QPalette::Base, QPalette::Text));
+    LiensDeLaPalette(RubriqueTexte);
+    // Le sommaire aussi large que sa plus longue ligne : rien n'y est coupé.
+    const int largeurSommaire = SommaireListe->sizeHintForColumn(0) +
+                                2 * SommaireListe->frameWidth() +
+                                style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    SommaireListe->setMinimumWidth(largeurSommaire);
 
     auto* partage = new QSplitter(Qt::Horizontal);
     partage->addWidget(SommaireListe);
     partage->addWidget(RubriqueTexte);
     partage->setStretchFactor(1, 1);
-    partage->setSizes({220, 480});
+    partage->setCollapsible(0, false);
+    resize(std::max(width(), largeurSommaire + 480), height());
+    partage->setSizes({largeurSommaire, width() - largeurSommaire});
 
     auto* barre = new QHBoxLayout;
     barre->addWidget(SommaireBouton);
@@ -199,10 +250,9 @@ TAideSurgissante::TAideSurgissante(int contexte)
     RubriqueTexte->setOpenLinks(false);
     // Le curseur en main sur les liens ; le clic lui-même est pris plus bas.
     RubriqueTexte->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    QPalette fond = RubriqueTexte->palette();
-    fond.setColor(QPalette::Base, palette().color(QPalette::ToolTipBase));
-    fond.setColor(QPalette::Text, palette().color(QPalette::ToolTipText));
-    RubriqueTexte->setPalette(fond);
+    RubriqueTexte->setPalette(
+        PaletteAide(RubriqueTexte->palette(), QPalette::ToolTipBase, QPalette::ToolTipText));
+    LiensDeLaPalette(RubriqueTexte);
     RubriqueTexte->setSource(AdresseRubrique(contexte));
     RubriqueTexte->viewport()->installEventFilter(this);
     RubriqueTexte->installEventFilter(this);

@@ -4,7 +4,9 @@
 // ou dans une petite fenêtre surgissante sans bord au-dessus du tableau.
 #pragma once
 
+#include <QColor>
 #include <QFrame>
+#include <QPalette>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -29,6 +31,13 @@ bool RubriqueExiste(int contexte);
 int ContexteDe(const QUrl& adresse);
 // Titre (balise title) d'une rubrique ; vide si elle n'existe pas.
 QString TitreRubrique(int contexte);
+
+// Contraste de deux couleurs (luminance relative), et le minimum voulu.
+inline constexpr double ContrasteMin = 4.5;
+double Contraste(const QColor& a, const QColor& b);
+// La palette d'une rubrique : fond et texte des rôles donnés (fenêtre ou
+// bulle), liens rendus lisibles sur ce fond.
+QPalette PaletteAide(QPalette palette, QPalette::ColorRole fond, QPalette::ColorRole texte);
 
 // La fenêtre d'aide : sommaire à gauche, rubrique à droite, historique.
 class TAideForm : public QWidget {

@@ -141,7 +141,17 @@ void FermerOptions(TDialogueOptions& d, TEtat& etat, const DestructionFenetre& d
     d.TempEvenement.clear();
 }
 
-void AideCmdClick(TEtat& etat) { etat.IU.Aide(RubriqueOptions); }
+void AideCmdClick(TEtat& etat, int onglet) {
+    // Sur un bureau Linux, les onglets Messages, Agenda et Icones ont leur
+    // rubrique ; la machine Windows garde celle des réglages pour tous.
+    int rubrique = RubriqueOptions;
+    if (etat.P.Usages().BureauLinux)
+        rubrique = onglet == OngletMessages ? RubriqueMessages
+                   : onglet == OngletAgenda ? RubriqueAgenda
+                   : onglet == OngletIcones ? RubriqueIcones
+                                            : RubriqueOptions;
+    etat.IU.Aide(rubrique);
+}
 
 void AProposCmdClick(TEtat& etat) {
     // La boîte du menu d'outils : information, bouton OK, aucun son.

@@ -12,8 +12,15 @@ struct TEtat;
 class IFenetreIcone;
 
 inline constexpr const char* DebutTitreOptions = "Configuration de ";
-inline constexpr int RubriqueOptions = 6;    // bouton « Aide »
-inline constexpr int RubriqueFormats = 10;   // F1 dans les zones des formats
+inline constexpr int RubriqueOptions = 6;     // bouton « Aide »
+inline constexpr int RubriqueFormats = 10;    // F1 dans les zones des formats
+inline constexpr int RubriqueMessages = 11;   // « Aide » sur les onglets qui ont leur rubrique
+inline constexpr int RubriqueAgenda = 12;
+inline constexpr int RubriqueIcones = 13;
+// Places des onglets (celui des icônes, le dernier, manque sous le nouveau shell).
+inline constexpr int OngletMessages = 3;
+inline constexpr int OngletAgenda = 4;
+inline constexpr int OngletIcones = 5;
 
 // Détruit une fenêtre d'icône (réalisée par les fenêtres des icônes).
 using DestructionFenetre = std::function<void(IFenetreIcone*)>;
@@ -41,5 +48,5 @@ void SauverCmdClick(TDialogueOptions& d, TEtat& etat);
 // des icônes les a touchées sans qu'une application les ait reprises.
 void FermerOptions(TDialogueOptions& d, TEtat& etat, const DestructionFenetre& detruire);
 
-void AideCmdClick(TEtat& etat);
+void AideCmdClick(TEtat& etat, int onglet = -1);
 void AProposCmdClick(TEtat& etat);

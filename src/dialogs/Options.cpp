@@ -172,7 +172,8 @@ void TOptionsForm::CreerCadre() {
     connect(OkCmd, &QPushButton::clicked, this, [this] { Valider(OptionsOk); });
     connect(SauverCmd, &QPushButton::clicked, this, [this] { Valider(OptionsSauver); });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(AideCmd, &QPushButton::clicked, this, [this] { AideCmdClick(etat_); });
+    connect(AideCmd, &QPushButton::clicked, this,
+            [this] { AideCmdClick(etat_, PageControl->currentIndex()); });
     connect(AProposCmd, &QPushButton::clicked, this, [this] { AProposCmdClick(etat_); });
 
     for (QWidget* w :

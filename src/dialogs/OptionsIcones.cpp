@@ -59,10 +59,10 @@ QImage Rendu(const QIcon& icone) {
 
 // L'image que montre Image ; la première icône d'un fichier qui n'en
 // tient pas (celle du programme, repli de la règle) ne montre rien.
-QIcon ImageMontree(const TValeursOptions::TImageIcone& image) {
+QIcon ImageMontree(ILectures& lectures, const TValeursOptions::TImageIcone& image) {
     using G = TValeursOptions::TImageIcone;
     if (image.Genre == G::Aucune) return {};
-    const QIcon icone = ImageDuFichier(Q(image.Fichier));
+    const QIcon icone = ImageDuFichier(lectures, Q(image.Fichier));
     if (image.Genre == G::PremiereIcone && Rendu(icone) == Rendu(IconeDuProgramme())) return {};
     return icone;
 }
@@ -88,8 +88,9 @@ QByteArray IcoDePng(const QImage& image) {
     return ico + png;
 }
 
-std::optional<std::string> OctetsIconeQt(const TValeursOptions::TImageIcone& image) {
-    const QIcon icone = ImageMontree(image);
+std::optional<std::string> OctetsIconeQt(ILectures& lectures,
+                                         const TValeursOptions::TImageIcone& image) {
+    const QIcon icone = ImageMontree(lectures, image);
     if (icone.isNull()) return std::nullopt;
     const QImage rendu = Rendu(icone);
     if (rendu.isNull()) return std::nullopt;
@@ -217,7 +218,9 @@ TCouturesIcones TOptionsForm::CouturesIcones() {
         return coutures_.ChoisirFichier ? coutures_.ChoisirFichier(filtre, this)
                                         : ParcourirQt(filtre, this);
     };
-    k.OctetsIcone = OctetsIconeQt;
+    k.OctetsIcone = [this](const TValeursOptions::TImageIcone& image) {
+        return OctetsIconeQt(etat_.P.Lectures(), image);
+    };
     return k;
 }
 
@@ -229,7 +232,7 @@ void TOptionsForm::MontrerOngletIcones() {
     GarderCmd->setEnabled(c.GarderCmdActif);
     if (c.Image == imageMontree_) return;
     imageMontree_ = c.Image;
-    const QIcon icone = ImageMontree(c.Image);
+    const QIcon icone = ImageMontree(etat_.P.Lectures(), c.Image);
     Image->setPixmap(icone.isNull()
                          ? QPixmap()
                          : icone.pixmap(QSize(CoteImage, CoteImage), devicePixelRatioF()));

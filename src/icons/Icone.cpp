@@ -4,8 +4,9 @@
 
 #include <QApplication>
 #include <QBitmap>
+#include <QBuffer>
 #include <QCloseEvent>
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -13,12 +14,15 @@
 #include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QTextLayout>
 #include <QTimer>
+#include <chrono>
+#include <cstdlib>
 #include <exception>
+#include <map>
+#include <optional>
 #include <vector>
 
 #include "config/Etat.h"
@@ -31,84 +35,260 @@ constexpr int BordPlaque = 2;   // autour du texte, dans la plaque
 constexpr int LignesMax = 2;
 
 // ---------------------------------------------------------------------------
-// Image d'un fichier.
+// Image d'un fichier. Tout chemin venu d'un réglage, d'un fichier .desktop ou
+// d'un thème est lu par la plate-forme (fichier ordinaire, borné, abandonné
+// au délai), et le lecteur d'images de Qt ne lit que ces octets en mémoire.
 
-// Sans bureau qui choisisse un thème (une session nue), Qt n'a que hicolor,
-// sans icônes de types MIME : le thème par défaut de freedesktop, s'il est
-// là, sert alors de repli.
-void PreparerTheme() {
-    static bool fait = false;
-    if (fait) return;
-    fait = true;
-    const QString nu = QStringLiteral("hicolor");
-    if (QIcon::themeName() != nu || QIcon::fallbackThemeName() != nu) return;
-    for (const QString& racine : QIcon::themeSearchPaths())
-        if (QFileInfo::exists(racine + QStringLiteral("/Adwaita/index.theme"))) {
-            QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
-            return;
-        }
-}
-
-QIcon IconeDuTheme(const QString& nom) {
-    PreparerTheme();
-    if (nom.isEmpty() || !QIcon::hasThemeIcon(nom)) return {};
-    return QIcon::fromTheme(nom);
-}
-
-// Au-delà, une image lue est réduite : l'icône ne se peint qu'en 32 pixels
-// (96 sur un écran HiDPI), et une photo de 100 Mo gardée telle quelle
-// coûterait autant de mémoire à chaque fenêtre.
+// Au-delà, une image n'est pas lue ; en deçà, elle est réduite : l'icône ne
+// se peint qu'en 32 pixels (96 sur un écran HiDPI).
+constexpr std::size_t TailleMaxImage = std::size_t(128) << 20;
+constexpr std::size_t TailleMaxTexte = std::size_t(1) << 20;   // .desktop, index.theme
 constexpr int CoteMaxImage = 256;
+constexpr std::chrono::milliseconds DelaiLecture(200);
 
-// Un fichier que Qt sait lire comme image (une icône .ico donne sa première).
-QIcon IconeImage(const QString& chemin) {
-    QImageReader lecteur(chemin);
+LectureBornee Lire(ILectures& l, const std::vector<std::string>& chemins, std::size_t max) {
+    return l.LireFichierBorne(chemins, max, DelaiLecture);
+}
+
+std::string S(const QString& q) { return q.toStdString(); }
+
+// Une image que Qt sait lire (une icône .ico donne sa première).
+QIcon IconeDesOctets(const std::string& octets) {
+    if (octets.empty()) return {};
+    const QByteArray donnees = QByteArray::fromRawData(octets.data(), qsizetype(octets.size()));
+    QBuffer tampon;
+    tampon.setData(donnees);
+    tampon.open(QIODevice::ReadOnly);
+    QImageReader lecteur(&tampon);
     if (!lecteur.canRead()) return {};
     const QByteArray format = lecteur.format();
+    if (format.startsWith("svg")) {
+        // Un dessin vectoriel, rendu net à chaque taille d'écran.
+        const QSize naturelle = lecteur.size().isValid() ? lecteur.size() : QSize(32, 32);
+        QIcon icone;
+        for (int cote : {16, 24, 32, 48, 64, 96, 128}) {
+            QBuffer b;
+            b.setData(donnees);
+            b.open(QIODevice::ReadOnly);
+            QImageReader r(&b, format);
+            r.setScaledSize(naturelle.scaled(cote, cote, Qt::KeepAspectRatio));
+            const QImage i = r.read();
+            if (!i.isNull()) icone.addPixmap(QPixmap::fromImage(i));
+        }
+        return icone;
+    }
     QImage image = lecteur.read();
     if (image.isNull()) return {};
-    // Un dessin vectoriel garde sa netteté à toute taille (écrans HiDPI).
-    if (format.startsWith("svg")) return QIcon(chemin);
     if (image.width() > CoteMaxImage || image.height() > CoteMaxImage)
         image = image.scaled(CoteMaxImage, CoteMaxImage, Qt::KeepAspectRatio,
                              Qt::SmoothTransformation);
     return QIcon(QPixmap::fromImage(image));
 }
 
-// Clé Icon du groupe [Desktop Entry] d'un fichier .desktop.
-QString IconDuBureau(const QString& chemin) {
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
-    bool entree = false;
-    while (!f.atEnd()) {
-        const QString ligne = QString::fromUtf8(f.readLine()).trimmed();
-        if (ligne.startsWith(QLatin1Char('['))) {
-            entree = ligne == QStringLiteral("[Desktop Entry]");
+// Groupes et clés d'un petit fichier INI (.desktop, index.theme).
+using Groupes = std::map<QString, std::map<QString, QString>>;
+Groupes Analyser(const std::string& octets) {
+    Groupes g;
+    std::map<QString, QString>* courant = nullptr;
+    const QStringList lignes =
+        QString::fromUtf8(octets.data(), qsizetype(octets.size())).split(QLatin1Char('\n'));
+    for (const QString& brute : lignes) {
+        const QString ligne = brute.trimmed();
+        if (ligne.isEmpty() || ligne.startsWith(QLatin1Char('#'))) continue;
+        if (ligne.startsWith(QLatin1Char('[')) && ligne.endsWith(QLatin1Char(']'))) {
+            courant = &g[ligne.mid(1, ligne.size() - 2)];
             continue;
         }
-        if (!entree || !ligne.startsWith(QStringLiteral("Icon"))) continue;
-        const QString reste = ligne.mid(4).trimmed();
-        if (reste.startsWith(QLatin1Char('='))) return reste.mid(1).trimmed();
+        const qsizetype egal = ligne.indexOf(QLatin1Char('='));
+        if (!courant || egal <= 0) continue;
+        courant->emplace(ligne.left(egal).trimmed(), ligne.mid(egal + 1).trimmed());
     }
-    return {};
+    return g;
 }
 
-QIcon IconeDeBureau(const QString& valeur) {
+// -- Thèmes d'icônes (freedesktop) : un nom devient des chemins candidats.
+struct DossierTheme {
+    QString Nom;
+    int Taille = 0, Min = 0, Max = 0, Seuil = 2;
+    QString Type;
+    int Ecart(int voulu) const {   // distance de taille, 0 s'il convient
+        if (Type == QLatin1String("Scalable"))
+            return voulu < Min ? Min - voulu : voulu > Max ? voulu - Max : 0;
+        if (Type == QLatin1String("Threshold"))
+            return voulu < Taille - Seuil   ? Taille - Seuil - voulu
+                   : voulu > Taille + Seuil ? voulu - Taille - Seuil
+                                            : 0;
+        return std::abs(Taille - voulu);
+    }
+};
+struct Theme {
+    std::vector<DossierTheme> Dossiers;
+    QStringList Herites;
+};
+
+// index.theme du premier dossier de recherche qui en a un ; gardé pour la
+// session, sauf quand la lecture n'a pu se faire (montage muet).
+const Theme* LireTheme(ILectures& l, const QString& nom) {
+    static std::map<QString, std::optional<Theme>> connus;
+    if (auto it = connus.find(nom); it != connus.end()) return it->second ? &*it->second : nullptr;
+    std::vector<std::string> chemins;
+    for (const QString& racine : QIcon::themeSearchPaths())
+        chemins.push_back(S(racine + QLatin1Char('/') + nom + QStringLiteral("/index.theme")));
+    const LectureBornee r = Lire(l, chemins, TailleMaxTexte);
+    if (r.Issue == IssueLecture::DelaiDepasse) return nullptr;
+    if (r.Issue != IssueLecture::Lu) {
+        connus[nom] = std::nullopt;
+        return nullptr;
+    }
+    const Groupes g = Analyser(r.Octets);
+    Theme t;
+    const auto entete = g.find(QStringLiteral("Icon Theme"));
+    if (entete == g.end()) {
+        connus[nom] = std::nullopt;
+        return nullptr;
+    }
+    const auto valeur = [](const std::map<QString, QString>& m, const char* cle) {
+        const auto it = m.find(QLatin1String(cle));
+        return it == m.end() ? QString() : it->second;
+    };
+    t.Herites = valeur(entete->second, "Inherits").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString& d :
+         valeur(entete->second, "Directories").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const auto groupe = g.find(d.trimmed());
+        if (groupe == g.end()) continue;
+        DossierTheme dt;
+        dt.Nom = d.trimmed();
+        dt.Taille = valeur(groupe->second, "Size").toInt();
+        if (valeur(groupe->second, "Scale").toInt() > 1) continue;   // gardés pour 1x
+        dt.Type = valeur(groupe->second, "Type");
+        if (dt.Type.isEmpty()) dt.Type = QStringLiteral("Threshold");
+        const QString min = valeur(groupe->second, "MinSize"),
+                      max = valeur(groupe->second, "MaxSize");
+        dt.Min = min.isEmpty() ? dt.Taille : min.toInt();
+        dt.Max = max.isEmpty() ? dt.Taille : max.toInt();
+        if (const QString s = valeur(groupe->second, "Threshold"); !s.isEmpty())
+            dt.Seuil = s.toInt();
+        t.Dossiers.push_back(dt);
+    }
+    auto& place = connus[nom];
+    place = std::move(t);
+    return &*place;
+}
+
+// Les thèmes à parcourir : le thème choisi et ses parents, le thème de repli,
+// hicolor en dernier.
+QStringList ChaineDesThemes(ILectures& l) {
+    QStringList chaine, aVoir = {QIcon::themeName(), QIcon::fallbackThemeName()};
+    while (!aVoir.isEmpty()) {
+        const QString nom = aVoir.takeFirst().trimmed();
+        if (nom.isEmpty() || chaine.contains(nom) || nom == QLatin1String("hicolor")) continue;
+        chaine << nom;
+        if (const Theme* t = LireTheme(l, nom)) {
+            QStringList herites = t->Herites;
+            aVoir = herites + aVoir;
+        }
+    }
+    chaine << QStringLiteral("hicolor");
+    return chaine;
+}
+
+// Sans bureau qui choisisse un thème (une session nue), Qt n'a que hicolor,
+// sans icônes de types MIME : le thème par défaut de freedesktop, s'il est
+// là, sert alors de repli.
+void PreparerTheme(ILectures& l) {
+    static bool fait = false;
+    if (fait) return;
+    fait = true;
+    const QString nu = QStringLiteral("hicolor");
+    if (QIcon::themeName() != nu || QIcon::fallbackThemeName() != nu) return;
+    if (LireTheme(l, QStringLiteral("Adwaita")))
+        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+}
+
+std::vector<std::string> CandidatsDuTheme(ILectures& l, const QString& nom) {
+    constexpr int Voulu = 32;
+    static const char* const Extensions[] = {".png", ".svg", ".xpm"};
+    std::vector<std::string> chemins;
+    const QStringList racines = QIcon::themeSearchPaths();
+    for (const QString& theme : ChaineDesThemes(l)) {
+        const Theme* t = LireTheme(l, theme);
+        if (!t) continue;
+        std::vector<const DossierTheme*> dossiers;
+        for (const DossierTheme& d : t->Dossiers) dossiers.push_back(&d);
+        std::stable_sort(dossiers.begin(), dossiers.end(),
+                         [](const DossierTheme* a, const DossierTheme* b) {
+                             return a->Ecart(Voulu) < b->Ecart(Voulu);
+                         });
+        for (const DossierTheme* d : dossiers)
+            for (const QString& racine : racines)
+                for (const char* ext : Extensions)
+                    chemins.push_back(S(racine + QLatin1Char('/') + theme + QLatin1Char('/') +
+                                        d->Nom + QLatin1Char('/') + nom) +
+                                      ext);
+    }
+    for (const QString& racine : QIcon::fallbackSearchPaths())
+        for (const char* ext : Extensions)
+            chemins.push_back(S(racine + QLatin1Char('/') + nom) + ext);
+    return chemins;
+}
+
+QIcon IconeDuTheme(ILectures& l, const QString& nom) {
+    // Un nom de thème n'est qu'un nom : ni chemin, ni remontée.
+    if (nom.isEmpty() || nom.contains(QLatin1Char('/'))) return {};
+    PreparerTheme(l);
+    const LectureBornee r = Lire(l, CandidatsDuTheme(l, nom), TailleMaxImage);
+    return r.Issue == IssueLecture::Lu ? IconeDesOctets(r.Octets) : QIcon();
+}
+
+// Clé Icon du groupe [Desktop Entry] d'un fichier .desktop lu.
+QString IconDuBureau(const std::string& octets) {
+    const Groupes g = Analyser(octets);
+    const auto entree = g.find(QStringLiteral("Desktop Entry"));
+    if (entree == g.end()) return {};
+    const auto icon = entree->second.find(QStringLiteral("Icon"));
+    return icon == entree->second.end() ? QString() : icon->second;
+}
+
+QIcon IconeDeBureau(ILectures& l, const QString& valeur) {
     if (valeur.isEmpty()) return {};
-    if (QFileInfo(valeur).isAbsolute()) return IconeImage(valeur);
-    QIcon icone = IconeDuTheme(valeur);
+    if (QDir::isAbsolutePath(valeur)) {
+        const LectureBornee r = Lire(l, {S(valeur)}, TailleMaxImage);
+        return r.Issue == IssueLecture::Lu ? IconeDesOctets(r.Octets) : QIcon();
+    }
+    QIcon icone = IconeDuTheme(l, valeur);
     if (icone.isNull()) {
         // « firefox.png » au lieu de « firefox » : le nom sans son extension.
         const QFileInfo i(valeur);
-        if (!i.suffix().isEmpty()) icone = IconeDuTheme(i.completeBaseName());
+        if (!i.suffix().isEmpty()) icone = IconeDuTheme(l, i.completeBaseName());
     }
     return icone;
 }
 
-QIcon IconeExecutable(const QFileInfo& programme) {
-    QIcon icone = IconeDuTheme(programme.fileName());
+QIcon IconeExecutable(ILectures& l, const QString& chemin) {
+    const QFileInfo programme(chemin);   // le nom seul : aucun accès au fichier
+    QIcon icone = IconeDuTheme(l, programme.fileName());
     if (icone.isNull() && programme.completeBaseName() != programme.fileName())
-        icone = IconeDuTheme(programme.completeBaseName());
+        icone = IconeDuTheme(l, programme.completeBaseName());
+    return icone;
+}
+
+// Un nom nu est un programme du PATH (« NOTEPAD.EXE » : notepad).
+QIcon IconeDuPath(ILectures& l, const QString& nom) {
+    std::vector<std::string> chemins;
+    const QString bas = QFileInfo(nom).completeBaseName().toLower();
+    for (const QString& d :
+         qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        for (const QString& n : {nom, bas}) chemins.push_back(S(d + QLatin1Char('/') + n));
+    // Rien n'est lu : seuls comptent le fichier trouvé et ses droits.
+    const LectureBornee r = Lire(l, chemins, 0);
+    if ((r.Issue != IssueLecture::Lu && r.Issue != IssueLecture::TropGros) || !r.Executable)
+        return {};
+    return IconeExecutable(l, QString::fromStdString(chemins[r.Indice]));
+}
+
+QIcon IconeDuType(ILectures& l, const QMimeType& type) {
+    QIcon icone = IconeDuTheme(l, type.iconName());
+    if (icone.isNull()) icone = IconeDuTheme(l, type.genericIconName());
     return icone;
 }
 
@@ -150,38 +330,50 @@ std::vector<TIconeForm*> FenetresDe(const TEtat* etat) {
 
 QIcon IconeDuProgramme() {
     QIcon icone = QApplication::windowIcon();
-    if (icone.isNull()) icone = IconeDuTheme(QStringLiteral("utilities-system-monitor"));
     if (icone.isNull()) icone = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
     return icone;
 }
 
-QIcon ImageDuFichier(const QString& fichier) {
+QIcon ImageDuFichier(ILectures& lectures, const QString& fichier) {
     if (fichier.isEmpty()) return IconeDuProgramme();
-    QFileInfo info(fichier);
+    const LectureBornee r = Lire(lectures, {S(fichier)}, TailleMaxImage);
     QIcon icone;
-    if (info.isFile()) {
-        icone = IconeImage(fichier);
-        if (icone.isNull() &&
-            info.suffix().compare(QStringLiteral("desktop"), Qt::CaseInsensitive) == 0)
-            icone = IconeDeBureau(IconDuBureau(fichier));
-        if (icone.isNull() && info.isExecutable()) {
+    const QMimeDatabase types;
+    switch (r.Issue) {
+    case IssueLecture::Lu:
+        icone = IconeDesOctets(r.Octets);
+        if (icone.isNull() && QFileInfo(fichier).suffix().compare(QStringLiteral("desktop"),
+                                                                  Qt::CaseInsensitive) == 0)
+            icone = IconeDeBureau(lectures, IconDuBureau(r.Octets));
+        if (icone.isNull() && r.Executable) {
             // Un programme sans image dans le thème prend celle de Moniplex.
-            icone = IconeExecutable(info);
-            return icone.isNull() ? IconeDuProgramme() : icone;
+            icone = IconeExecutable(lectures, fichier);
+            break;
         }
-    } else if (!info.exists() && !fichier.contains(QLatin1Char('/'))) {
-        // Un nom nu est un programme du PATH (« NOTEPAD.EXE » : notepad).
-        QString trouve = QStandardPaths::findExecutable(fichier);
-        if (trouve.isEmpty())
-            trouve = QStandardPaths::findExecutable(info.completeBaseName().toLower());
-        if (trouve.isEmpty()) return IconeDuProgramme();
-        icone = IconeExecutable(QFileInfo(trouve));
-        return icone.isNull() ? IconeDuProgramme() : icone;
-    }
-    if (icone.isNull() && info.exists()) {
-        const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
-        icone = IconeDuTheme(type.iconName());
-        if (icone.isNull()) icone = IconeDuTheme(type.genericIconName());
+        if (icone.isNull())
+            icone = IconeDuType(
+                lectures, types.mimeTypeForFileNameAndData(
+                              fichier, QByteArray::fromRawData(r.Octets.data(),
+                                                               qsizetype(std::min<std::size_t>(
+                                                                   r.Octets.size(), 16384)))));
+        break;
+    case IssueLecture::TropGros:
+        icone = r.Executable ? IconeExecutable(lectures, fichier)
+                             : IconeDuType(lectures, types.mimeTypeForFile(
+                                                         fichier, QMimeDatabase::MatchExtension));
+        break;
+    case IssueLecture::PasUnFichier:
+    case IssueLecture::Illisible:
+        icone = IconeDuType(lectures,
+                            types.mimeTypeForFile(fichier, QMimeDatabase::MatchExtension));
+        break;
+    case IssueLecture::Absent:
+        if (!fichier.contains(QLatin1Char('/'))) icone = IconeDuPath(lectures, fichier);
+        break;
+    case IssueLecture::DelaiDepasse:
+        // Un montage muet : l'image de repli, et un nouvel essai quand les
+        // icônes seront refaites.
+        break;
     }
     return icone.isNull() ? IconeDuProgramme() : icone;
 }
@@ -399,9 +591,10 @@ void TIconeForm::FormQueryOpen() {
 
 TIconeForm* CreerFenetreIcone(TEtat& etat, ITableauIcones& tableau, const TexteOuAucun& nom,
                               const TexteOuAucun& fichierIcone, int index) {
-    auto* f = new TIconeForm(etat, tableau, QString::fromStdString(nom.value_or("")),
-                             ImageDuFichier(QString::fromStdString(fichierIcone.value_or(""))),
-                             index);
+    auto* f = new TIconeForm(
+        etat, tableau, QString::fromStdString(nom.value_or("")),
+        ImageDuFichier(etat.P.Lectures(), QString::fromStdString(fichierIcone.value_or(""))),
+        index);
     // Comme Windows range une fenêtre réduite : la première case libre,
     // hors des places enregistrées et des autres icônes.
     std::vector<PositionIcone> occupees;

@@ -87,12 +87,13 @@ private:
     QPoint origine_;
 };
 
-// L'image d'un fichier (fenêtres d'icônes, onglet des icônes), dans cet
+// L'image d'un fichier (fenêtres d'icônes, onglet des icônes), lue par la
+// plate-forme (200 ms sans réponse : l'image de repli), dans cet
 // ordre : un fichier d'icône ou d'image tel quel (.ico : sa première
 // image) ; l'Icon d'un fichier .desktop, cherchée dans le thème ; le nom
 // d'un exécutable, cherché dans le thème ; l'icône du type MIME d'un
 // document ; sinon l'icône du programme.
-QIcon ImageDuFichier(const QString& fichier);
+QIcon ImageDuFichier(ILectures& lectures, const QString& fichier);
 QIcon IconeDuProgramme();
 
 // Fenêtre d'une icône : nom sous l'image du fichier, index dans sa liste ;

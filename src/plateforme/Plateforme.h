@@ -5,6 +5,7 @@
 // Windows-1252 des fichiers se fait dans la plate-forme.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -346,6 +347,36 @@ public:
 };
 
 // ---------------------------------------------------------------------------
+// Lecture bornée d'un fichier que l'utilisateur a nommé (images d'icônes,
+// fichiers .desktop) : seulement un fichier ordinaire, ouvert sans bloquer et
+// vérifié sur le descripteur ouvert, au plus tailleMax octets, et jamais plus
+// longtemps que le délai (un montage muet ne retient pas la fenêtre).
+enum class IssueLecture { Lu, Absent, PasUnFichier, TropGros, Illisible, DelaiDepasse };
+
+struct LectureBornee {
+    IssueLecture Issue = IssueLecture::Absent;
+    std::size_t Indice = 0;     // le chemin trouvé, parmi ceux demandés
+    bool Executable = false;    // un bit x du fichier trouvé
+    std::uint64_t Taille = 0;   // taille du fichier trouvé
+    std::string Octets;         // son contenu, quand Lu
+};
+
+class ILectures {
+public:
+    virtual ~ILectures() = default;
+    // Le premier des chemins qui est un fichier ordinaire : lu quand il tient
+    // dans tailleMax (TropGros sinon, sans ses octets). Aucun : l'issue du
+    // premier chemin. Le délai borne chaque attente sans progrès.
+    virtual LectureBornee LireFichierBorne(const std::vector<std::string>& chemins,
+                                           std::size_t tailleMax,
+                                           std::chrono::milliseconds delai) = 0;
+    LectureBornee LireFichierBorne(const std::string& chemin, std::size_t tailleMax,
+                                   std::chrono::milliseconds delai) {
+        return LireFichierBorne(std::vector<std::string>{chemin}, tailleMax, delai);
+    }
+};
+
+// ---------------------------------------------------------------------------
 // Manières de la machine : ce que son utilisateur attend. Une machine
 // Windows (la simulée) garde les règles de 1996 à la lettre ; l'hôte Linux
 // prend celles d'un bureau d'aujourd'hui là où les anciennes feraient du
@@ -405,6 +436,7 @@ public:
     IInstance& Instance() { return Exiger(instance_, "instance unique"); }
     ISession& Session() { return Exiger(session_, "session"); }
     IEcran& Ecran() { return Exiger(ecran_, "écran"); }
+    ILectures& Lectures() { return Exiger(lectures_, "lectures bornées"); }
 
     bool AProfils() const { return profils_ != nullptr; }
     bool AMemoire() const { return memoire_ != nullptr; }
@@ -435,6 +467,7 @@ protected:
     IInstance* instance_ = nullptr;
     ISession* session_ = nullptr;
     IEcran* ecran_ = nullptr;
+    ILectures* lectures_ = nullptr;
     ::Usages usages_ = ::Usages::Windows();
 
 private:

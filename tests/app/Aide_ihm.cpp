@@ -17,8 +17,10 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextTable>
 #include <QToolButton>
 #include <set>
 #include <vector>
@@ -34,7 +36,7 @@ namespace {
 
 // Les numéros que le tableau de bord et la configuration demandent.
 const int Surgissantes[] = {101, 102, 201, 202, 203, 204, 205, 206, 207};
-const int Completes[] = {6, 9, 10};
+const int Completes[] = {6, 9, 10, 11, 12, 13};
 
 template <class T>
 std::vector<T*> Visibles(const char* nom) {
@@ -391,6 +393,86 @@ TEST(FermerAide, FermeLaFenetreEtLaRubriqueSurgissante) {
     EXPECT_EQ(Fenetre(), nullptr);
     // Sans rien d'ouvert : rien à faire.
     iu.FermerAide();
+}
+
+}   // namespace
+
+namespace {
+
+// Sous une palette claire et une sombre (celle que donnent les thèmes
+// sombres : liens bleu foncé), texte et liens de chaque rubrique se lisent à
+// 4,5:1 au moins sur leur fond, dans la fenêtre et dans la bulle (les
+// rubriques n'ont plus de couleur à elles) ; le sommaire n'est pas coupé.
+QPalette PaletteSombre() {
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(53, 53, 53));
+    p.setColor(QPalette::WindowText, Qt::white);
+    p.setColor(QPalette::Base, QColor(42, 42, 42));
+    p.setColor(QPalette::Text, Qt::white);
+    p.setColor(QPalette::ToolTipBase, QColor(60, 60, 60));
+    p.setColor(QPalette::ToolTipText, Qt::white);
+    p.setColor(QPalette::Link, QColor(0, 0, 255));
+    p.setColor(QPalette::LinkVisited, QColor(255, 0, 255));
+    return p;
+}
+
+// Le pire contraste des couleurs du texte d'une rubrique (titres, liens,
+// cellules) sur son fond : celle de chaque morceau, ou le texte de la palette.
+double PireContraste(QTextBrowser* t) {
+    const QPalette& p = t->palette();
+    double pire = 21;
+    for (QTextBlock b = t->document()->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (it.fragment().text().trimmed().isEmpty()) continue;
+            const QColor encre = f.foreground().style() != Qt::NoBrush ? f.foreground().color()
+                                                                       : p.color(QPalette::Text);
+            const QColor fond = f.background().style() != Qt::NoBrush ? f.background().color()
+                                                                      : p.color(QPalette::Base);
+            pire = std::min(pire, Contraste(encre, fond));
+        }
+        // Une cellule de tableau peut avoir son propre fond.
+        if (QTextTable* table = qobject_cast<QTextTable*>(QTextCursor(b).currentTable())) {
+            const QTextTableCell c = table->cellAt(QTextCursor(b));
+            const QBrush fond = c.format().background();
+            if (fond.style() != Qt::NoBrush)
+                pire = std::min(pire, Contraste(p.color(QPalette::Text), fond.color()));
+        }
+    }
+    return pire;
+}
+
+TEST(Lisibilite, RubriquesLisiblesSousPalettesClaireEtSombre) {
+    const QPalette avant = QApplication::palette();
+    // MPX_CAPTURES=<dossier> : les fenêtres rendues y sont gardées, pour les regarder.
+    const QString captures = qEnvironmentVariable("MPX_CAPTURES");
+    int numero = 0;
+    for (const QPalette& palette : {QPalette(QColor(239, 239, 239)), PaletteSombre()}) {
+        QApplication::setPalette(palette);
+        ++numero;
+        TAideForm f;
+        f.resize(900, 700);
+        for (int contexte : RubriquesAide()) {
+            SCOPED_TRACE(contexte);
+            f.Montrer(contexte);
+            QCoreApplication::processEvents();
+            const QPalette& p = f.RubriqueTexte->palette();
+            EXPECT_GE(Contraste(p.color(QPalette::Text), p.color(QPalette::Base)), ContrasteMin);
+            EXPECT_GE(Contraste(p.color(QPalette::Link), p.color(QPalette::Base)), ContrasteMin);
+            if (!captures.isEmpty())
+                f.grab().save(
+                    QStringLiteral("%1/aide-%2-%3.png").arg(captures).arg(numero).arg(contexte));
+            EXPECT_GE(PireContraste(f.RubriqueTexte), ContrasteMin);
+        }
+        // Le sommaire tient sa plus longue ligne.
+        QListWidget* l = f.SommaireListe;
+        EXPECT_GE(l->viewport()->width(), l->sizeHintForColumn(0));
+        TAideSurgissante s(9);
+        const QPalette& q = s.RubriqueTexte->palette();
+        EXPECT_GE(Contraste(q.color(QPalette::Link), q.color(QPalette::Base)), ContrasteMin);
+        EXPECT_GE(PireContraste(s.RubriqueTexte), ContrasteMin);
+    }
+    QApplication::setPalette(avant);
 }
 
 }   // namespace

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -62,6 +63,55 @@ public:
             waitpid(pid, &f.Statut, 0);
         }
         return f;
+    }
+
+    // Le tableau de bord est là : il relit /proc/meminfo à chaque rafraîchissement.
+    static bool TableauParu(pid_t pid) {
+        std::error_code e;
+        for (const auto& fd :
+             std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", e))
+            if (std::filesystem::read_symlink(fd.path(), e) == "/proc/meminfo") return true;
+        return false;
+    }
+    // Octets lus jusqu'ici (rchar) : ils montent tant que ses minuteries battent.
+    static unsigned long long Lus(pid_t pid) {
+        std::ifstream f("/proc/" + std::to_string(pid) + "/io");
+        std::string cle;
+        unsigned long long v = 0;
+        while (f >> cle >> v)
+            if (cle == "rchar:") return v;
+        return 0;
+    }
+    // Paru en moins de `limite`, et vivant : ses lectures montent encore.
+    static bool TableauVivant(pid_t pid, std::chrono::milliseconds limite) {
+        const auto fin = std::chrono::steady_clock::now() + limite;
+        while (!TableauParu(pid)) {
+            if (std::chrono::steady_clock::now() > fin) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        const unsigned long long avant = Lus(pid);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        return Lus(pid) > avant;
+    }
+
+    // Une icône dont l'image est ce fichier : lancé, le tableau de bord paru
+    // et vivant, puis SIGTERM ; ce qui en a été vu.
+    struct EssaiIcone {
+        bool Vivant = false;
+        Fin FinSigterm;
+    };
+    EssaiIcone EssayerIcone(const std::string& image) const {
+        std::ofstream(racine_ / "config/moniplex/Moniplex.ini", std::ios::binary)
+            << "[Config]\r\nRafraichissement=50\r\nSons=Non\r\nNombreIcones=1\r\n"
+               "[Icone_0]\r\nNom=Essai\r\nCommande=true\r\nIcone="
+            << image << "\r\n";
+        EssaiIcone e;
+        const pid_t pid = Lancer();
+        if (pid <= 0) return e;
+        e.Vivant = TableauVivant(pid, std::chrono::seconds(5));
+        kill(pid, SIGTERM);
+        e.FinSigterm = Attendre(pid, std::chrono::seconds(5), std::chrono::milliseconds(5));
+        return e;
     }
 
 private:

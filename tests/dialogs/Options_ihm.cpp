@@ -461,6 +461,26 @@ TEST_F(DialogueOptions, PoliceTailleEtStyleDeLExemple) {
     EXPECT_EQ(etat.Fonte, (TFonte{"Courier New", StyleFonte::Gras, 20}));
 }
 
+// « Aide » sur chaque onglet : la rubrique des réglages sur la machine
+// Windows ; sur un bureau Linux, Messages, Agenda et Icones ont la leur.
+TEST_F(DialogueOptions, AideDeChaqueOnglet) {
+    for (bool linux : {false, true}) {
+        SCOPED_TRACE(linux);
+        p.Usages().BureauLinux = linux;
+        iu.Effacer();
+        Creer();
+        std::vector<int> rubriques;
+        for (int onglet = 0; onglet < f->PageControl->count(); ++onglet) {
+            f->PageControl->setCurrentIndex(onglet);
+            QTest::mouseClick(f->AideCmd, Qt::LeftButton);
+        }
+        for (const AppelIU& a : iu.DuGenre(GenreAppel::Aide)) rubriques.push_back(a.Contexte);
+        const std::vector<int> attendues = linux ? std::vector<int>{6, 6, 6, 11, 12, 13}
+                                                 : std::vector<int>(6, 6);
+        EXPECT_EQ(rubriques, attendues);
+    }
+}
+
 TEST_F(DialogueOptions, AideEtAPropos) {
     Creer();
     QTest::mouseClick(f->AideCmd, Qt::LeftButton);

@@ -22,6 +22,7 @@
 #include "config/Profil.h"
 #include "dashboard/Monifrm.h"
 #include "icons/Icone.h"
+#include "plateforme/linux/LecturesLinux.h"
 #include "support/MachineSimulee.h"
 #include "support/RepertoireTemporaire.h"
 #include "support/TableauIconesEssai.h"
@@ -119,6 +120,7 @@ TEST_F(FenetreIcone, LeNomSousLImageSurDeuxLignesAuPlus) {
 class ImageFichier : public ::testing::Test {
 protected:
     RepertoireTemporaire dossier{"moniplex-icones"};
+    LecturesLinux lectures;   // les vraies lectures de l'hôte, par leur processus fils
     QStringList cheminsAvant = QIcon::themeSearchPaths();
     QString themeAvant = QIcon::themeName();
 
@@ -193,8 +195,8 @@ TEST_F(ImageFichier, ChaqueSorteDeFichierDonneSonImage) {
         {"absent.png", programme},
     };
     for (const Cas& c : cas)
-        EXPECT_EQ(Centre(ImageDuFichier(Chemin(c.fichier))), c.couleur) << c.fichier;
-    EXPECT_EQ(Centre(ImageDuFichier(QString())), programme);
+        EXPECT_EQ(Centre(ImageDuFichier(lectures, Chemin(c.fichier))), c.couleur) << c.fichier;
+    EXPECT_EQ(Centre(ImageDuFichier(lectures, QString())), programme);
     EXPECT_FALSE(IconeDuProgramme().isNull());
 }
 
@@ -204,7 +206,7 @@ TEST_F(ImageFichier, UnDessinSvg) {
     Ecrire(Chemin("orange.svg"),
            "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'>"
            "<rect width='8' height='8' fill='#ff8000'/></svg>");
-    EXPECT_EQ(Centre(ImageDuFichier(Chemin("orange.svg"))), QColor(0xff, 0x80, 0x00));
+    EXPECT_EQ(Centre(ImageDuFichier(lectures, Chemin("orange.svg"))), QColor(0xff, 0x80, 0x00));
 }
 
 TEST_F(ImageFichier, LaFenetrePeintLImageAgrandie) {
@@ -312,7 +314,9 @@ TEST_F(IconesDuTableau, UneAutreMontreeNeDoublePasLesFenetres) {
     for (auto* f : Fenetres()) f->Activer(false);
     Montrer();
     EXPECT_EQ(Fenetre(0), avant);
-    for (auto* f : Fenetres()) EXPECT_TRUE(f->isEnabled());
+    for (auto* f : Fenetres()) {
+        EXPECT_TRUE(f->isEnabled());
+    }
 }
 
 TEST_F(IconesDuTableau, UnClicRendLeClavierAuTableau) {

@@ -258,3 +258,35 @@ TEST_F(IconesAbimees, LOngletLesMontreEtLesGarde) {
 }
 
 }   // namespace
+
+namespace {
+
+// Un .desktop dont l'Icon est un tube nommé, et une image sous un montage
+// muet (réponse réglée de la machine) : l'image de repli, sans attendre.
+TEST_F(IconesAbimees, UnTubeDerriereUnDesktopEtUnMontageMuet) {
+    const std::string desktop = Chemin("tube.desktop");
+    {
+        QFile f(QString::fromStdString(desktop));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("[Desktop Entry]\nName=T\nIcon=" + Chemin("tube.png") + "\n").c_str());
+    }
+    LectureBornee muet;
+    muet.Issue = IssueLecture::DelaiDepasse;
+    p.lecturesSimulees.Reponses["/m/x.png"] = muet;
+    GardeTube garde(Chemin("tube.png"));
+    TableauEssai tableau;
+    const QImage programme = IconeDuProgramme().pixmap(QSize(32, 32), 1.0).toImage();
+    QElapsedTimer duree;
+    duree.start();
+    for (const std::string& fichier : {desktop, std::string("/m/x.png")}) {
+        TIconeForm* f = CreerFenetreIcone(etat, tableau, "Icone", fichier, 0);
+        EXPECT_EQ(f->Image().pixmap(QSize(32, 32), 1.0).toImage(), programme) << fichier;
+        delete f;
+    }
+    EXPECT_LT(duree.elapsed(), 1000);
+    EXPECT_NE(std::find(p.lecturesSimulees.Demandes.begin(), p.lecturesSimulees.Demandes.end(),
+                        Chemin("tube.png")),
+              p.lecturesSimulees.Demandes.end());   // l'Icon passe aussi par la plate-forme
+}
+
+}   // namespace

@@ -24,6 +24,7 @@ struct CheminsLinux {
 #include "plateforme/linux/HorlogeLinux.h"
 #include "plateforme/linux/InstanceLinux.h"
 #include "plateforme/linux/LanceurLinux.h"
+#include "plateforme/linux/LecturesLinux.h"
 #include "plateforme/linux/MemoireLinux.h"
 #include "plateforme/linux/ProfilsLinux.h"
 #include "plateforme/linux/RegionalLinux.h"
@@ -46,6 +47,7 @@ public:
         Brancher(sons_, sonsLinux);
         Brancher(instance_, instanceLinux);
         Brancher(ecran_, ecranLinux);
+        Brancher(lectures_, lecturesLinux);
     }
     PlateformeLinux(const PlateformeLinux&) = delete;
     PlateformeLinux& operator=(const PlateformeLinux&) = delete;
@@ -67,4 +69,5 @@ public:
     SonsLinux sonsLinux{*this};
     InstanceLinux instanceLinux{*this};
     EcranLinux ecranLinux{*this};
+    LecturesLinux lecturesLinux{*this};
 };

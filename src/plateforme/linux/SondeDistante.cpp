@@ -18,6 +18,19 @@
 #include <utility>
 
 namespace {
+void FermerDe(unsigned premier, unsigned dernier) {
+    if (premier > dernier) return;
+#ifdef SYS_close_range
+    if (::syscall(SYS_close_range, premier, dernier, 0) == 0) return;
+#endif
+    // Noyau sans close_range : un à un, jusqu'à la limite du processus.
+    rlimit r{};
+    unsigned limite = ::getrlimit(RLIMIT_NOFILE, &r) == 0 && r.rlim_cur < 65536
+                          ? static_cast<unsigned>(r.rlim_cur)
+                          : 65536;
+    for (unsigned fd = premier; fd <= dernier && fd < limite; ++fd) ::close(static_cast<int>(fd));
+}
+
 // Une demande est un octet ; la réponse, un message de la socket.
 struct Reponse {
     std::int32_t Ok;
@@ -34,37 +47,12 @@ std::optional<MesureVfs> Decoder(const Reponse& r) {
     return MesureVfs{r.TailleBloc, r.Blocs, r.BlocsLibres};
 }
 
-void FermerDe(unsigned premier, unsigned dernier) {
-    if (premier > dernier) return;
-#ifdef SYS_close_range
-    if (::syscall(SYS_close_range, premier, dernier, 0) == 0) return;
-#endif
-    // Noyau sans close_range : un à un, jusqu'à la limite du processus.
-    rlimit r{};
-    unsigned limite = ::getrlimit(RLIMIT_NOFILE, &r) == 0 && r.rlim_cur < 65536
-                          ? static_cast<unsigned>(r.rlim_cur)
-                          : 65536;
-    for (unsigned fd = premier; fd <= dernier && fd < limite; ++fd) ::close(static_cast<int>(fd));
-}
-
 // Le processus sondeur. Issu d'un fork d'un programme à plusieurs fils : rien
 // que des appels système, ni allocation ni verrou. Il ne garde que sa socket,
 // pour qu'aucun autre descripteur (celui d'un autre sondeur, d'un démon FUSE,
 // la sortie d'un terminal) ne reste tenu par un processus bloqué.
 [[noreturn]] void BoucleProcessus(int fd, const char* chemin, pid_t parent) {
-    // Tué quand meurt le fil qui l'a créé (celui de l'interface, qui vit
-    // jusqu'à la fin du programme) ; parti avant le prctl, il n'y a rien à faire.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) ::_exit(0);
-    ::prctl(PR_SET_NAME, "moniplex-sonde");   // reconnaissable dans ps
-    struct sigaction defaut {};
-    defaut.sa_handler = SIG_DFL;
-    for (int sig = 1; sig < NSIG; ++sig) ::sigaction(sig, &defaut, nullptr);
-    sigset_t vide;
-    ::sigemptyset(&vide);
-    ::sigprocmask(SIG_SETMASK, &vide, nullptr);
-    if (fd > 0) FermerDe(0, static_cast<unsigned>(fd) - 1);
-    FermerDe(static_cast<unsigned>(fd) + 1, ~0U);
+    PreparerFils(fd, parent, "moniplex-sonde");   // reconnaissable dans ps
 
     for (;;) {
         char demande;
@@ -103,6 +91,22 @@ void BoucleFil(int fd, std::string chemin, FonctionStatvfs fonction) {
     ::close(fd);
 }
 }   // namespace
+
+void PreparerFils(int garde, pid_t parent, const char* nom) {
+    // Tué quand meurt le fil qui l'a créé (celui de l'interface, qui vit
+    // jusqu'à la fin du programme) ; parti avant le prctl, il n'y a rien à faire.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(0);
+    ::prctl(PR_SET_NAME, nom);
+    struct sigaction defaut {};
+    defaut.sa_handler = SIG_DFL;
+    for (int sig = 1; sig < NSIG; ++sig) ::sigaction(sig, &defaut, nullptr);
+    sigset_t vide;
+    ::sigemptyset(&vide);
+    ::sigprocmask(SIG_SETMASK, &vide, nullptr);
+    if (garde > 0) FermerDe(0, static_cast<unsigned>(garde) - 1);
+    FermerDe(static_cast<unsigned>(garde) + 1, ~0U);
+}
 
 std::optional<MesureVfs> StatvfsSysteme(const std::string& chemin) {
     struct statvfs s {};

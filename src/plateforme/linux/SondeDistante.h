@@ -25,6 +25,11 @@ using FonctionStatvfs = std::function<std::optional<MesureVfs>(const std::string
 
 std::optional<MesureVfs> StatvfsSysteme(const std::string& chemin);
 
+// Début d'un processus fils (après fork) qu'on peut abandonner : tué à la
+// mort de son parent, signaux par défaut, nommé pour ps, il ne garde que le
+// descripteur `garde` (un fils bloqué ne retient aucun autre tube).
+void PreparerFils(int garde, pid_t parent, const char* nom);
+
 // Les processus de sonde abandonnés : tués, puis ramassés dès qu'ils se
 // terminent, sans jamais attendre celui qu'un statfs retient encore.
 class Fossoyeur {
@@ -38,6 +43,11 @@ public:
     void Confier(pid_t pid, bool enMesure);
     void Ramasser();   // sans attendre
     std::size_t Nombre() const { return enfants_.size(); }
+    bool Garde(pid_t pid) const {   // confié et pas encore ramassé
+        for (const Enfant& e : enfants_)
+            if (e.Pid == pid) return true;
+        return false;
+    }
 
 private:
     struct Enfant {

@@ -9,6 +9,7 @@
 #include "plateforme/simulee/HorlogeSimulee.h"
 #include "plateforme/simulee/InstanceSimulee.h"
 #include "plateforme/simulee/LanceurSimule.h"
+#include "plateforme/simulee/LecturesSimulees.h"
 #include "plateforme/simulee/MemoireSimulee.h"
 #include "plateforme/simulee/ProfilsSimules.h"
 #include "plateforme/simulee/RegionalSimule.h"
@@ -31,6 +32,7 @@ public:
         Brancher(instance_, instanceSimulee);
         Brancher(session_, sessionSimulee);
         Brancher(ecran_, ecranSimule);
+        Brancher(lectures_, lecturesSimulees);
     }
     PlateformeSimulee(const PlateformeSimulee&) = delete;
     PlateformeSimulee& operator=(const PlateformeSimulee&) = delete;
@@ -49,4 +51,5 @@ public:
     InstanceSimulee instanceSimulee{*this};
     SessionSimulee sessionSimulee{*this};
     EcranSimule ecranSimule{*this};
+    LecturesSimulees lecturesSimulees{*this};
 };

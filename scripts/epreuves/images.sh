@@ -61,9 +61,11 @@ essayer() {  # essayer <nom> <fichier de l'image> [serveur FUSE]
     awk -v de=$((depart + paru)) -v a=$((depart + paru + 4000)) '$1 >= de && $1 < a { $1 = $2 = ""; print }' | sort -u | wc -l || true)
   # Le pid de la session : le premier processus lancé par setsid.
   local session="$programme"
-  local arret=$(ms) fini=non
+  local arret fini=non
   pkill_cible=$(dans_la_session "$session" | while read -r p; do
     [[ "$(cat /proc/"$p"/comm 2>/dev/null)" == moniplex ]] && echo "$p"; done | head -1 || true)
+  # Compté du signal, pas de la recherche du processus dans la session.
+  arret=$(ms)
   kill -TERM "${pkill_cible:-$programme}" 2>/dev/null || true
   for ((t = 0; t < 50; t++)); do
     if ! kill -0 "${pkill_cible:-$programme}" 2>/dev/null ||

@@ -152,7 +152,8 @@ TEST_F(Sauvegardes, FinEnEchecNoteLesRaisonsDuProgramme) {
     };
     cas[2].raisons.push_back("12 fichier(s) non sauvegardé(s).");
     for (int i = 1; i <= 9; ++i)
-        cas[2].raisons.push_back("Échec : « D:\\SAUVE\\F" + std::to_string(i) + " » : accès refusé");
+        cas[2].raisons.push_back("Échec : « D:\\SAUVE\\F" + std::to_string(i) +
+                                 " » : accès refusé");
     cas[2].raisons.push_back("… et 3 autres erreurs.");
     for (const auto& c : cas) {
         p.fichiersSimules.SupprimerFichier("C:\\MONIPLEX\\Taches.err");
@@ -166,7 +167,8 @@ TEST_F(Sauvegardes, FinEnEchecNoteLesRaisonsDuProgramme) {
         A(1996, 11, 21, 12, 0, 1);
         ExecuterAgenda(etat);
         std::string attendu =
-            debut + "le programme « C:\\MONIPLEX\\BACKUP.EXE » s'est terminé en échec (code 1).\r\n";
+            debut +
+            "le programme « C:\\MONIPLEX\\BACKUP.EXE » s'est terminé en échec (code 1).\r\n";
         for (const auto& r : c.raisons) attendu += debut + r + "\r\n";
         EXPECT_EQ(Journal(), attendu) << c.erreurs;
     }

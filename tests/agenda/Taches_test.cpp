@@ -110,8 +110,9 @@ TEST_F(Taches, RefusNommeCeQueLaMachineDit) {
         p.lanceurSimule.Codes = {c.code};
         p.lanceurSimule.Echec = c.echec;
         LancerTache(etat, t);
-        EXPECT_EQ(Journal(), std::string("(21/11/96 14:30:05) Lancement de la tâche \"Rapport\" : ") +
-                                 c.texte + "\r\n");
+        EXPECT_EQ(Journal(),
+                  std::string("(21/11/96 14:30:05) Lancement de la tâche \"Rapport\" : ") +
+                      c.texte + "\r\n");
         EXPECT_EQ(TexteEchecLancement(etat, c.code), c.texte);
     }
 }

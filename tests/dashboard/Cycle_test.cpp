@@ -186,9 +186,10 @@ TEST_F(Cycle, ReArmementDeLHorloge) {
     EXPECT_EQ(vue.Armements, std::vector<int>{60000});
 }
 
-// Une sauvegarde en cours : l'horloge à la minute passe chaque seconde, et
-// la fin du programme est notée au battement qui la suit ; puis l'horloge
-// reprend la minute.
+// Une sauvegarde en cours sur une machine qui le sait (l'hôte Linux) :
+// l'horloge à la minute passe chaque seconde, et la fin du programme est
+// notée au battement qui la suit ; puis l'horloge reprend la minute. Sous
+// Windows, l'horloge garde sa minute.
 TEST_F(Cycle, SauvegardeEnCoursReleveeChaqueSeconde) {
     auto b = std::make_unique<TEvenement>();
     b->Type = 3;
@@ -197,6 +198,7 @@ TEST_F(Cycle, SauvegardeEnCoursReleveeChaqueSeconde) {
     b->Destination = "D:\\SAUVE\\";
     etat.Evenement.push_back(std::move(b));
     LanceurSimule& l = p.lanceurSimule;
+    l.AnnoncerSurveilles = true;   // comme l'hôte Linux
     p.horlogeSimulee.Regler(1997, 3, 12, 10, 42, 0);
     TicHorloge(etat, vue);   // part, et tourne
     ASSERT_EQ(l.Lancements.size(), 1u);
@@ -220,6 +222,14 @@ TEST_F(Cycle, SauvegardeEnCoursReleveeChaqueSeconde) {
               std::string::npos)
         << *journal;
     EXPECT_EQ(vue.Armements, (std::vector<int>{1000, 58000}));
+
+    // Machine Windows : la minute, sauvegarde en cours ou non.
+    l.AnnoncerSurveilles = false;
+    l.SansFin = 1;
+    vue.Armements.clear();
+    p.horlogeSimulee.Avancer(1000);   // 10:42:03
+    TicHorloge(etat, vue);
+    EXPECT_EQ(vue.Armements, std::vector<int>{57000});
 }
 
 TEST_F(Cycle, TexteDeLHorlogeSelonDateEtHeure) {

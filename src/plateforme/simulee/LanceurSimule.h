@@ -43,6 +43,9 @@ public:
     std::vector<FinSurveillee> FinsARelever;
     // Programmes surveillés partis sans fin prévue : ils tournent toujours.
     int SansFin = 0;
+    // Windows ne dit pas qu'un programme lancé tourne encore : l'horloge
+    // garde sa minute. Un test du comportement de l'hôte Linux l'allume.
+    bool AnnoncerSurveilles = false;
     // Rendu par DernierEchec ; vide : seuls les codes parlent, comme sous Windows.
     EchecLancement Echec;
 
@@ -52,7 +55,9 @@ public:
                         const std::optional<std::string>& repertoire, ModeFenetre mode,
                         const std::string& etiquette) override;
     std::vector<FinSurveillee> ProgrammesTermines() override;
-    bool SurveillesEnCours() override { return SansFin > 0 || !FinsARelever.empty(); }
+    bool SurveillesEnCours() override {
+        return AnnoncerSurveilles && (SansFin > 0 || !FinsARelever.empty());
+    }
     EchecLancement DernierEchec() override { return Echec; }
 
 private:

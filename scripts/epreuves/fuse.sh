@@ -49,6 +49,20 @@ dans_la_session() {
   return 0
 }
 
+# fini <pid> <essais> <pause> : « oui » quand le programme s'est terminé
+# (disparu ou zombie) dans le temps donné, sinon « non ».
+fini() {
+  local t
+  for ((t = 0; t < $2; t++)); do
+    if ! kill -0 "$1" 2>/dev/null || [[ "$(awk '{print $3}' /proc/$1/stat 2>/dev/null)" == Z ]]; then
+      echo oui
+      return 0
+    fi
+    sleep "$3"
+  done
+  echo non
+}
+
 # Dernier texte posé sur l'unité D, et l'instant (ms) où il l'a été.
 texte_d() { grep -a ' D: ' "$1" | tail -1 | cut -d' ' -f3-; }
 
@@ -115,14 +129,8 @@ essayer() {  # essayer muet|lent
     echo "  $mode : le programme s'était déjà arrêté (code $code) : $(tail -c 300 "$d/erreurs")"
     echecs=$((echecs + 1))
   fi
-  local fini=non
-  for ((t = 0; t < 100; t++)); do
-    if ! kill -0 "$programme" 2>/dev/null || [[ "$(awk '{print $3}' /proc/$programme/stat 2>/dev/null)" == Z ]]; then
-      fini=oui
-      break
-    fi
-    sleep 0.1
-  done
+  local fini
+  fini=$(fini "$programme" 100 0.1)
   # Une sonde prise dans un statfs déjà parti vers le serveur n'est
   # relâchée par le noyau qu'à sa réponse (5 s au plus ici) ; les zombies
   # (que le processus 1 de cette machine ne ramasse pas forcément) ne
@@ -228,16 +236,10 @@ sourd() {  # sourd icone|tache|repertoire
   verifier "sourd $cas : le lancement échoue avec sa raison" test -n "$raison"
 
   # SIGTERM : fini en moins d'une seconde, un enfant encore pris dans le noyau.
-  local arret fini=non pris
+  local arret fini pris
   arret=$(ms)
   kill -TERM "$programme" 2>/dev/null || true
-  for ((t = 0; t < 300; t++)); do
-    if ! kill -0 "$programme" 2>/dev/null || [[ "$(awk '{print $3}' /proc/$programme/stat 2>/dev/null)" == Z ]]; then
-      fini=oui
-      break
-    fi
-    sleep 0.01
-  done
+  fini=$(fini "$programme" 300 0.01)
   arret=$(($(ms) - arret))
   pris=$(marques "$marque" | wc -l)
   kill -USR1 "$serveur" 2>/dev/null || true

@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -18,18 +17,12 @@
 #include "config/Etat.h"
 #include "dashboard/Monifrm.h"
 #include "plateforme/linux/PlateformeLinux.h"
+#include "support/Fichiers.h"
 #include "support/RepertoireTemporaire.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lire(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 TEST(SauvegardeHorloge, EchecDuCopieurNoteDansLaSeconde) {
     RepertoireTemporaire r{"sauvegarde-horloge"};
@@ -46,12 +39,12 @@ TEST(SauvegardeHorloge, EchecDuCopieurNoteDansLaSeconde) {
                                  .string();
     if (!fs::exists(fs::path(c.RepertoireExecutable) / "moniplex-copie"))
         GTEST_SKIP() << "moniplex-copie n'est pas construit";
-    fs::create_directories(r / "config");
     // Horloge à la minute ; la sauvegarde (sans heure) part à la première passe.
-    std::ofstream(r / "config/Moniplex.ini", std::ios::binary)
-        << "[Config]\r\nModeRafraichissementHorloge=Minute\r\nListeDisques=C\r\n"
+    std::ostringstream ini;
+    ini << "[Config]\r\nModeRafraichissementHorloge=Minute\r\nListeDisques=C\r\n"
            "NombreEvenements=1\r\n[Evenement_0]\r\nType=Sauvegarde\r\nHeure=\r\nSource="
         << (r / "absente").string() << "/\r\nDestination=" << (r / "sauve").string() << "/\r\n";
+    EcrireOctets(r / "config/Moniplex.ini", ini.str());
 
     PlateformeLinux p(c);
     TInterfaceQt interface;
@@ -64,7 +57,7 @@ TEST(SauvegardeHorloge, EchecDuCopieurNoteDansLaSeconde) {
     std::string texte;
     for (int i = 0; i < 400 && texte.find("source illisible") == std::string::npos; ++i) {
         QTest::qWait(10);
-        texte = Lire(journal);
+        texte = LireOctets(journal);
     }
     const qint64 ms = chrono.elapsed();
     std::cout << "échec de la sauvegarde noté au journal en " << ms << " ms\n";

@@ -147,6 +147,10 @@ bool Retenu(const char* chemin, bool executable, struct stat& s) {
 // système sur le plan déjà calculé. Chaque étape qui touche un chemin de
 // l'utilisateur est annoncée, pour dire laquelle n'a pas répondu.
 [[noreturn]] void Executer(int tube, const Plan& p, int erreurs) {
+    if (tube <= 2) {   // 0, 1 ou 2 fermés chez nous : le tube n'y reste pas
+        const int t = fcntl(tube, F_DUPFD_CLOEXEC, 3);
+        if (t >= 0) tube = t;
+    }
     setsid();
     struct sigaction defaut {};
     defaut.sa_handler = SIG_DFL;
@@ -155,9 +159,11 @@ bool Retenu(const char* chemin, bool executable, struct stat& s) {
     sigemptyset(&vide);
     sigprocmask(SIG_SETMASK, &vide, nullptr);
     if (erreurs >= 0 && dup2(erreurs, 2) < 0) Echouer(tube, CodeLancementErrno(errno));
-#ifdef CLOSE_RANGE_CLOEXEC
-    close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);   // pas de fuite de descripteurs
-#endif
+    // Rien des nôtres ne passe au programme, ni ne reste tenu par un enfant
+    // pris dans le noyau (le verrou d'instance, le tube d'un autre
+    // programme) : seuls restent 0, 1, 2 et le tube du rapport.
+    if (tube > 3) FermerDescripteurs(3, static_cast<unsigned>(tube) - 1);
+    FermerDescripteurs(static_cast<unsigned>(tube) + 1, ~0U);
     if (!p.Repertoire.empty()) {
         Rapporter(tube, EtapeRepertoire, 0);
         if (chdir(p.Repertoire.c_str()) != 0) Echouer(tube, 3);

@@ -34,19 +34,6 @@ std::optional<MesureVfs> Decoder(const Reponse& r) {
     return MesureVfs{r.TailleBloc, r.Blocs, r.BlocsLibres};
 }
 
-void FermerDe(unsigned premier, unsigned dernier) {
-    if (premier > dernier) return;
-#ifdef SYS_close_range
-    if (::syscall(SYS_close_range, premier, dernier, 0) == 0) return;
-#endif
-    // Noyau sans close_range : un à un, jusqu'à la limite du processus.
-    rlimit r{};
-    unsigned limite = ::getrlimit(RLIMIT_NOFILE, &r) == 0 && r.rlim_cur < 65536
-                          ? static_cast<unsigned>(r.rlim_cur)
-                          : 65536;
-    for (unsigned fd = premier; fd <= dernier && fd < limite; ++fd) ::close(static_cast<int>(fd));
-}
-
 // Le processus sondeur. Issu d'un fork d'un programme à plusieurs fils : rien
 // que des appels système, ni allocation ni verrou. Il ne garde que sa socket,
 // pour qu'aucun autre descripteur (celui d'un autre sondeur, d'un démon FUSE,
@@ -63,8 +50,8 @@ void FermerDe(unsigned premier, unsigned dernier) {
     sigset_t vide;
     ::sigemptyset(&vide);
     ::sigprocmask(SIG_SETMASK, &vide, nullptr);
-    if (fd > 0) FermerDe(0, static_cast<unsigned>(fd) - 1);
-    FermerDe(static_cast<unsigned>(fd) + 1, ~0U);
+    if (fd > 0) FermerDescripteurs(0, static_cast<unsigned>(fd) - 1);
+    FermerDescripteurs(static_cast<unsigned>(fd) + 1, ~0U);
 
     for (;;) {
         char demande;
@@ -103,6 +90,19 @@ void BoucleFil(int fd, std::string chemin, FonctionStatvfs fonction) {
     ::close(fd);
 }
 }   // namespace
+
+void FermerDescripteurs(unsigned premier, unsigned dernier) {
+    if (premier > dernier) return;
+#ifdef SYS_close_range
+    if (::syscall(SYS_close_range, premier, dernier, 0) == 0) return;
+#endif
+    // Noyau sans close_range : un à un, jusqu'à la limite du processus.
+    rlimit r{};
+    unsigned limite = ::getrlimit(RLIMIT_NOFILE, &r) == 0 && r.rlim_cur < 65536
+                          ? static_cast<unsigned>(r.rlim_cur)
+                          : 65536;
+    for (unsigned fd = premier; fd <= dernier && fd < limite; ++fd) ::close(static_cast<int>(fd));
+}
 
 std::optional<MesureVfs> StatvfsSysteme(const std::string& chemin) {
     struct statvfs s {};

@@ -25,6 +25,10 @@ using FonctionStatvfs = std::function<std::optional<MesureVfs>(const std::string
 
 std::optional<MesureVfs> StatvfsSysteme(const std::string& chemin);
 
+// Ferme les descripteurs de `premier` à `dernier` ; sûr après un fork (un
+// enfant qui peut rester pris dans le noyau ne doit rien tenir des nôtres).
+void FermerDescripteurs(unsigned premier, unsigned dernier);
+
 // Les processus de sonde abandonnés : tués, puis ramassés dès qu'ils se
 // terminent, sans jamais attendre celui qu'un statfs retient encore.
 class Fossoyeur {

@@ -434,7 +434,22 @@ TEST_F(LanceurTest, MontageMuetAbandonneAuDelai) {
         EXPECT_EQ(l.DernierEchec().Chemin, c.chemin);
     }
     EXPECT_GE(muet.RecherchesRecues(), 1);   // les suivantes attendent derrière la première
-    EXPECT_FALSE(l.SurveillesEnCours());     // l'abandonné n'est pas une fin à rendre
+    // L'enfant pris ne tient que 0, 1, 2 et son tube : rien des nôtres.
+    int pris = 0;
+    for (const auto& e : fs::directory_iterator("/proc")) {
+        std::ifstream f(e.path() / "stat");
+        std::string stat;
+        std::getline(f, stat);
+        const std::size_t p = stat.rfind(')');
+        if (p == std::string::npos || std::atoi(stat.c_str() + p + 4) != getpid()) continue;
+        if (stat[p + 2] == 'Z') continue;   // un intermédiaire terminé, pas encore ramassé
+        const auto n = std::distance(fs::directory_iterator(e.path() / "fd"),
+                                     fs::directory_iterator{});
+        EXPECT_LE(n, 4) << e.path();
+        ++pris;
+    }
+    EXPECT_EQ(pris, 1);                    // le surveillé ; les autres ne sont pas nos enfants
+    EXPECT_FALSE(l.SurveillesEnCours());   // l'abandonné n'est pas une fin à rendre
     EXPECT_GE(l.Abandonnes(), 1u);
 
     // Relâchés, les enfants tués meurent et sont ramassés sans attente.

@@ -307,11 +307,13 @@ int LanceurLinux::LancerSurveille(const std::string& fichier,
     return code;
 }
 
-// Ce que le programme a écrit sur sa sortie d'erreur, sans attendre : des
-// lignes entières, jusqu'à la borne ; au-delà, elles sont seulement comptées.
+// Ce que le programme a écrit sur sa sortie d'erreur, sans attendre : le
+// début gardé jusqu'à la borne, toutes les lignes non vides comptées. Un
+// appel lit au plus deux fois ce que tient le tube : un programme qui écrit
+// sans cesse ne retient pas la fenêtre.
 void LanceurLinux::Vider(Surveille& s) {
     char tampon[4096];
-    while (s.Erreurs >= 0) {
+    for (int lectures = 0; s.Erreurs >= 0 && lectures < 128; ++lectures) {
         ssize_t n = read(s.Erreurs, tampon, sizeof tampon);
         if (n < 0 && errno == EINTR) continue;
         if (n == 0) Fermer(s.Erreurs);

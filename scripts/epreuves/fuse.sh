@@ -63,6 +63,16 @@ fini() {
   echo non
 }
 
+# arreter_serveur <pid> <point> : le serveur FUSE fini (il répond à tout
+# ce qu'il retenait), le point démonté.
+arreter_serveur() {
+  local t
+  kill -TERM "$1" 2>/dev/null || true
+  for ((t = 0; t < 50; t++)); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  if mountpoint -q "$2"; then umount -l "$2"; fi
+  return 0
+}
+
 # Dernier texte posé sur l'unité D, et l'instant (ms) où il l'a été.
 texte_d() { grep -a ' D: ' "$1" | tail -1 | cut -d' ' -f3-; }
 
@@ -148,10 +158,7 @@ essayer() {  # essayer muet|lent
   verifier "$mode : aucun processus restant" test "$restants" -eq 0
   verifier "$mode : rien sur la sortie" test ! -s "$d/sortie"
 
-  kill -TERM "$serveur" 2>/dev/null || true
-  for ((t = 0; t < 50; t++)); do kill -0 "$serveur" 2>/dev/null || break; sleep 0.1; done
-  if mountpoint -q "$d/point"; then umount -l "$d/point"; fi
-  return 0
+  arreter_serveur "$serveur" "$d/point"
 }
 
 # Processus vivants (non zombies) qui portent la marque dans leur
@@ -255,10 +262,7 @@ sourd() {  # sourd icone|tache|repertoire
   verifier "sourd $cas : aucun processus restant" test "$restants" -eq 0
   verifier "sourd $cas : rien sur la sortie" test ! -s "$d/sortie"
 
-  kill -TERM "$serveur" 2>/dev/null || true
-  for ((t = 0; t < 50; t++)); do kill -0 "$serveur" 2>/dev/null || break; sleep 0.1; done
-  if mountpoint -q "$point"; then umount -l "$point"; fi
-  return 0
+  arreter_serveur "$serveur" "$point"
 }
 
 [[ -n "${SEULEMENT_SOURD:-}" ]] || essayer muet

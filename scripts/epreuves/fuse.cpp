@@ -1,7 +1,9 @@
 // Un système FUSE pour l'épreuve des unités distantes : une racine vide, et
-// statfs et la recherche d'un nom qui ne répondent jamais (muet) ou seulement
-// au bout de quelques secondes (lent).
-//   mpx-epreuve-fuse <point> muet|lent [secondes]
+// statfs et la recherche d'un nom qui ne répondent jamais (muet), statfs
+// qui ne répond qu'au bout de quelques secondes (lent) ; ou (sourd) la seule
+// recherche d'un nom sous la racine (stat, chdir, exec de /point/prog) qui
+// ne répond jamais.
+//   mpx-epreuve-fuse <point> muet|lent|sourd [secondes]
 // SIGUSR1 : le système se rétablit (il répond à ce qu'il retenait et à
 // tout ce qui suit, aussitôt). SIGTERM, SIGINT : démonté, tout ce qui était
 // retenu reçoit sa réponse, fin. « monté » est écrit quand le point est prêt.
@@ -22,7 +24,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <set>
 #include <string>
 #include <utility>
 
@@ -36,18 +37,12 @@ struct Etat {
     std::chrono::milliseconds delai{5000};
     std::deque<std::pair<fuse_req_t, Horloge::time_point>> retenus;
     unsigned long recus = 0, repondus = 0;
+    bool sourd = false;
+    std::deque<fuse_req_t> recherches;   // sourd : les recherches retenues
+    unsigned long recherchesRecues = 0;
 } etat;
 
-// Les recherches de noms retenues (un chemin sous le point : l'image d'une
-// icône) ; répondues « absent ».
-std::set<fuse_req_t> recherches;
-
 void Repondre(fuse_req_t req) {
-    if (recherches.erase(req)) {
-        fuse_reply_err(req, ENOENT);
-        ++etat.repondus;
-        return;
-    }
     struct statvfs v {};
     v.f_bsize = v.f_frsize = 4096;
     v.f_blocks = 262144;   // 1 Gio
@@ -64,15 +59,18 @@ void Getattr(fuse_req_t req, fuse_ino_t ino, fuse_file_info*) {
     fuse_reply_attr(req, &st, 1.0);
 }
 
-void Statfs(fuse_req_t req, fuse_ino_t) {
-    ++etat.recus;
-    if (etat.retabli) return Repondre(req);
-    etat.retenus.emplace_back(req, Horloge::now() + etat.delai);
+void Lookup(fuse_req_t req, fuse_ino_t, const char*) {
+    ++etat.recherchesRecues;
+    // Muet, la recherche d'un nom (l'image d'une icône) ne répond pas non
+    // plus ; sourd, elle seule ne répond pas.
+    if ((etat.sourd || etat.muet) && !etat.retabli) return etat.recherches.push_back(req);
+    fuse_reply_err(req, ENOENT);
 }
 
-void Lookup(fuse_req_t req, fuse_ino_t, const char*) {
-    recherches.insert(req);
-    Statfs(req, 0);
+void Statfs(fuse_req_t req, fuse_ino_t) {
+    ++etat.recus;
+    if (etat.retabli || etat.sourd) return Repondre(req);
+    etat.retenus.emplace_back(req, Horloge::now() + etat.delai);
 }
 
 void ToutRelacher() {
@@ -80,17 +78,23 @@ void ToutRelacher() {
         Repondre(etat.retenus.front().first);
         etat.retenus.pop_front();
     }
+    while (!etat.recherches.empty()) {
+        fuse_reply_err(etat.recherches.front(), ENOENT);
+        etat.recherches.pop_front();
+    }
 }
 
 }   // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3 || (std::strcmp(argv[2], "muet") != 0 && std::strcmp(argv[2], "lent") != 0)) {
-        std::fprintf(stderr, "Usage : mpx-epreuve-fuse <point> muet|lent [secondes]\n");
+    if (argc < 3 || (std::strcmp(argv[2], "muet") != 0 && std::strcmp(argv[2], "lent") != 0 &&
+                     std::strcmp(argv[2], "sourd") != 0)) {
+        std::fprintf(stderr, "Usage : mpx-epreuve-fuse <point> muet|lent|sourd [secondes]\n");
         return 2;
     }
     const std::string point = argv[1];
     etat.muet = std::strcmp(argv[2], "muet") == 0;
+    etat.sourd = std::strcmp(argv[2], "sourd") == 0;
     if (argc > 3) etat.delai = std::chrono::milliseconds(std::atoi(argv[3]) * 1000);
 
     sigset_t signaux;
@@ -156,7 +160,7 @@ int main(int argc, char** argv) {
     ToutRelacher();
     fuse_session_destroy(session);
     std::free(tampon.mem);
-    std::fprintf(stderr, "mpx-epreuve-fuse : %lu statfs reçus, %lu répondus\n", etat.recus,
-                 etat.repondus);
+    std::fprintf(stderr, "mpx-epreuve-fuse : %lu statfs reçus, %lu répondus, %lu recherches\n",
+                 etat.recus, etat.repondus, etat.recherchesRecues);
     return 0;
 }

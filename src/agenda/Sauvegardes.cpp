@@ -3,21 +3,19 @@
 #include "agenda/Planificateur.h"
 #include "agenda/Taches.h"
 #include "config/Etat.h"
+#include "plateforme/commun/LigneCommande.h"
 #include "socle/Drapeau.h"
 #include "socle/Format.h"
 
 namespace {
 
 // Sur une machine à '/', le lanceur découpe les paramètres en mots comme
-// le shell : un chemin qui contient un blanc, un guillemet ou une barre
-// inverse est cité pour arriver en un seul argument, tel qu'il est écrit.
+// une ligne de commande Windows : un chemin qui contient un blanc ou un
+// guillemet est cité pour arriver en un seul argument, tel qu'il est écrit.
 // Ailleurs (séparateur '\'), la ligne reste exactement celle de Windows.
 std::string Argument(TEtat& etat, const std::string& texte) {
     if (etat.P.Fichiers().SeparateurChemin() != '/') return texte;
-    if (texte.find_first_of(" \t\r\n'\"\\") == std::string::npos) return texte;
-    std::string cite = "'";
-    for (char c : texte) cite += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return cite + "'";
+    return CiterParametre(texte);
 }
 
 // Sur une machine à '/', un chemin qui ne commence pas par '/' se lirait
@@ -128,7 +126,7 @@ void LancerSauvegarde(TEtat& etat, TEvenement& e) {
                                                       ModeFenetre::Normal, nom);
     if (code <= 32)
         NoterErreurLancement(etat, HorodatageErreur(etat) + " Lancement du backup : \"" +
-                                       TexteErreurLancement(code));
+                                       TexteEchecLancement(etat, code));
 }
 
 void NoterSauvegardesTerminees(TEtat& etat) {
@@ -140,7 +138,37 @@ void NoterSauvegardesTerminees(TEtat& etat) {
                                       ? "a été arrêté par le signal " + std::to_string(fin.Signal)
                                       : "s'est terminé en échec (code " + std::to_string(fin.Code) +
                                             ")";
-        NoterErreurLancement(etat, DebutLigne(etat, fin.Etiquette) + "le programme « " +
-                                       fin.Fichier + " » " + issue + ".");
+        const std::string debut = DebutLigne(etat, fin.Etiquette);
+        NoterErreurLancement(etat, debut + "le programme « " + fin.Fichier + " » " + issue + ".");
+        const std::vector<std::string> raisons = LignesRaisons(fin.Erreurs, RaisonsNotees);
+        for (const std::string& raison : raisons) NoterErreurLancement(etat, debut + raison);
+        const std::size_t autres = fin.LignesErreurs > raisons.size()
+                                       ? fin.LignesErreurs - raisons.size()
+                                       : 0;
+        if (autres > 0)
+            NoterErreurLancement(etat, debut + "… et " + std::to_string(autres) +
+                                           (autres == 1 ? " autre erreur." : " autres erreurs."));
     }
+}
+
+std::vector<std::string> LignesRaisons(const std::string& texte, std::size_t nombre) {
+    std::vector<std::string> lignes;
+    std::size_t debut = 0;
+    while (debut < texte.size() && lignes.size() < nombre) {
+        std::size_t fin = texte.find('\n', debut);
+        if (fin == std::string::npos) fin = texte.size();
+        std::string ligne = texte.substr(debut, fin - debut);
+        // Une ligne du journal reste une ligne : aucun caractère de contrôle.
+        for (char& c : ligne)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+        const std::size_t premier = ligne.find_first_not_of(' ');
+        if (premier != std::string::npos)
+            lignes.push_back(ligne.substr(premier, ligne.find_last_not_of(' ') - premier + 1));
+        debut = fin + 1;
+    }
+    return lignes;
+}
+
+bool SauvegardeSurveillee(TEtat& etat) {
+    return etat.P.ALanceur() && etat.P.Lanceur().SurveillesEnCours();
 }

@@ -1,10 +1,12 @@
 // Sauvegardes de l'agenda : nom d'archive, création des répertoires de
 // destination, ligne de commande de l'archiveur ou du copieur, lancement
 // sans attendre la fin, refus noté au journal ; la fin en échec du
-// programme est relevée au battement suivant et notée au journal aussi.
+// programme est relevée au battement suivant et notée au journal aussi,
+// avec les raisons qu'il a écrites.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "plateforme/Plateforme.h"
 
@@ -38,6 +40,16 @@ std::string RepertoireExecutable(TEtat& etat);
 void LancerSauvegarde(TEtat& etat, TEvenement& evenement);
 
 // Note au journal chaque copieur ou archiveur de sauvegarde terminé en
-// échec (code non nul, ou arrêté par un signal) depuis l'appel précédent ;
-// appelé à chaque passe de l'agenda.
+// échec (code non nul, ou arrêté par un signal) depuis l'appel précédent,
+// suivi de ses propres raisons (sa sortie d'erreur) : RaisonsNotees lignes
+// au plus, puis le compte des autres. Appelé à chaque passe de l'agenda.
 void NoterSauvegardesTerminees(TEtat& etat);
+inline constexpr std::size_t RaisonsNotees = 10;
+
+// Les `nombre` premières lignes non vides d'une sortie d'erreur, sans
+// caractère de contrôle ni blancs autour.
+std::vector<std::string> LignesRaisons(const std::string& texte, std::size_t nombre);
+
+// Une sauvegarde surveillée tourne encore : l'horloge passe chaque seconde
+// pour noter sa fin dès qu'elle vient, pas à la minute suivante.
+bool SauvegardeSurveillee(TEtat& etat);

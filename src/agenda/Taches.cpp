@@ -50,13 +50,25 @@ std::string TexteErreurLancement(int code) {
     }
 }
 
+std::string TexteEchecLancement(TEtat& etat, int code) {
+    const EchecLancement echec = etat.P.Lanceur().DernierEchec();
+    if (echec.SansReponse)
+        return "Pas de réponse du système de fichiers pour « " + echec.Chemin +
+               " » : lancement abandonné.";
+    std::string texte = TexteErreurLancement(code);
+    if (echec.Chemin.empty()) return texte;
+    if (texte.back() == '.') texte.pop_back();
+    return texte + " : " + echec.Chemin;
+}
+
 void LancerTache(TEtat& etat, const TEvenement& e) {
     Sablier sablier(etat.IU);
     const int code = etat.P.Lanceur().ShellExecute(e.Ligne.value_or(""), e.Param, e.Rep,
                                                    ModeDeLancement(e.ModeLancement));
     if (code <= 32)
         NoterErreurLancement(etat, HorodatageErreur(etat) + " Lancement de la tâche \"" +
-                                       e.Nom.value_or("") + "\" : " + TexteErreurLancement(code));
+                                       e.Nom.value_or("") +
+                                       "\" : " + TexteEchecLancement(etat, code));
 }
 
 std::string HorodatageErreur(TEtat& etat) {

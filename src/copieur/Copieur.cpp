@@ -429,7 +429,8 @@ int ExecuterCopieur(const std::vector<std::string>& arguments, std::ostream& err
     options.Attributs = static_cast<unsigned>(attributs);
     options.Totale = totale == 1;
     BilanCopie bilan = CopierArbre(options);
-    for (const auto& e : bilan.Echecs) erreurs << "Échec : " << e << '\n';
+    // Le compte d'abord : un journal qui ne garde que les premières lignes le garde.
     if (!bilan.Echecs.empty()) erreurs << bilan.Echecs.size() << " fichier(s) non sauvegardé(s).\n";
+    for (const auto& e : bilan.Echecs) erreurs << "Échec : " << e << '\n';
     return bilan.Echecs.empty() ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "agenda/Planificateur.h"
+#include "agenda/Sauvegardes.h"
 #include "alerts/Avertissements.h"
 #include "config/Etat.h"
 #include "dashboard/Jauge.h"
@@ -49,8 +50,10 @@ void BattementHorloge(TEtat& etat, IVueTableau& vue) {
     ExecuterAgenda(etat);
 
     // L'agenda a pu durer (message ouvert) : les secondes se relisent.
-    const int intervalle = IntervalleProchainBattement(c.ModeRafraichissementHorloge,
-                                                       etat.P.Horloge().Maintenant().Seconde);
+    int intervalle = IntervalleProchainBattement(c.ModeRafraichissementHorloge,
+                                                 etat.P.Horloge().Maintenant().Seconde);
+    // Une sauvegarde en cours : sa fin se note dans la seconde, pas à la minute.
+    if (SauvegardeSurveillee(etat)) intervalle = std::min(intervalle, 1000);
     // Même intervalle : la minuterie en cours n'est pas retardée.
     if (vue.IntervalleHorloge() != intervalle) vue.ArmerHorloge(intervalle);
 }

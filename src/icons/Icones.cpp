@@ -102,7 +102,7 @@ void LancerIcone(TEtat& etat, ITableauIcones& tableau, IFenetreIcone& fenetre) {
                                              ModeFenetre::Normal);
     }
     if (code <= 32)
-        BoiteMessage(etat, TexteErreurLancement(code), etat.TitreProgramme,
+        BoiteMessage(etat, TexteEchecLancement(etat, code), etat.TitreProgramme,
                      Boite::OK | Boite::IconeExclamation, 0);
 }
 

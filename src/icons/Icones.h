@@ -56,7 +56,7 @@ PositionIcone CaseLibre(const std::vector<PositionIcone>& occupees, TailleEcran 
                         EspacementIcones e);
 
 // Lance le programme de l'icône de cette fenêtre (trouvée à son index) ; un
-// refus est montré tout de suite (texte de TexteErreurLancement), sans note
+// refus est montré tout de suite (texte de TexteEchecLancement), sans note
 // au journal.
 void LancerIcone(TEtat& etat, ITableauIcones& tableau, IFenetreIcone& fenetre);
 

@@ -256,15 +256,28 @@ struct FinSurveillee {
     std::string Fichier;     // le programme demandé, tel que donné
     int Code = 0;            // code de sortie (quand Signal vaut 0)
     int Signal = 0;          // signal qui l'a arrêté, 0 s'il s'est terminé seul
+    // Début de ce qu'il a écrit sur sa sortie d'erreur (borné), et le
+    // nombre de ses lignes non vides en tout, au-delà de la borne comprise.
+    std::string Erreurs;
+    std::size_t LignesErreurs = 0;
 };
+
+// Ce que la machine sait d'un lancement refusé, au-delà de son code.
+struct EchecLancement {
+    std::string Chemin;         // le fichier ou le répertoire en cause ; vide : rien de plus
+    bool SansReponse = false;   // son système de fichiers n'a pas répondu à temps
+};
+
+// Code d'un lancement abandonné faute de réponse (le délai dépassé de ShellExecute).
+inline constexpr int CodeLancementSansReponse = 28;
 
 class ILanceur {
 public:
     virtual ~ILanceur() = default;
     // Rend un code > 32 si le programme est parti, sinon le code d'erreur
     // (2 fichier introuvable, 3 chemin introuvable, 5 accès refusé, 8 mémoire,
-    // 11 format, 31 pas d'association...). Aucun shell n'est jamais invoqué.
-    // Le programme vit sa vie : sa fin n'est jamais connue.
+    // 11 format, 28 pas de réponse, 31 pas d'association...). Aucun shell
+    // n'est jamais invoqué. Le programme vit sa vie : sa fin n'est jamais connue.
     virtual int ShellExecute(const std::string& fichier,
                              const std::optional<std::string>& parametres,
                              const std::optional<std::string>& repertoire, ModeFenetre mode) = 0;
@@ -278,6 +291,11 @@ public:
     // ceux qui tournent ; appelé à chaque battement de l'horloge, il ne
     // laisse pas de processus terminé en suspens au-delà d'un battement.
     virtual std::vector<FinSurveillee> ProgrammesTermines() = 0;
+    // Un programme surveillé tourne encore : sa fin est à relever bientôt.
+    virtual bool SurveillesEnCours() = 0;
+    // Le dernier lancement refusé (par ShellExecute ou LancerSurveille) ;
+    // vide là où la machine n'en dit pas plus que le code.
+    virtual EchecLancement DernierEchec() = 0;
 };
 
 // ---------------------------------------------------------------------------

@@ -128,6 +128,52 @@ TEST_F(Sauvegardes, FinEnEchecNoteeUneFoisALaPasseSuivante) {
     EXPECT_EQ(p.lanceurSimule.Lancements.size(), 3u);
 }
 
+// Les raisons que le programme a écrites suivent la ligne de sa fin : dix
+// lignes non vides au plus, sans caractère de contrôle, puis le compte.
+TEST_F(Sauvegardes, FinEnEchecNoteLesRaisonsDuProgramme) {
+    TEvenement& b = Ajouter(3, 0, 0, "12:00");
+    b.Source = "C:\\DOCS\\";
+    b.Destination = "D:\\SAUVE\\";
+    const std::string debut = "(21/11/96 12:00:01) Sauvegarde \"Backup tous les jours à 12:00\" : ";
+    std::string douze = "12 fichier(s) non sauvegardé(s).\n\n";
+    for (int i = 1; i <= 12; ++i)
+        douze += "Échec : « D:\\SAUVE\\F" + std::to_string(i) + "\t» : accès refusé\r\n";
+    struct Cas {
+        std::string erreurs;
+        std::size_t lignes;
+        std::vector<std::string> raisons;
+    } cas[] = {
+        {"", 0, {}},
+        {"  une seule raison  ", 1, {"une seule raison"}},
+        {douze, 13, {}},
+        // Texte borné par la machine : le compte est le sien.
+        {"a\nb\n", 500, {"a", "b", "… et 498 autres erreurs."}},
+        {"a\nb\nc\n", 4, {"a", "b", "c", "… et 1 autre erreur."}},
+    };
+    cas[2].raisons.push_back("12 fichier(s) non sauvegardé(s).");
+    for (int i = 1; i <= 9; ++i)
+        cas[2].raisons.push_back("Échec : « D:\\SAUVE\\F" + std::to_string(i) +
+                                 " » : accès refusé");
+    cas[2].raisons.push_back("… et 3 autres erreurs.");
+    for (const auto& c : cas) {
+        p.fichiersSimules.SupprimerFichier("C:\\MONIPLEX\\Taches.err");
+        b.Declenche = false;
+        FinSurveillee fin{"", "", 1, 0};
+        fin.Erreurs = c.erreurs;
+        fin.LignesErreurs = c.lignes;
+        p.lanceurSimule.FinsPrevues.push_back(fin);
+        A(1996, 11, 21, 12, 0, 0);
+        ExecuterAgenda(etat);
+        A(1996, 11, 21, 12, 0, 1);
+        ExecuterAgenda(etat);
+        std::string attendu =
+            debut +
+            "le programme « C:\\MONIPLEX\\BACKUP.EXE » s'est terminé en échec (code 1).\r\n";
+        for (const auto& r : c.raisons) attendu += debut + r + "\r\n";
+        EXPECT_EQ(Journal(), attendu) << c.erreurs;
+    }
+}
+
 TEST_F(Sauvegardes, CreationDesRepertoires) {
     struct Cas {
         const char* chemin;

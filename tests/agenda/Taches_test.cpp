@@ -86,6 +86,37 @@ TEST_F(Taches, JournalDesRefus) {
               std::string::npos);
 }
 
+// Là où la machine en dit plus que le code (l'hôte Linux), le refus nomme
+// le fichier en cause, ou dit le système de fichiers qui n'a pas répondu ;
+// sinon, le texte du code seul, tel quel.
+TEST_F(Taches, RefusNommeCeQueLaMachineDit) {
+    A(1996, 11, 21, 14, 30, 5);
+    struct Cas {
+        int code;
+        EchecLancement echec;
+        const char* texte;
+    } cas[] = {
+        {2, {}, "Fichier non trouvé."},
+        {2, {"/opt/prog", false}, "Fichier non trouvé : /opt/prog"},
+        {3, {"/m/rep", false}, "Répertoire par défaut inexistant : /m/rep"},
+        {CodeLancementSansReponse,
+         {"/m/prog", true},
+         "Pas de réponse du système de fichiers pour « /m/prog » : lancement abandonné."},
+    };
+    TEvenement t;
+    t.Nom = "Rapport";
+    for (const auto& c : cas) {
+        p.fichiersSimules.SupprimerFichier("C:\\MONIPLEX\\Taches.err");
+        p.lanceurSimule.Codes = {c.code};
+        p.lanceurSimule.Echec = c.echec;
+        LancerTache(etat, t);
+        EXPECT_EQ(Journal(),
+                  std::string("(21/11/96 14:30:05) Lancement de la tâche \"Rapport\" : ") +
+                      c.texte + "\r\n");
+        EXPECT_EQ(TexteEchecLancement(etat, c.code), c.texte);
+    }
+}
+
 // Relève le journal au moment où le sablier retombe.
 class IUSablier : public InterfaceEnregistreuse {
 public:

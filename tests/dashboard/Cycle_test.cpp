@@ -177,6 +177,52 @@ TEST_F(Cycle, ReArmementDeLHorloge) {
     EXPECT_EQ(vue.Armements, std::vector<int>{60000});
 }
 
+// Une sauvegarde en cours sur une machine qui le sait (l'hôte Linux) :
+// l'horloge à la minute passe chaque seconde, et la fin du programme est
+// notée au battement qui la suit ; puis l'horloge reprend la minute. Sous
+// Windows, l'horloge garde sa minute.
+TEST_F(Cycle, SauvegardeEnCoursReleveeChaqueSeconde) {
+    auto b = std::make_unique<TEvenement>();
+    b->Type = 3;
+    b->Heure = "10:42";
+    b->Source = "C:\\DOCS\\";
+    b->Destination = "D:\\SAUVE\\";
+    etat.Evenement.push_back(std::move(b));
+    LanceurSimule& l = p.lanceurSimule;
+    l.AnnoncerSurveilles = true;   // comme l'hôte Linux
+    p.horlogeSimulee.Regler(1997, 3, 12, 10, 42, 0);
+    TicHorloge(etat, vue);   // part, et tourne
+    ASSERT_EQ(l.Lancements.size(), 1u);
+    EXPECT_EQ(vue.Armements, std::vector<int>{1000});
+    p.horlogeSimulee.Avancer(1000);
+    TicHorloge(etat, vue);
+    EXPECT_EQ(vue.Armements, std::vector<int>{1000});   // même intervalle : rien de réarmé
+
+    // Le programme se termine en échec : noté au battement suivant.
+    l.SansFin = 0;
+    FinSurveillee fin{"Backup tous les jours à 10:42", l.Lancements[0].Fichier, 1, 0};
+    fin.Erreurs = "« D:\\SAUVE\\A.TXT » : accès refusé\n";
+    fin.LignesErreurs = 1;
+    l.FinsARelever.push_back(fin);
+    p.horlogeSimulee.Avancer(1000);   // 10:42:02
+    TicHorloge(etat, vue);
+    const auto journal = p.fichiersSimules.LireFichier("C:\\MONIPLEX\\Taches.err");
+    ASSERT_TRUE(journal);
+    EXPECT_NE(journal->find("(12/03/97 10:42:02) Sauvegarde \"Backup tous les jours \xE0 10:42\" : "
+                            "\xAB D:\\SAUVE\\A.TXT \xBB : acc\xE8s refus\xE9\r\n"),
+              std::string::npos)
+        << *journal;
+    EXPECT_EQ(vue.Armements, (std::vector<int>{1000, 58000}));
+
+    // Machine Windows : la minute, sauvegarde en cours ou non.
+    l.AnnoncerSurveilles = false;
+    l.SansFin = 1;
+    vue.Armements.clear();
+    p.horlogeSimulee.Avancer(1000);   // 10:42:03
+    TicHorloge(etat, vue);
+    EXPECT_EQ(vue.Armements, std::vector<int>{57000});
+}
+
 TEST_F(Cycle, TexteDeLHorlogeSelonDateEtHeure) {
     EXPECT_EQ(FormatHorloge(true, true, "dd/mm/yy", "hh:nn"), "dd/mm/yy - hh:nn");
     EXPECT_EQ(FormatHorloge(true, false, "dd/mm/yy", "hh:nn"), "dd/mm/yy");

@@ -18,19 +18,6 @@
 #include <utility>
 
 namespace {
-void FermerDe(unsigned premier, unsigned dernier) {
-    if (premier > dernier) return;
-#ifdef SYS_close_range
-    if (::syscall(SYS_close_range, premier, dernier, 0) == 0) return;
-#endif
-    // Noyau sans close_range : un à un, jusqu'à la limite du processus.
-    rlimit r{};
-    unsigned limite = ::getrlimit(RLIMIT_NOFILE, &r) == 0 && r.rlim_cur < 65536
-                          ? static_cast<unsigned>(r.rlim_cur)
-                          : 65536;
-    for (unsigned fd = premier; fd <= dernier && fd < limite; ++fd) ::close(static_cast<int>(fd));
-}
-
 // Une demande est un octet ; la réponse, un message de la socket.
 struct Reponse {
     std::int32_t Ok;
@@ -92,6 +79,19 @@ void BoucleFil(int fd, std::string chemin, FonctionStatvfs fonction) {
 }
 }   // namespace
 
+void FermerDescripteurs(unsigned premier, unsigned dernier) {
+    if (premier > dernier) return;
+#ifdef SYS_close_range
+    if (::syscall(SYS_close_range, premier, dernier, 0) == 0) return;
+#endif
+    // Noyau sans close_range : un à un, jusqu'à la limite du processus.
+    rlimit r{};
+    unsigned limite = ::getrlimit(RLIMIT_NOFILE, &r) == 0 && r.rlim_cur < 65536
+                          ? static_cast<unsigned>(r.rlim_cur)
+                          : 65536;
+    for (unsigned fd = premier; fd <= dernier && fd < limite; ++fd) ::close(static_cast<int>(fd));
+}
+
 void PreparerFils(int garde, pid_t parent, const char* nom) {
     // Tué quand meurt le fil qui l'a créé (celui de l'interface, qui vit
     // jusqu'à la fin du programme) ; parti avant le prctl, il n'y a rien à faire.
@@ -104,8 +104,8 @@ void PreparerFils(int garde, pid_t parent, const char* nom) {
     sigset_t vide;
     ::sigemptyset(&vide);
     ::sigprocmask(SIG_SETMASK, &vide, nullptr);
-    if (garde > 0) FermerDe(0, static_cast<unsigned>(garde) - 1);
-    FermerDe(static_cast<unsigned>(garde) + 1, ~0U);
+    if (garde > 0) FermerDescripteurs(0, static_cast<unsigned>(garde) - 1);
+    FermerDescripteurs(static_cast<unsigned>(garde) + 1, ~0U);
 }
 
 std::optional<MesureVfs> StatvfsSysteme(const std::string& chemin) {

@@ -25,6 +25,10 @@ using FonctionStatvfs = std::function<std::optional<MesureVfs>(const std::string
 
 std::optional<MesureVfs> StatvfsSysteme(const std::string& chemin);
 
+// Ferme les descripteurs de `premier` à `dernier` ; sûr après un fork (un
+// enfant qui peut rester pris dans le noyau ne doit rien tenir des nôtres).
+void FermerDescripteurs(unsigned premier, unsigned dernier);
+
 // Début d'un processus fils (après fork) qu'on peut abandonner : tué à la
 // mort de son parent, signaux par défaut, nommé pour ps, il ne garde que le
 // descripteur `garde` (un fils bloqué ne retient aucun autre tube).

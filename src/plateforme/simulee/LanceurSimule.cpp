@@ -18,6 +18,8 @@ int LanceurSimule::LancerSurveille(const std::string& fichier,
         fin.Etiquette = etiquette;
         fin.Fichier = fichier;
         FinsARelever.push_back(std::move(fin));
+    } else if (code > 32) {
+        ++SansFin;
     }
     return code;
 }

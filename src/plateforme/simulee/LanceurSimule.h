@@ -41,6 +41,13 @@ public:
     std::deque<FinSurveillee> FinsPrevues;
     // Fins pas encore relevées.
     std::vector<FinSurveillee> FinsARelever;
+    // Programmes surveillés partis sans fin prévue : ils tournent toujours.
+    int SansFin = 0;
+    // Windows ne dit pas qu'un programme lancé tourne encore : l'horloge
+    // garde sa minute. Un test du comportement de l'hôte Linux l'allume.
+    bool AnnoncerSurveilles = false;
+    // Rendu par DernierEchec ; vide : seuls les codes parlent, comme sous Windows.
+    EchecLancement Echec;
 
     int ShellExecute(const std::string& fichier, const std::optional<std::string>& parametres,
                      const std::optional<std::string>& repertoire, ModeFenetre mode) override;
@@ -48,6 +55,10 @@ public:
                         const std::optional<std::string>& repertoire, ModeFenetre mode,
                         const std::string& etiquette) override;
     std::vector<FinSurveillee> ProgrammesTermines() override;
+    bool SurveillesEnCours() override {
+        return AnnoncerSurveilles && (SansFin > 0 || !FinsARelever.empty());
+    }
+    EchecLancement DernierEchec() override { return Echec; }
 
 private:
     int Lancer(LancementSimule lancement);

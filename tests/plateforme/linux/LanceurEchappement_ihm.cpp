@@ -1,7 +1,8 @@
 // Icônes de lancement sur l'hôte Linux, par un vrai double clic : un
 // programme dont le chemin tient blancs, guillemets, `;`, `$(...)`,
 // accents graves, `&&` ou `|` part tel quel, avec ses paramètres mot à
-// mot et son répertoire ; un chemin absent donne « Fichier non trouvé. ».
+// mot (découpés comme une ligne de commande Windows : l'apostrophe est une
+// lettre) et son répertoire ; un chemin absent est nommé dans la boîte.
 // Aucun shell n'interprète ces caractères : aucun fichier PWNED n'apparaît.
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ TEST_F(LanceurEchappement, LeProgrammeToutEntierSansShell) {
     fs::create_directories(rep);
     const std::string param = "; touch PWNED1 && `touch PWNED2` | $(touch PWNED3) 'un mot'";
     const std::string attendu = rep.string() +
-                                "|;|touch|PWNED1|&&|`touch|PWNED2`|||$(touch|PWNED3)|un mot|\n";
+                                "|;|touch|PWNED1|&&|`touch|PWNED2`|||$(touch|PWNED3)|'un|mot'|\n";
     const char* noms[] = {"a b;c'd\"e", "x $(touch PWNED4)", "y `touch PWNED5`",
                           "z && touch PWNED6", "w | touch PWNED7"};
     int n = 0;
@@ -107,7 +108,29 @@ TEST_F(LanceurEchappement, LeProgrammeToutEntierSansShell) {
     AucunPwned();
 }
 
-TEST_F(LanceurEchappement, CheminAbsentFichierNonTrouve) {
+// Les paramètres d'une icône en français : l'apostrophe ne cite rien ; les
+// guillemets groupent, \" est un guillemet.
+TEST_F(LanceurEchappement, ApostrophesEtGuillemetsCommeSousWindows) {
+    struct Cas {
+        const char* param;
+        const char* mots;
+    } cas[] = {
+        {"Bonjour de l'icône", "Bonjour|de|l'icône|"},
+        {"\"Réunion d'équipe\" l'été \"dit \\\"oui\\\"\"", "Réunion d'équipe|l'été|dit \"oui\"|"},
+        {"C:\\DOCS\\ \"a b\\\\\" c", "C:\\DOCS\\|a b\\|c|"},
+    };
+    int n = 0;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.param);
+        const fs::path trace = racine / ("trace" + std::to_string(n));
+        Programme(racine / ("prog" + std::to_string(n++)), trace);
+        DoubleClic((racine / ("prog" + std::to_string(n - 1))).string(), c.param, racine.string());
+        EXPECT_EQ(Attendre(trace), racine.string() + "|" + c.mots + "\n");
+    }
+    EXPECT_TRUE(iu.TextesBoites().empty());
+}
+
+TEST_F(LanceurEchappement, CheminAbsentNommeDansLaBoite) {
     const bool pwnedAvant = fs::exists("/tmp/PWNED");
     for (const std::string& ligne :
          {std::string("/tmp/x; touch /tmp/PWNED"),
@@ -115,7 +138,7 @@ TEST_F(LanceurEchappement, CheminAbsentFichierNonTrouve) {
           "absent$(touch " + (racine / "PWNED").string() + ")"}) {
         iu.Effacer();
         DoubleClic(ligne, "", racine.string());
-        EXPECT_EQ(iu.TextesBoites(), std::vector<std::string>{"Fichier non trouvé."}) << ligne;
+        EXPECT_EQ(iu.TextesBoites(), std::vector<std::string>{"Fichier non trouvé : " + ligne});
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (!pwnedAvant) {

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <sstream>
 #include <thread>
 #include <tuple>
@@ -19,6 +21,7 @@
 #include "agenda/Sauvegardes.h"
 #include "agenda/Taches.h"
 #include "config/Etat.h"
+#include "plateforme/linux/SystemeFuse.h"
 #include "support/InterfaceEnregistreuse.h"
 
 namespace fs = std::filesystem;
@@ -74,25 +77,6 @@ protected:
     std::string ancienPath;
 };
 
-TEST(DecouperParametres, CommeUnShellMaisSansShell) {
-    using V = std::vector<std::string>;
-    struct Cas {
-        const char* texte;
-        V mots;
-    } cas[] = {
-        {"", V{}},
-        {"  a   b\tc ", V{"a", "b", "c"}},
-        {"a; rm -rf ~", V{"a;", "rm", "-rf", "~"}},
-        {"'un mot' \"deux mots\"", V{"un mot", "deux mots"}},
-        {"\"dit \\\"oui\\\" \\$HOME\"", V{"dit \"oui\" $HOME"}},
-        {"'\\n reste' a\\ b", V{"\\n reste", "a b"}},
-        {"x'y'\"z\" ''", V{"xyz", ""}},
-        {"\"non fermé", V{"non fermé"}},
-        {"$(id) `id` *.*", V{"$(id)", "`id`", "*.*"}},
-    };
-    for (const auto& c : cas) EXPECT_EQ(DecouperParametres(c.texte), c.mots) << c.texte;
-}
-
 TEST_F(LanceurTest, CodesDErreur) {
     fs::path invalide = racine / "invalide";
     std::ofstream(invalide) << "ni elf ni script\n";
@@ -110,13 +94,38 @@ TEST_F(LanceurTest, CodesDErreur) {
     EXPECT_GT(Lancer("true"), 32);   // cherché dans PATH
 }
 
+// Le refus nomme ce qui est en cause : le fichier tel que donné, ou le
+// répertoire de travail ; un lancement parti n'a rien à dire.
+TEST_F(LanceurTest, EchecNommeLeCheminEnCause) {
+    ILanceur& l = plateforme.Lanceur();
+    const std::string absent = (racine / "absent").string();
+    struct Cas {
+        std::string fichier;
+        std::optional<std::string> repertoire;
+        int code;
+        std::string chemin;
+    } cas[] = {
+        {"programme-qui-n-existe-pas", std::nullopt, 2, "programme-qui-n-existe-pas"},
+        {absent + "/prog", std::nullopt, 2, absent + "/prog"},
+        {"/bin/true", absent, 3, absent},
+        {"", std::nullopt, 2, ""},
+        {"/bin/true", std::nullopt, 33, ""},
+    };
+    for (const auto& c : cas) {
+        const int code = l.ShellExecute(c.fichier, std::nullopt, c.repertoire, ModeFenetre::Normal);
+        EXPECT_EQ(code > 32 ? 33 : code, c.code) << c.fichier;
+        EXPECT_FALSE(l.DernierEchec().SansReponse);
+        EXPECT_EQ(l.DernierEchec().Chemin, c.chemin) << c.fichier;
+    }
+}
+
 TEST_F(LanceurTest, ParametresIntactsRepertoireDeTravailEtPasDeZombie) {
     fs::path sortie = racine / "sortie";
-    const std::string dangereux = "a \"b\" 'c'; rm -rf ~ $HOME *";
-    // Le paramètre est cité pour le découpage ; il arrive en un seul argument.
-    std::string parametres = "-c 'printf \"%s|%s\\n\" \"$1\" \"$(pwd)\" > sortie' sh '";
-    for (char c : dangereux) parametres += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    parametres += "'";
+    const std::string dangereux = "a \"b\" 'c'; rm -rf ~ $HOME * l'été \\\"";
+    // Le paramètre est cité comme sur une ligne de commande Windows ; il
+    // arrive en un seul argument.
+    std::string parametres = "-c \"printf '%s|%s\\n' \\\"$1\\\" \\\"$(pwd)\\\" > sortie\" sh " +
+                             CiterParametre(dangereux);
     EXPECT_GT(Lancer("/bin/sh", parametres, racine.string()), 32);
     EXPECT_EQ(Attendre(sortie), dangereux + "|" + racine.string() + "\n");
 
@@ -129,13 +138,13 @@ TEST_F(LanceurTest, ParametresIntactsRepertoireDeTravailEtPasDeZombie) {
 TEST_F(LanceurTest, SurveilleRendChaqueFinUneFoisSansZombie) {
     ILanceur& l = plateforme.Lanceur();
     const auto mode = ModeFenetre::Normal;
-    EXPECT_GT(l.LancerSurveille("/bin/sh", "-c 'exit 3'", std::nullopt, mode, "trois"), 32);
-    EXPECT_GT(l.LancerSurveille("/bin/sh", "-c 'kill -9 $$'", std::nullopt, mode, "tué"), 32);
+    EXPECT_GT(l.LancerSurveille("/bin/sh", "-c \"exit 3\"", std::nullopt, mode, "trois"), 32);
+    EXPECT_GT(l.LancerSurveille("/bin/sh", "-c \"kill -9 $$\"", std::nullopt, mode, "tué"), 32);
     EXPECT_GT(l.LancerSurveille("true", std::nullopt, std::nullopt, mode, "zéro"), 32);
     // Tourne jusqu'à ce que le fichier « fin » paraisse (30 s au plus) : jamais attendu.
     EXPECT_GT(l.LancerSurveille("/bin/sh",
-                                "-c 'i=0; while [ ! -e fin ] && [ $i -lt 1500 ]; do sleep 0.02; "
-                                "i=$((i+1)); done; exit 4'",
+                                "-c \"i=0; while [ ! -e fin ] && [ $i -lt 1500 ]; do sleep 0.02; "
+                                "i=$((i+1)); done; exit 4\"",
                                 racine.string(), mode, "attend"),
               32);
     EXPECT_EQ(
@@ -165,6 +174,42 @@ TEST_F(LanceurTest, SurveilleRendChaqueFinUneFoisSansZombie) {
     relever(1);
     EXPECT_EQ(fins, (std::vector<Fin>{{"attend", "/bin/sh", 4, 0}}));
     EXPECT_TRUE(l.ProgrammesTermines().empty());
+    EXPECT_TRUE(AucunEnfant());
+}
+
+// La sortie d'erreur d'un programme surveillé est rendue avec sa fin :
+// bornée, en lignes entières, et toutes ses lignes non vides comptées.
+TEST_F(LanceurTest, SurveilleRendSaSortieDErreurBornee) {
+    ILanceur& l = plateforme.Lanceur();
+    const auto mode = ModeFenetre::Normal;
+    // 20 000 lignes : bien plus que le tube n'en tient, lues sans le bloquer.
+    ASSERT_GT(l.LancerSurveille("/bin/sh",
+                                "-c \"echo premier >&2; echo >&2; i=0; while [ $i -lt 20000 ]; do "
+                                "echo \\\"ligne $i\\\" >&2; i=$((i+1)); done; printf fin >&2; "
+                                "exit 1\"",
+                                std::nullopt, mode, "bavard"),
+              32);
+    ASSERT_GT(l.LancerSurveille("/bin/sh", "-c \"printf 'seule sans fin de ligne' >&2\"",
+                                std::nullopt, mode, "court"),
+              32);
+    std::vector<FinSurveillee> fins;
+    for (int i = 0; i < 1500 && fins.size() < 2; ++i) {
+        EXPECT_TRUE(l.SurveillesEnCours());
+        for (FinSurveillee& f : l.ProgrammesTermines()) fins.push_back(std::move(f));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(fins.size(), 2u);
+    EXPECT_FALSE(l.SurveillesEnCours());
+    std::sort(fins.begin(), fins.end(),
+              [](const auto& a, const auto& b) { return a.Etiquette < b.Etiquette; });
+    const FinSurveillee& bavard = fins[0];
+    EXPECT_EQ(bavard.Code, 1);
+    EXPECT_EQ(bavard.LignesErreurs, 20002u);   // premier, 20 000 lignes, fin ; pas la vide
+    EXPECT_LE(bavard.Erreurs.size(), LanceurLinux::ErreursGardees);
+    EXPECT_EQ(bavard.Erreurs.rfind("premier\n\nligne 0\nligne 1\n", 0), 0u);
+    EXPECT_EQ(bavard.Erreurs.back(), '\n');
+    EXPECT_EQ(fins[1].Erreurs, "seule sans fin de ligne");
+    EXPECT_EQ(fins[1].LignesErreurs, 1u);
     EXPECT_TRUE(AucunEnfant());
 }
 
@@ -275,7 +320,7 @@ TEST_F(AgendaLinuxTest, JournalCreeAvecSonRepertoire) {
     s << f.rdbuf();
     const std::string ligne =
         "Lancement de la t\xE2"
-        "che \"\" : Fichier non trouv\xE9.\r\n";
+        "che \"\" : Fichier non trouv\xE9 : programme-qui-n-existe-pas\r\n";
     const std::string journal = s.str();
     ASSERT_EQ(std::count(journal.begin(), journal.end(), '\n'), 2);
     EXPECT_NE(journal.find(") " + ligne + "("), std::string::npos) << journal;
@@ -374,6 +419,150 @@ TEST_F(AgendaLinuxTest, CheminWindowsRefuseSansRienCreer) {
                            "\xAB A:\\SAUVE\\ \xBB n'est pas un chemin absolu.\r\n"),
               std::string::npos)
         << s.str();
+    EXPECT_TRUE(AucunEnfant());
+}
+
+}   // namespace
+
+// ---------------------------------------------------------------------------
+// Un montage qui ne répond jamais, nommé par une tâche ou une icône : le
+// lancement est abandonné au délai, sans que rien n'attende l'enfant pris
+// dans le noyau ; relâché, celui-ci meurt et il ne reste aucun processus.
+
+namespace {
+
+#ifdef MPX_FUSE3
+TEST_F(LanceurTest, MontageMuetAbandonneAuDelai) {
+    SystemeFuse muet(racine / "m", false);
+    muet.RendreSourd();
+    if (!muet.Monter()) GTEST_SKIP() << "FUSE indisponible ici";
+    LanceurLinux& l = plateforme.lanceurLinux;
+    l.DefinirDelai(std::chrono::milliseconds(200));
+    const std::string prog = (racine / "m/prog").string(), rep = (racine / "m/rep").string();
+    FauxProgramme("ok");   // PATH commence par un dossier sain…
+    setenv("PATH", ((racine / "m").string() + ":" + (racine / "bin").string()).c_str(), 1);
+    struct Cas {
+        const char* nom;
+        std::function<int()> lancer;
+        std::string chemin;
+    } cas[] = {
+        {"commande", [&] { return Lancer(prog); }, prog},
+        {"répertoire", [&] { return Lancer("/bin/true", std::nullopt, rep); }, rep},
+        {"surveillé",
+         [&] {
+             return l.LancerSurveille(prog, std::nullopt, std::nullopt, ModeFenetre::Normal, "s");
+         },
+         prog},
+        // …après un dossier mort : la recherche dans PATH ne répond pas non plus.
+        {"PATH", [&] { return Lancer("ok"); }, "ok"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const auto debut = std::chrono::steady_clock::now();
+        EXPECT_EQ(c.lancer(), CodeLancementSansReponse);
+        const auto duree = std::chrono::steady_clock::now() - debut;
+        EXPECT_GE(duree, std::chrono::milliseconds(190));
+        EXPECT_LT(duree, std::chrono::milliseconds(700));
+        EXPECT_TRUE(l.DernierEchec().SansReponse);
+        EXPECT_EQ(l.DernierEchec().Chemin, c.chemin);
+    }
+    EXPECT_GE(muet.RecherchesRecues(), 1);   // les suivantes attendent derrière la première
+    // L'enfant pris ne tient que 0, 1, 2 et son tube : rien des nôtres.
+    int pris = 0;
+    for (const auto& e : fs::directory_iterator("/proc")) {
+        std::ifstream f(e.path() / "stat");
+        std::string stat;
+        std::getline(f, stat);
+        const std::size_t p = stat.rfind(')');
+        if (p == std::string::npos || std::atoi(stat.c_str() + p + 4) != getpid()) continue;
+        if (stat[p + 2] == 'Z') continue;   // un intermédiaire terminé, pas encore ramassé
+        const auto n = std::distance(fs::directory_iterator(e.path() / "fd"),
+                                     fs::directory_iterator{});
+        EXPECT_LE(n, 4) << e.path();
+        ++pris;
+    }
+    EXPECT_EQ(pris, 1);                    // le surveillé ; les autres ne sont pas nos enfants
+    EXPECT_FALSE(l.SurveillesEnCours());   // l'abandonné n'est pas une fin à rendre
+    EXPECT_GE(l.Abandonnes(), 1u);
+
+    // Relâchés, les enfants tués meurent et sont ramassés sans attente.
+    muet.Relacher();
+    for (int i = 0; i < 500 && (l.Abandonnes() > 0 || !AucunEnfant()); ++i) {
+        EXPECT_TRUE(l.ProgrammesTermines().empty());
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(l.Abandonnes(), 0u);
+    EXPECT_TRUE(AucunEnfant());
+    muet.Detacher();
+}
+#endif
+
+// Une sauvegarde dont le copieur n'a pas pu remplacer des fichiers : ses
+// propres raisons sont notées à la passe qui suit sa fin, dix lignes au
+// plus puis le compte des autres. Les fichiers de destination sont rendus
+// immuables (chattr +i, root sur ext4) ; ailleurs, un répertoire non vide
+// tient la place de chaque fichier.
+TEST_F(AgendaLinuxTest, CopieurEnEchecNoteSesRaisons) {
+    if (!fs::exists(fs::path(chemins.RepertoireExecutable) / "moniplex-copie"))
+        GTEST_SKIP() << "moniplex-copie n'est pas construit";
+    PlateformeLinux p(chemins);
+    InterfaceEnregistreuse iu;
+    TEtat etat(p, iu);
+    const fs::path source = racine / "docs", dest = racine / "sauve";
+    fs::create_directories(source);
+    fs::create_directories(dest);
+    bool immuables = true;
+    for (int i = 0; i < 12; ++i) {
+        const std::string nom = "f" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".txt";
+        std::ofstream(source / nom) << "nouveau " << i << "\n";
+        std::ofstream(dest / nom) << "ancien\n";
+        const std::string commande = "chattr +i '" + (dest / nom).string() + "' 2>/dev/null";
+        if (immuables && std::system(commande.c_str()) != 0) immuables = false;
+    }
+    if (!immuables) {
+        for (const auto& e : fs::directory_iterator(dest)) {
+            std::system(("chattr -i '" + e.path().string() + "' 2>/dev/null").c_str());
+            fs::remove(e.path());
+            fs::create_directories(e.path() / "occupé");
+        }
+    }
+    std::cout << "[ destination : " << (immuables ? "fichiers immuables" : "répertoires en travers")
+              << " ]\n";
+    TEvenement e;
+    e.Type = 3;
+    e.Source = source.string() + "/";
+    e.Destination = dest.string() + "/";
+    e.Totale = true;
+    LancerSauvegarde(etat, e);
+    EXPECT_TRUE(p.Lanceur().SurveillesEnCours());
+    const fs::path journal = racine / "etat/moniplex/Taches.err";
+    for (int i = 0; i < 1000 && !fs::exists(journal); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ExecuterAgenda(etat);
+    }
+    for (const auto& f : fs::directory_iterator(dest))
+        std::system(("chattr -i '" + f.path().string() + "' 2>/dev/null").c_str());
+    std::ifstream f(journal, std::ios::binary);
+    std::vector<std::string> lignes;
+    for (std::string l; std::getline(f, l);) lignes.push_back(l.substr(l.find(") ") + 2));
+    const std::string debut = "Sauvegarde \"Backup tous les jours\" : ";
+    ASSERT_EQ(lignes.size(), 12u);   // la fin, dix raisons, le compte
+    EXPECT_EQ(lignes[0], debut + "le programme \xAB " + chemins.RepertoireExecutable +
+                             "/moniplex-copie \xBB s'est termin\xE9 en \xE9"
+                             "chec (code 1).\r");
+    EXPECT_EQ(lignes[1], debut + "12 fichier(s) non sauvegard\xE9(s).\r");
+    for (int i = 2; i <= 10; ++i) {
+        EXPECT_EQ(lignes[i].rfind(debut + "\xC9"
+                                          "chec : \xAB ",
+                                  0),
+                  0u)
+            << lignes[i];
+        EXPECT_NE(lignes[i].find(".txt"), std::string::npos) << lignes[i];
+        EXPECT_NE(lignes[i].find(immuables ? "(acc\xE8s refus\xE9)" : "("), std::string::npos)
+            << lignes[i];
+    }
+    EXPECT_EQ(lignes[11], debut + "\x85 et 3 autres erreurs.\r");
+    EXPECT_FALSE(p.Lanceur().SurveillesEnCours());
     EXPECT_TRUE(AucunEnfant());
 }
 

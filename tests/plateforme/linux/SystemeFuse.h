@@ -1,5 +1,8 @@
-// Le système FUSE des tests de l'hôte (voir la classe).
+// Un système FUSE de test, servi par un fil de ce processus (libfuse3) :
+// un appel retenu reste pris dans le noyau, sans qu'aucun signal l'en tire,
+// comme sur un serveur réseau muet.
 #pragma once
+#ifdef MPX_FUSE3
 
 #define FUSE_USE_VERSION 34
 #include <fuse_lowlevel.h>
@@ -20,15 +23,24 @@
 #include <thread>
 #include <vector>
 
+namespace fuse_essai {
+namespace fs = std::filesystem;
+
 // Un système FUSE de test, servi par un fil de ce processus : une racine
 // vide, et statfs qui répond les chiffres donnés, ou rien (muet) tant qu'il
 // n'est pas relâché. Le démonter le détache, répond à tout ce qu'il retenait
 // et ferme la session : aucun appel ne reste pris, même quand un test échoue.
 class SystemeFuse {
 public:
-    SystemeFuse(std::filesystem::path point, bool muet, std::uint64_t blocs = 0,
-                std::uint64_t libres = 0)
+    SystemeFuse(fs::path point, bool muet, std::uint64_t blocs = 0, std::uint64_t libres = 0)
         : point_(std::move(point)), muet_(muet), blocs_(blocs), libres_(libres) {}
+    // Sourd : la racine répond, mais la recherche d'un nom (stat, chdir,
+    // open d'un chemin sous le point) ne répond jamais tant qu'il n'est pas
+    // relâché ; relâchée, elle répond « absent ».
+    void RendreSourd() {
+        std::lock_guard v(mutex_);
+        sourd_ = true;
+    }
     ~SystemeFuse() {
         Detacher();
         Relacher();
@@ -59,7 +71,7 @@ public:
         session_ = fuse_session_new(&args, &ops, sizeof ops, this);
         fuse_opt_free_args(&args);
         if (!session_ || ::pipe2(arret_, O_CLOEXEC) != 0) return false;
-        std::filesystem::create_directories(point_);
+        fs::create_directories(point_);
         if (fuse_session_mount(session_, point_.c_str()) != 0) return false;
         monte_ = true;
         fil_ = std::thread([this] { Boucle(); });
@@ -70,18 +82,19 @@ public:
         if (monte_) ::umount2(point_.c_str(), MNT_DETACH);
         monte_ = false;
     }
-    // Répond aux statfs retenus, et aux suivants.
+    // Répond aux statfs et aux recherches retenus, et aux suivants.
     void Relacher() {
         std::vector<fuse_req_t> retenus, recherches;
         {
             std::lock_guard v(mutex_);
-            muet_ = false;
+            muet_ = sourd_ = false;
             retenus.swap(retenus_);
             recherches.swap(recherches_);
         }
         for (fuse_req_t r : retenus) Repondre(r);
         for (fuse_req_t r : recherches) fuse_reply_err(r, ENOENT);
     }
+    int RecherchesRecues() const { return recherches_recues_.load(); }
     int StatfsRecus() const { return recus_.load(); }
 
 private:
@@ -91,6 +104,20 @@ private:
         st.st_mode = S_IFDIR | 0755;
         st.st_nlink = 2;
         fuse_reply_attr(req, &st, 1.0);
+    }
+    static void Lookup(fuse_req_t req, fuse_ino_t, const char*) {
+        auto* s = static_cast<SystemeFuse*>(fuse_req_userdata(req));
+        ++s->recherches_recues_;
+        {
+            std::lock_guard v(s->mutex_);
+            // Muet : la recherche d'un nom (un fichier à lire) ne répond pas
+            // non plus ; sourd : elle seule ne répond pas.
+            if (s->sourd_ || s->muet_) {
+                s->recherches_.push_back(req);
+                return;
+            }
+        }
+        fuse_reply_err(req, ENOENT);
     }
     static void Statfs(fuse_req_t req, fuse_ino_t) {
         auto* s = static_cast<SystemeFuse*>(fuse_req_userdata(req));
@@ -103,18 +130,6 @@ private:
             }
         }
         s->Repondre(req);
-    }
-    // La recherche d'un nom sous le point (un fichier à lire) : muette aussi.
-    static void Lookup(fuse_req_t req, fuse_ino_t, const char*) {
-        auto* s = static_cast<SystemeFuse*>(fuse_req_userdata(req));
-        {
-            std::lock_guard v(s->mutex_);
-            if (s->muet_) {
-                s->recherches_.push_back(req);
-                return;
-            }
-        }
-        fuse_reply_err(req, ENOENT);
     }
     void Repondre(fuse_req_t req) {
         struct statvfs v {};
@@ -140,14 +155,22 @@ private:
         std::free(tampon.mem);
     }
 
-    std::filesystem::path point_;
+    fs::path point_;
     fuse_session* session_ = nullptr;
     int arret_[2] = {-1, -1};
     std::thread fil_;
     bool monte_ = false;
     std::mutex mutex_;
     bool muet_;
-    std::vector<fuse_req_t> retenus_, recherches_;
+    std::vector<fuse_req_t> retenus_;
     std::atomic<int> recus_{0};
+    bool sourd_ = false;
+    std::vector<fuse_req_t> recherches_;
+    std::atomic<int> recherches_recues_{0};
     std::uint64_t blocs_, libres_;
 };
+
+}   // namespace fuse_essai
+using fuse_essai::SystemeFuse;
+
+#endif

@@ -12,6 +12,11 @@ inline constexpr const char* QuestionReamorcer =
 inline constexpr unsigned RelancerSession = 0x42;
 inline constexpr unsigned Redemarrer = 0x43;
 
+// Première ligne de la boîte quand personne n'a pu être prié ; la raison
+// donnée par la plate-forme suit.
+inline constexpr const char* EchecFermerSession = "La session n'a pas pu être fermée.";
+inline constexpr const char* EchecRedemarrer = "L'ordinateur n'a pas pu être redémarré.";
+
 void RelancerWindowsMenuClick(TEtat& etat);
 void QuitterWindowsMenuClick(TEtat& etat);
 void AProposMenuClick(TEtat& etat);

@@ -461,6 +461,10 @@ ResultatSession Converser(const ReglagesSessionLinux& r, unsigned code) {
 
 // ---------------------------------------------------------------------------
 
+bool BusRepond(const QString& adresses, int delaiMs) {
+    return SonderBus(adresses, delaiMs).Issue == Sondage::Repond;
+}
+
 ReglagesSessionLinux ReglagesSessionLinux::DeLEnvironnement() {
     ReglagesSessionLinux r;
     r.AdresseSession = QString::fromLocal8Bit(qgetenv("DBUS_SESSION_BUS_ADDRESS"));

@@ -31,6 +31,10 @@ struct ReglagesSessionLinux {
     static ReglagesSessionLinux DeLEnvironnement();
 };
 
+// Le bus (une adresse D-Bus, ses entrées séparées par « ; ») répond-il à
+// une première question dans le délai ? Pour ne confier à Qt qu'un bus vivant.
+bool BusRepond(const QString& adresses, int delaiMs);
+
 class SessionLinuxQt : public ISession {
 public:
     SessionLinuxQt() : SessionLinuxQt(ReglagesSessionLinux::DeLEnvironnement()) {}

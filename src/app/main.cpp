@@ -1,6 +1,7 @@
 // Entrée du programme : machine (hôte Linux ou scénario simulé), instance
 // unique, textes, puis la fenêtre du tableau de bord et la boucle.
 #include <unistd.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QIcon>
 #include <QImageReader>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,35 @@ void ChoisirTransportImages(Plateforme& machine, VariablesPourQt& variables) {
     if (periode >= PeriodeSansMemoirePartagee) variables.Poser("QT_XCB_NO_MITSHM", "1");
 }
 
+// Un bus de session muet figerait Qt lui-même : son pont d'accessibilité
+// s'y joint sur le fil de la fenêtre, sans délai, avant même que le tableau
+// de bord ne se montre. Qt ne le voit donc pas le temps de créer ce pont ;
+// les programmes lancés ensuite retrouvent l'adresse d'origine, et la
+// session du bureau le sonde à chaque demande.
+constexpr int DelaiBusAuDemarrage = 2000;   // ms
+
+class BusDeSessionPourQt {
+public:
+    explicit BusDeSessionPourQt(const QString& adresse) {
+        if (adresse.isEmpty() || BusRepond(adresse, DelaiBusAuDemarrage)) return;
+        if (const char* v = std::getenv("DBUS_SESSION_BUS_ADDRESS")) origine_ = v;
+        masque_ = true;
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    }
+    // Qt lancé : le pont est créé maintenant, sans bus, puis l'adresse rendue.
+    void Rendre() {
+        if (!masque_) return;
+        masque_ = false;
+        QAccessible::isActive();
+        if (origine_) setenv("DBUS_SESSION_BUS_ADDRESS", origine_->c_str(), 1);
+        else unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+
+private:
+    bool masque_ = false;
+    std::optional<std::string> origine_;
+};
+
 }   // namespace
 
 int main(int argc, char** argv) {
@@ -118,7 +149,11 @@ int main(int argc, char** argv) {
     VariablesPourQt variables;
     ChoisirPlateformeGraphique(variables);
     ChoisirTransportImages(*plateforme, variables);
+    // Les bus de la session du bureau, lus avant que Qt ne les touche.
+    const ReglagesSessionLinux reglagesSession = ReglagesSessionLinux::DeLEnvironnement();
+    BusDeSessionPourQt busPourQt(reglagesSession.AdresseSession);
     QApplication application(argc, argv);
+    busPourQt.Rendre();
     variables.Retirer();
     ChargerTraductionsQt(application);
     // L'icône du programme, sur la fenêtre et sur chaque boîte de message.
@@ -143,9 +178,10 @@ int main(int argc, char** argv) {
     // de bord dès qu'il est montré, au lieu de tuer le programme.
     TSignauxArret arret;
 
-    // La session du bureau (logind, par D-Bus) demande Qt.
+    // La session du bureau (gestionnaire de session ou logind, par D-Bus)
+    // demande Qt.
     if (hote) {
-        session = std::make_unique<SessionLinuxQt>();
+        session = std::make_unique<SessionLinuxQt>(reglagesSession);
         hote->BrancherSession(*session);
     }
 

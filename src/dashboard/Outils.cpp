@@ -1,5 +1,7 @@
 #include "dashboard/Outils.h"
 
+#include <string>
+
 #include "config/Etat.h"
 #include "socle/BoiteMessage.h"
 
@@ -7,15 +9,21 @@ namespace {
 
 constexpr unsigned SonQuestion = 0x20;
 
-// Confirmation, puis la demande au système ; un refus (un autre programme
-// s'y oppose, l'utilisateur ne s'authentifie pas) ne change rien et n'est
-// pas signalé.
+// Confirmation, puis la demande au système, dont la réponse vient plus tard
+// (ou tout de suite). Un refus (un autre programme s'y oppose, l'utilisateur
+// ne s'authentifie pas) ne change rien et n'est pas signalé ; quand personne
+// n'a pu être prié, une boîte dit pourquoi.
 void Relancer(TEtat& etat, const char* question, unsigned code) {
     if (BoiteMessage(etat, question, etat.TitreProgramme, Boite::OKAnnuler | Boite::IconeQuestion,
                      SonQuestion) != Bouton::OK)
         return;
     try {
-        etat.P.Session().ExitWindows(code);
+        etat.P.Session().ExitWindows(code, [&etat, code](ResultatSession r) {
+            if (r.Issue != IssueSession::Echec) return;
+            const std::string tete = code == Redemarrer ? EchecRedemarrer : EchecFermerSession;
+            BoiteMessage(etat, r.Raison.empty() ? tete : tete + "\r" + r.Raison,
+                         etat.TitreProgramme, Boite::OK | Boite::IconeExclamation, 0);
+        });
     } catch (const ServiceAbsent&) {
     }
 }

@@ -25,6 +25,10 @@ struct LegendesOutils {
     const char* Redemarrer;
 };
 LegendesOutils LegendesMenuOutils(const Usages& usages);
+// Première ligne de la boîte quand personne n'a pu être prié ; la raison
+// donnée par la plate-forme suit.
+inline constexpr const char* EchecFermerSession = "La session n'a pas pu être fermée.";
+inline constexpr const char* EchecRedemarrer = "L'ordinateur n'a pas pu être redémarré.";
 
 void RelancerWindowsMenuClick(TEtat& etat);
 void QuitterWindowsMenuClick(TEtat& etat);

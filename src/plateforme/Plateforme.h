@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -345,10 +346,23 @@ public:
 };
 
 // ExitWindows : 0x42 relancer Windows (la session), 0x43 redémarrer.
+// Acceptee : la demande est entre les mains du système (les programmes
+// peuvent encore s'y opposer) ; Refusee : le système ou un programme a dit
+// non, rien ne change ; Echec : personne n'a pu être prié, Raison dit
+// pourquoi (en français).
+enum class IssueSession { Acceptee, Refusee, Echec };
+
+struct ResultatSession {
+    IssueSession Issue = IssueSession::Acceptee;
+    std::string Raison;
+};
+
 class ISession {
 public:
     virtual ~ISession() = default;
-    virtual bool ExitWindows(unsigned code) = 0;
+    // La réponse vient par `fin`, une seule fois, sur le fil de la fenêtre :
+    // tout de suite ou plus tard, sans que l'appel n'attende jamais.
+    virtual void ExitWindows(unsigned code, std::function<void(ResultatSession)> fin) = 0;
 };
 
 // Taille de l'écran en pixels, quand la plate-forme la connaît (la machine

@@ -1,7 +1,9 @@
 // Service ISession de la machine simulée : note chaque demande d'ExitWindows
-// et répond comme le test l'a réglé (un programme qui s'y oppose : refus).
+// et répond aussitôt comme le test l'a réglé (un programme qui s'y oppose :
+// refus ; une raison d'échec : personne n'a pu être prié).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "plateforme/Plateforme.h"
@@ -12,11 +14,15 @@ class SessionSimulee : public ISession {
 public:
     explicit SessionSimulee(PlateformeSimulee&) {}
 
-    bool ExitWindows(unsigned code) override {
+    void ExitWindows(unsigned code, std::function<void(ResultatSession)> fin) override {
         Demandes.push_back(code);
-        return !Refuser;
+        ResultatSession r;
+        if (!Echec.empty()) r = {IssueSession::Echec, Echec};
+        else if (Refuser) r.Issue = IssueSession::Refusee;
+        fin(r);
     }
 
     std::vector<unsigned> Demandes;
     bool Refuser = false;
+    std::string Echec;
 };

@@ -10,6 +10,30 @@
 
 namespace {
 
+// Sur un bureau Linux, les archiveurs sont des commandes du système, sans
+// « .exe » : ce sont leurs défauts, à la place de ceux de la table, quand le
+// fichier n'en dit rien. La machine simulée garde ceux de la table.
+struct ArchiveurLinux {
+    std::string TConfig::*Champ;
+    const Cle* C;
+    const char* Defaut;
+};
+constexpr ArchiveurLinux ArchiveursLinux[] = {
+    {&TConfig::Lha, &CleDuReglage(&TConfig::Lha), "lha"},
+    {&TConfig::Arj, &CleDuReglage(&TConfig::Arj), "arj"},
+    {&TConfig::PkZip, &CleDuReglage(&TConfig::PkZip), "zip"},
+    {&TConfig::Rar, &CleDuReglage(&TConfig::Rar), "rar"},
+};
+
+void DefautsArchiveursLinux(TConfig& config) {
+    for (const ArchiveurLinux& a : ArchiveursLinux) config.*a.Champ = a.Defaut;
+}
+
+void LireArchiveursLinux(IProfils& p, TConfig& config) {
+    for (const ArchiveurLinux& a : ArchiveursLinux)
+        config.*a.Champ = LireTexte(p, *a.C, {}, a.Defaut);
+}
+
 void ConvertirAncienneConfiguration(TEtat& etat) {
     IProfils& p = etat.P.Profils();
     const int nombre = LireNombre(p, ClesConfig::NombreTaches);
@@ -182,6 +206,8 @@ void AppliquerListeDisques(TConfig& config, TLignesDisques& lignes, const std::s
 
 void ChargerConfiguration(TEtat& etat) {
     etat.Config = TConfig{};
+    const bool bureauLinux = etat.P.Usages().BureauLinux;
+    if (bureauLinux) DefautsArchiveursLinux(etat.Config);
     etat.Fonte = TFonte{};
     etat.Avertissement.clear();
     etat.Icones.clear();
@@ -192,6 +218,7 @@ void ChargerConfiguration(TEtat& etat) {
     try {
         ConvertirAncienneConfiguration(etat);
         LireReglages(p, etat.Config, etat.Fonte);
+        if (bureauLinux) LireArchiveursLinux(p, etat.Config);
         AppliquerListeDisques(etat.Config, etat.LignesDisques,
                               LireTexte(p, ClesConfig::ListeDisques));
         disquesLus = true;

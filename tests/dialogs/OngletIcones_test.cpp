@@ -226,7 +226,7 @@ TEST_F(OngletIcones, ChoixDuProgrammeGardeLeRepertoireSaisiEtAnnulerNeChangeRien
     const TIcone avant = *(*d.TempIcone)[0];
     const auto nombre = fenetres.size();
     ParcourirIconeCmdClick(d, etat, k);   // annulé
-    IconeCmdClick(d, k);                  // plus de réponse : annulé aussi
+    IconeCmdClick(d, etat, k);            // plus de réponse : annulé aussi
     EXPECT_EQ(*(*d.TempIcone)[0], avant);
     EXPECT_EQ(fenetres.size(), nombre);
 }
@@ -275,7 +275,7 @@ TEST_F(OngletIcones, ChangerLImageGardeLaFenetre) {
     Ouvrir({"Un"});
     Choisir(0);
     fichiers = {"C:\\IMAGES\\UN.ICO"};
-    IconeCmdClick(d, k);
+    IconeCmdClick(d, etat, k);
     EXPECT_EQ(filtres, (std::vector<int>{1}));
     EXPECT_EQ((*d.TempIcone)[0]->FichierIcone, std::optional<std::string>("C:\\IMAGES\\UN.ICO"));
     EXPECT_EQ(c.Image.Fichier, "C:\\IMAGES\\UN.ICO");

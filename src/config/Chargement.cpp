@@ -1,5 +1,6 @@
 #include "config/Chargement.h"
 
+#include <algorithm>
 #include <string>
 
 #include "config/ClesConfig.h"
@@ -29,9 +30,16 @@ void DefautsArchiveursLinux(TConfig& config) {
     for (const ArchiveurLinux& a : ArchiveursLinux) config.*a.Champ = a.Defaut;
 }
 
-void LireArchiveursLinux(IProfils& p, TConfig& config) {
+void LireArchiveursLinux(IProfils& p, TConfig& config, std::size_t chemins) {
     for (const ArchiveurLinux& a : ArchiveursLinux)
-        config.*a.Champ = LireTexte(p, *a.C, {}, a.Defaut);
+        config.*a.Champ = LireChemin(p, *a.C, {}, chemins, a.Defaut);
+}
+
+// Longueur d'un chemin que la machine permet : les commandes, paramètres,
+// répertoires et images se relisent entiers (255 au moins, la règle des
+// textes courts).
+std::size_t LongueurChemins(const TEtat& etat) {
+    return std::max<std::size_t>(255, etat.P.Usages().LongueurCheminMax);
 }
 
 void ConvertirAncienneConfiguration(TEtat& etat) {
@@ -84,14 +92,15 @@ void LireAvertissements(TEtat& etat) {
 void LireIcones(TEtat& etat) {
     IProfils& p = etat.P.Profils();
     const int nombre = LireNombre(p, ClesConfig::NombreIcones);
-    for (int n = 0; n < nombre; ++n) {
-        const std::string section = SectionNumerotee(ClesIcone::Prefixe, n);
+    const std::size_t n = LongueurChemins(etat);
+    for (int rang = 0; rang < nombre; ++rang) {
+        const std::string section = SectionNumerotee(ClesIcone::Prefixe, rang);
         auto i = std::make_unique<TIcone>();
         AffecterTexte(*i, ChampTexte::Nom, LireTexte(p, ClesIcone::Nom, section));
-        AffecterTexte(*i, ChampTexte::Ligne, LireTexte(p, ClesIcone::Commande, section));
-        AffecterTexte(*i, ChampTexte::Param, LireTexte(p, ClesIcone::Parametres, section));
-        AffecterTexte(*i, ChampTexte::Rep, LireTexte(p, ClesIcone::Repertoire, section));
-        AffecterTexte(*i, ChampTexte::FichierIcone, LireTexte(p, ClesIcone::Icone, section));
+        AffecterTexte(*i, ChampTexte::Ligne, LireChemin(p, ClesIcone::Commande, section, n), n);
+        AffecterTexte(*i, ChampTexte::Param, LireChemin(p, ClesIcone::Parametres, section, n), n);
+        AffecterTexte(*i, ChampTexte::Rep, LireChemin(p, ClesIcone::Repertoire, section, n), n);
+        AffecterTexte(*i, ChampTexte::FichierIcone, LireChemin(p, ClesIcone::Icone, section, n), n);
         i->X = static_cast<std::int16_t>(LireNombre(p, ClesIcone::X, section));
         i->Y = static_cast<std::int16_t>(LireNombre(p, ClesIcone::Y, section));
         etat.Icones.push_back(std::move(i));
@@ -103,8 +112,9 @@ void LireEvenements(TEtat& etat) {
     IProfils& p = etat.P.Profils();
     const std::string minuit = "00" + etat.P.Regional().Parametres().SeparateurHeure + "00";
     const int nombre = LireNombre(p, ClesConfig::NombreEvenements);
-    for (int n = 0; n < nombre; ++n) {
-        const std::string section = SectionNumerotee(K::Prefixe, n);
+    const std::size_t n = LongueurChemins(etat);
+    for (int rang = 0; rang < nombre; ++rang) {
+        const std::string section = SectionNumerotee(K::Prefixe, rang);
         auto e = std::make_unique<TEvenement>();
         e->Type = static_cast<std::uint8_t>(LireTypeEvenement(p, section));
         e->Jour = static_cast<std::uint8_t>(LireJour(p, section));
@@ -114,14 +124,14 @@ void LireEvenements(TEtat& etat) {
         case 1: e->Message = LireTexte(p, K::Message, section); break;
         case 2:
             AffecterTexte(*e, ChampTexte::Nom, LireTexte(p, K::Nom, section));
-            AffecterTexte(*e, ChampTexte::Ligne, LireTexte(p, K::Commande, section));
-            AffecterTexte(*e, ChampTexte::Param, LireTexte(p, K::Parametres, section));
-            AffecterTexte(*e, ChampTexte::Rep, LireTexte(p, K::Repertoire, section));
+            AffecterTexte(*e, ChampTexte::Ligne, LireChemin(p, K::Commande, section, n), n);
+            AffecterTexte(*e, ChampTexte::Param, LireChemin(p, K::Parametres, section, n), n);
+            AffecterTexte(*e, ChampTexte::Rep, LireChemin(p, K::Repertoire, section, n), n);
             e->ModeLancement = static_cast<std::uint8_t>(LireModeLancement(p, section));
             break;
         case 3:
-            e->Source = LireTexte(p, K::Source, section);
-            e->Destination = LireTexte(p, K::Destination, section);
+            e->Source = LireChemin(p, K::Source, section, n);
+            e->Destination = LireChemin(p, K::Destination, section, n);
             e->Attributs = static_cast<std::uint16_t>(LireNombre(p, K::Attributs, section));
             e->Totale = LireNombre(p, K::Totale, section) != 0;
             e->Compresseur = static_cast<std::uint8_t>(LireCompresseur(p, section));
@@ -218,7 +228,7 @@ void ChargerConfiguration(TEtat& etat) {
     try {
         ConvertirAncienneConfiguration(etat);
         LireReglages(p, etat.Config, etat.Fonte);
-        if (bureauLinux) LireArchiveursLinux(p, etat.Config);
+        if (bureauLinux) LireArchiveursLinux(p, etat.Config, LongueurChemins(etat));
         AppliquerListeDisques(etat.Config, etat.LignesDisques,
                               LireTexte(p, ClesConfig::ListeDisques));
         disquesLus = true;

@@ -1,7 +1,8 @@
 // Les chemins choisis par les dialogues des fichiers, dans les vraies
 // fenêtres : sur un bureau Linux, un chemin de 200 ou de 4095 caractères
 // passe entier (icônes, éditeur d'événement, archiveurs) ; un nom à saut de
-// ligne est refusé, dit, et rien ne change ; le vrai dialogue de Qt montre
+// ligne est refusé, dit, et rien ne change ; « Sauver » puis la relecture
+// gardent tout ; le vrai dialogue de Qt montre
 // les programmes par leur droit d'exécution ; les applications du bureau
 // remplissent une icône et une tâche.
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <fstream>
 
 #include "BancOptions.h"
+#include "config/Chargement.h"
 #include "dialogs/Agenda.h"
 #include "dialogs/OptionsApplications.h"
 #include "dialogs/OptionsControles.h"
@@ -105,12 +107,15 @@ TEST_F(CheminsChoisis, UnCheminLongPasseEntierDansLOngletDesIcones) {
         EXPECT_EQ(f->LigneIconeBox->text().toStdString(), programme);
         EXPECT_EQ(f->RepIconeBox->text().toStdString(), programme.substr(0, n - 4));
         EXPECT_EQ(f->NomIconeBox->text(), QStringLiteral("prog"));
-        QTest::mouseClick(f->OkCmd, Qt::LeftButton);
+        // « Sauver », puis relu comme au démarrage suivant : entier.
+        QTest::mouseClick(f->SauverCmd, Qt::LeftButton);
+        ChargerConfiguration(etat);
+        ASSERT_EQ(etat.Icones.size(), 2u);
         const TIcone& i = *etat.Icones[0];
-        EXPECT_EQ(i.Ligne, programme);
-        EXPECT_EQ(i.Rep, programme.substr(0, n - 4));
-        EXPECT_EQ(i.FichierIcone, image);
-        // Ce qu'on y tape au-delà de 100 caractères reste aussi, jusqu'à la
+        EXPECT_TRUE(i.Ligne == programme);
+        EXPECT_TRUE(i.Rep == programme.substr(0, n - 4));
+        EXPECT_TRUE(i.FichierIcone == image);
+        // Ce qu'on tape au-delà de 100 caractères reste aussi, jusqu'à la
         // longueur du système.
         Creer();
         ChoisirIcone(0);
@@ -138,12 +143,14 @@ TEST_F(CheminsChoisis, UnCheminLongPasseEntierDansLEditeurEtLesArchiveurs) {
             QTest::mouseClick(e.RarCmd, Qt::LeftButton);
             e.PageControl->setCurrentIndex(1);
         });
-        QTest::mouseClick(f->OkCmd, Qt::LeftButton);
+        QTest::mouseClick(f->SauverCmd, Qt::LeftButton);
+        ChargerConfiguration(etat);
+        ASSERT_EQ(etat.Evenement.size(), 2u);
         const TEvenement& t = *etat.Evenement[1];
-        EXPECT_EQ(t.Ligne, programme);
-        EXPECT_EQ(t.Rep, programme.substr(0, n - 4));
+        EXPECT_TRUE(t.Ligne == programme);
+        EXPECT_TRUE(t.Rep == programme.substr(0, n - 4));
         EXPECT_EQ(t.Nom, "prog");
-        EXPECT_EQ(etat.Config.Rar, archiveur);
+        EXPECT_TRUE(etat.Config.Rar == archiveur);
         ASSERT_EQ(demandes.size(), 2u);
         EXPECT_EQ(demandes[1].NomFichier, archiveur);
         EXPECT_EQ(demandes[1].RepertoireInitial, archiveur.substr(0, n - 3));
@@ -160,9 +167,11 @@ TEST_F(CheminsChoisis, LaSourceDUneSauvegardeGardeToutSaLongueur) {
         e.SourceBox->setText(QString::fromStdString(source));
         e.DestBox->setText(QStringLiteral("/sauve/"));
     });
-    QTest::mouseClick(f->OkCmd, Qt::LeftButton);
+    QTest::mouseClick(f->SauverCmd, Qt::LeftButton);
+    ChargerConfiguration(etat);
+    ASSERT_EQ(etat.Evenement.size(), 2u);
     EXPECT_EQ(etat.Evenement[0]->Type, 3);
-    EXPECT_EQ(etat.Evenement[0]->Source, source);
+    EXPECT_TRUE(etat.Evenement[0]->Source == source);
 }
 
 TEST_F(CheminsChoisis, UnNomASautDeLigneEstRefuseEtRienNeChange) {

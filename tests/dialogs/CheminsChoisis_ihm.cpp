@@ -75,6 +75,11 @@ protected:
         };
         return k;
     }
+    // « Sauver », puis relu comme au démarrage suivant.
+    void SauverEtRelire() {
+        QTest::mouseClick(f->SauverCmd, Qt::LeftButton);
+        ChargerConfiguration(etat);
+    }
     void ChoisirIcone(int ligne) {
         Onglet(5);
         f->IconList->setCurrentRow(ligne);
@@ -107,9 +112,7 @@ TEST_F(CheminsChoisis, UnCheminLongPasseEntierDansLOngletDesIcones) {
         EXPECT_EQ(f->LigneIconeBox->text().toStdString(), programme);
         EXPECT_EQ(f->RepIconeBox->text().toStdString(), programme.substr(0, n - 4));
         EXPECT_EQ(f->NomIconeBox->text(), QStringLiteral("prog"));
-        // « Sauver », puis relu comme au démarrage suivant : entier.
-        QTest::mouseClick(f->SauverCmd, Qt::LeftButton);
-        ChargerConfiguration(etat);
+        SauverEtRelire();
         ASSERT_EQ(etat.Icones.size(), 2u);
         const TIcone& i = *etat.Icones[0];
         EXPECT_TRUE(i.Ligne == programme);
@@ -143,8 +146,7 @@ TEST_F(CheminsChoisis, UnCheminLongPasseEntierDansLEditeurEtLesArchiveurs) {
             QTest::mouseClick(e.RarCmd, Qt::LeftButton);
             e.PageControl->setCurrentIndex(1);
         });
-        QTest::mouseClick(f->SauverCmd, Qt::LeftButton);
-        ChargerConfiguration(etat);
+        SauverEtRelire();
         ASSERT_EQ(etat.Evenement.size(), 2u);
         const TEvenement& t = *etat.Evenement[1];
         EXPECT_TRUE(t.Ligne == programme);
@@ -167,8 +169,7 @@ TEST_F(CheminsChoisis, LaSourceDUneSauvegardeGardeToutSaLongueur) {
         e.SourceBox->setText(QString::fromStdString(source));
         e.DestBox->setText(QStringLiteral("/sauve/"));
     });
-    QTest::mouseClick(f->SauverCmd, Qt::LeftButton);
-    ChargerConfiguration(etat);
+    SauverEtRelire();
     ASSERT_EQ(etat.Evenement.size(), 2u);
     EXPECT_EQ(etat.Evenement[0]->Type, 3);
     EXPECT_TRUE(etat.Evenement[0]->Source == source);
@@ -246,11 +247,20 @@ TEST_F(DialogueDesProgrammes, ProgrammesParPermissionSurLinux) {
     EXPECT_EQ(d->nameFilters(), (QStringList{QStringLiteral("Programmes (*)"),
                                              QStringLiteral("Tous les fichiers (*)")}));
     EXPECT_EQ(d->directory().absolutePath(), QStringLiteral("/usr/bin"));
+    // Le répertoire du réglage quand il existe, sinon là où vivent les programmes.
+    const QString ici = QString::fromStdString(rep.Chemin().string());
+    const auto depart = [](const std::string& actuel) {
+        return DialogueFichiers(DemandeProgramme("Parcourir", actuel, '/', Usages::Linux()),
+                                nullptr)
+            ->directory()
+            .absolutePath();
+    };
+    EXPECT_EQ(depart(rep.Chemin().string() + "/outil"), ici);
+    EXPECT_EQ(depart("/nulle/part/lha"), QStringLiteral("/usr/bin"));
     const QStringList bin = NomsMontres(*d, QStringLiteral("/usr/bin"));
     EXPECT_TRUE(bin.contains(QStringLiteral("sh")) || bin.contains(QStringLiteral("ls")))
         << bin.size();
 
-    const QString ici = QString::fromStdString(rep.Chemin().string());
     const QStringList noms = NomsMontres(*d, ici);
     EXPECT_TRUE(noms.contains(QStringLiteral("outil")));
     EXPECT_TRUE(noms.contains(QStringLiteral("sous")));   // un répertoire reste parcourable

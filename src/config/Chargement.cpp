@@ -92,15 +92,19 @@ void LireAvertissements(TEtat& etat) {
 void LireIcones(TEtat& etat) {
     IProfils& p = etat.P.Profils();
     const int nombre = LireNombre(p, ClesConfig::NombreIcones);
-    const std::size_t n = LongueurChemins(etat);
-    for (int rang = 0; rang < nombre; ++rang) {
-        const std::string section = SectionNumerotee(ClesIcone::Prefixe, rang);
+    const std::size_t longueur = LongueurChemins(etat);
+    for (int n = 0; n < nombre; ++n) {
+        const std::string section = SectionNumerotee(ClesIcone::Prefixe, n);
         auto i = std::make_unique<TIcone>();
         AffecterTexte(*i, ChampTexte::Nom, LireTexte(p, ClesIcone::Nom, section));
-        AffecterTexte(*i, ChampTexte::Ligne, LireChemin(p, ClesIcone::Commande, section, n), n);
-        AffecterTexte(*i, ChampTexte::Param, LireChemin(p, ClesIcone::Parametres, section, n), n);
-        AffecterTexte(*i, ChampTexte::Rep, LireChemin(p, ClesIcone::Repertoire, section, n), n);
-        AffecterTexte(*i, ChampTexte::FichierIcone, LireChemin(p, ClesIcone::Icone, section, n), n);
+        AffecterTexte(*i, ChampTexte::Ligne, LireChemin(p, ClesIcone::Commande, section, longueur),
+                      longueur);
+        AffecterTexte(*i, ChampTexte::Param,
+                      LireChemin(p, ClesIcone::Parametres, section, longueur), longueur);
+        AffecterTexte(*i, ChampTexte::Rep, LireChemin(p, ClesIcone::Repertoire, section, longueur),
+                      longueur);
+        AffecterTexte(*i, ChampTexte::FichierIcone,
+                      LireChemin(p, ClesIcone::Icone, section, longueur), longueur);
         i->X = static_cast<std::int16_t>(LireNombre(p, ClesIcone::X, section));
         i->Y = static_cast<std::int16_t>(LireNombre(p, ClesIcone::Y, section));
         etat.Icones.push_back(std::move(i));
@@ -112,9 +116,9 @@ void LireEvenements(TEtat& etat) {
     IProfils& p = etat.P.Profils();
     const std::string minuit = "00" + etat.P.Regional().Parametres().SeparateurHeure + "00";
     const int nombre = LireNombre(p, ClesConfig::NombreEvenements);
-    const std::size_t n = LongueurChemins(etat);
-    for (int rang = 0; rang < nombre; ++rang) {
-        const std::string section = SectionNumerotee(K::Prefixe, rang);
+    const std::size_t longueur = LongueurChemins(etat);
+    for (int n = 0; n < nombre; ++n) {
+        const std::string section = SectionNumerotee(K::Prefixe, n);
         auto e = std::make_unique<TEvenement>();
         e->Type = static_cast<std::uint8_t>(LireTypeEvenement(p, section));
         e->Jour = static_cast<std::uint8_t>(LireJour(p, section));
@@ -124,14 +128,17 @@ void LireEvenements(TEtat& etat) {
         case 1: e->Message = LireTexte(p, K::Message, section); break;
         case 2:
             AffecterTexte(*e, ChampTexte::Nom, LireTexte(p, K::Nom, section));
-            AffecterTexte(*e, ChampTexte::Ligne, LireChemin(p, K::Commande, section, n), n);
-            AffecterTexte(*e, ChampTexte::Param, LireChemin(p, K::Parametres, section, n), n);
-            AffecterTexte(*e, ChampTexte::Rep, LireChemin(p, K::Repertoire, section, n), n);
+            AffecterTexte(*e, ChampTexte::Ligne, LireChemin(p, K::Commande, section, longueur),
+                          longueur);
+            AffecterTexte(*e, ChampTexte::Param, LireChemin(p, K::Parametres, section, longueur),
+                          longueur);
+            AffecterTexte(*e, ChampTexte::Rep, LireChemin(p, K::Repertoire, section, longueur),
+                          longueur);
             e->ModeLancement = static_cast<std::uint8_t>(LireModeLancement(p, section));
             break;
         case 3:
-            e->Source = LireChemin(p, K::Source, section, n);
-            e->Destination = LireChemin(p, K::Destination, section, n);
+            e->Source = LireChemin(p, K::Source, section, longueur);
+            e->Destination = LireChemin(p, K::Destination, section, longueur);
             e->Attributs = static_cast<std::uint16_t>(LireNombre(p, K::Attributs, section));
             e->Totale = LireNombre(p, K::Totale, section) != 0;
             e->Compresseur = static_cast<std::uint8_t>(LireCompresseur(p, section));

@@ -60,11 +60,12 @@ void BoxExit(TZone& zone, char separateur);
 // Vérification de la page montrée : le message du refus, nullptr sinon.
 const char* VerifierEditeur(const TValeursEditeur& v);
 
+// Le dialogue des fichiers : le fichier choisi, rien si l'on annule.
 using ChoixFichier = std::function<std::optional<std::string>(const TDemandeFichier&)>;
 
-// Le dialogue rend au plus u.LongueurCheminMax caractères (coupé au-delà) ;
-// un nom à saut de ligne est refusé : le texte du refus est rendu (rien
-// n'a changé), nullptr sinon.
+// Pour ces deux boutons, le dialogue passe au plus u.LongueurCheminMax
+// caractères (coupé au-delà) ; un nom à saut de ligne est refusé : le texte
+// du refus est rendu et rien ne change ; nullptr sinon.
 
 // « Chercher le programme » : commande, nom et, s'il est vide, répertoire.
 const char* ParcourirTacheCmdClick(TValeursEditeur& v, const ChoixFichier& choisir, char separateur,

@@ -222,12 +222,12 @@ TEST(EditeurEvenement, ProgrammesEtArchiveursSurLinux) {
     EXPECT_EQ(k.Lha, "lha");
     EXPECT_EQ(k.Arj, "/usr/local/arj/arj");
     EXPECT_EQ(k.Rar, long_);
-    EXPECT_EQ(ArchiveurCmdClick(k, 3, f.Choix(), '/', linux), TexteNomAvecSautDeLigne);
+    EXPECT_STREQ(ArchiveurCmdClick(k, 3, f.Choix(), '/', linux), TexteNomAvecSautDeLigne);
     EXPECT_EQ(k.PkZip, "pkzip.exe");
 
     TValeursEditeur v;
     v.LigneTacheBox.Texte = "/bin/true";
-    EXPECT_EQ(ParcourirTacheCmdClick(v, f.Choix(), '/', linux), TexteNomAvecSautDeLigne);
+    EXPECT_STREQ(ParcourirTacheCmdClick(v, f.Choix(), '/', linux), TexteNomAvecSautDeLigne);
     EXPECT_EQ(v.LigneTacheBox.Texte, "/bin/true");
     EXPECT_EQ(v.NomTacheBox.Texte, "");
     EXPECT_EQ(f.demandes.back().RepertoireInitial, "/bin/");

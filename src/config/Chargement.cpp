@@ -1,5 +1,6 @@
 #include "config/Chargement.h"
 
+#include <algorithm>
 #include <string>
 
 #include "config/ClesConfig.h"
@@ -9,6 +10,37 @@
 #include "socle/BoiteMessage.h"
 
 namespace {
+
+// Sur un bureau Linux, les archiveurs sont des commandes du système, sans
+// « .exe » : ce sont leurs défauts, à la place de ceux de la table, quand le
+// fichier n'en dit rien. La machine simulée garde ceux de la table.
+struct ArchiveurLinux {
+    std::string TConfig::*Champ;
+    const Cle* C;
+    const char* Defaut;
+};
+constexpr ArchiveurLinux ArchiveursLinux[] = {
+    {&TConfig::Lha, &CleDuReglage(&TConfig::Lha), "lha"},
+    {&TConfig::Arj, &CleDuReglage(&TConfig::Arj), "arj"},
+    {&TConfig::PkZip, &CleDuReglage(&TConfig::PkZip), "zip"},
+    {&TConfig::Rar, &CleDuReglage(&TConfig::Rar), "rar"},
+};
+
+void DefautsArchiveursLinux(TConfig& config) {
+    for (const ArchiveurLinux& a : ArchiveursLinux) config.*a.Champ = a.Defaut;
+}
+
+void LireArchiveursLinux(IProfils& p, TConfig& config, std::size_t chemins) {
+    for (const ArchiveurLinux& a : ArchiveursLinux)
+        config.*a.Champ = LireChemin(p, *a.C, {}, chemins, a.Defaut);
+}
+
+// Longueur d'un chemin que la machine permet : les commandes, paramètres,
+// répertoires et images se relisent entiers (255 au moins, la règle des
+// textes courts).
+std::size_t LongueurChemins(const TEtat& etat) {
+    return std::max<std::size_t>(255, etat.P.Usages().LongueurCheminMax);
+}
 
 void ConvertirAncienneConfiguration(TEtat& etat) {
     IProfils& p = etat.P.Profils();
@@ -60,14 +92,19 @@ void LireAvertissements(TEtat& etat) {
 void LireIcones(TEtat& etat) {
     IProfils& p = etat.P.Profils();
     const int nombre = LireNombre(p, ClesConfig::NombreIcones);
+    const std::size_t longueur = LongueurChemins(etat);
     for (int n = 0; n < nombre; ++n) {
         const std::string section = SectionNumerotee(ClesIcone::Prefixe, n);
         auto i = std::make_unique<TIcone>();
         AffecterTexte(*i, ChampTexte::Nom, LireTexte(p, ClesIcone::Nom, section));
-        AffecterTexte(*i, ChampTexte::Ligne, LireTexte(p, ClesIcone::Commande, section));
-        AffecterTexte(*i, ChampTexte::Param, LireTexte(p, ClesIcone::Parametres, section));
-        AffecterTexte(*i, ChampTexte::Rep, LireTexte(p, ClesIcone::Repertoire, section));
-        AffecterTexte(*i, ChampTexte::FichierIcone, LireTexte(p, ClesIcone::Icone, section));
+        AffecterTexte(*i, ChampTexte::Ligne, LireChemin(p, ClesIcone::Commande, section, longueur),
+                      longueur);
+        AffecterTexte(*i, ChampTexte::Param,
+                      LireChemin(p, ClesIcone::Parametres, section, longueur), longueur);
+        AffecterTexte(*i, ChampTexte::Rep, LireChemin(p, ClesIcone::Repertoire, section, longueur),
+                      longueur);
+        AffecterTexte(*i, ChampTexte::FichierIcone,
+                      LireChemin(p, ClesIcone::Icone, section, longueur), longueur);
         i->X = static_cast<std::int16_t>(LireNombre(p, ClesIcone::X, section));
         i->Y = static_cast<std::int16_t>(LireNombre(p, ClesIcone::Y, section));
         etat.Icones.push_back(std::move(i));
@@ -79,6 +116,7 @@ void LireEvenements(TEtat& etat) {
     IProfils& p = etat.P.Profils();
     const std::string minuit = "00" + etat.P.Regional().Parametres().SeparateurHeure + "00";
     const int nombre = LireNombre(p, ClesConfig::NombreEvenements);
+    const std::size_t longueur = LongueurChemins(etat);
     for (int n = 0; n < nombre; ++n) {
         const std::string section = SectionNumerotee(K::Prefixe, n);
         auto e = std::make_unique<TEvenement>();
@@ -90,14 +128,17 @@ void LireEvenements(TEtat& etat) {
         case 1: e->Message = LireTexte(p, K::Message, section); break;
         case 2:
             AffecterTexte(*e, ChampTexte::Nom, LireTexte(p, K::Nom, section));
-            AffecterTexte(*e, ChampTexte::Ligne, LireTexte(p, K::Commande, section));
-            AffecterTexte(*e, ChampTexte::Param, LireTexte(p, K::Parametres, section));
-            AffecterTexte(*e, ChampTexte::Rep, LireTexte(p, K::Repertoire, section));
+            AffecterTexte(*e, ChampTexte::Ligne, LireChemin(p, K::Commande, section, longueur),
+                          longueur);
+            AffecterTexte(*e, ChampTexte::Param, LireChemin(p, K::Parametres, section, longueur),
+                          longueur);
+            AffecterTexte(*e, ChampTexte::Rep, LireChemin(p, K::Repertoire, section, longueur),
+                          longueur);
             e->ModeLancement = static_cast<std::uint8_t>(LireModeLancement(p, section));
             break;
         case 3:
-            e->Source = LireTexte(p, K::Source, section);
-            e->Destination = LireTexte(p, K::Destination, section);
+            e->Source = LireChemin(p, K::Source, section, longueur);
+            e->Destination = LireChemin(p, K::Destination, section, longueur);
             e->Attributs = static_cast<std::uint16_t>(LireNombre(p, K::Attributs, section));
             e->Totale = LireNombre(p, K::Totale, section) != 0;
             e->Compresseur = static_cast<std::uint8_t>(LireCompresseur(p, section));
@@ -182,6 +223,8 @@ void AppliquerListeDisques(TConfig& config, TLignesDisques& lignes, const std::s
 
 void ChargerConfiguration(TEtat& etat) {
     etat.Config = TConfig{};
+    const bool bureauLinux = etat.P.Usages().BureauLinux;
+    if (bureauLinux) DefautsArchiveursLinux(etat.Config);
     etat.Fonte = TFonte{};
     etat.Avertissement.clear();
     etat.Icones.clear();
@@ -192,6 +235,7 @@ void ChargerConfiguration(TEtat& etat) {
     try {
         ConvertirAncienneConfiguration(etat);
         LireReglages(p, etat.Config, etat.Fonte);
+        if (bureauLinux) LireArchiveursLinux(p, etat.Config, LongueurChemins(etat));
         AppliquerListeDisques(etat.Config, etat.LignesDisques,
                               LireTexte(p, ClesConfig::ListeDisques));
         disquesLus = true;

@@ -1,5 +1,6 @@
 #include "config/ClesConfig.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -68,6 +69,20 @@ std::string LireTexte(IProfils& p, const Cle& cle, const std::string& section,
 
 std::string LireTexte(IProfils& p, const Cle& cle, const std::string& section) {
     return LireTexte(p, cle, section, std::string(cle.Defaut));
+}
+
+std::string LireChemin(IProfils& p, const Cle& cle, const std::string& section,
+                       std::size_t longueur, const std::string& defaut) {
+    if (longueur <= std::max<std::size_t>(cle.Largeur, 255))
+        return LireTexte(p, cle, section, defaut);
+    return DansSection(cle, section, [&](const std::string& s) {
+        return LireChemin(p, s, std::string(cle.Nom), defaut, longueur);
+    });
+}
+
+std::string LireChemin(IProfils& p, const Cle& cle, const std::string& section,
+                       std::size_t longueur) {
+    return LireChemin(p, cle, section, longueur, std::string(cle.Defaut));
 }
 
 void EcrireNombre(IProfils& p, const Cle& cle, std::int32_t valeur, const std::string& section) {

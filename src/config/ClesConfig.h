@@ -238,6 +238,13 @@ std::int32_t LireNombre(IProfils& p, const Cle& cle, const std::string& section 
 std::string LireTexte(IProfils& p, const Cle& cle, const std::string& section = {});
 std::string LireTexte(IProfils& p, const Cle& cle, const std::string& section,
                       const std::string& defaut);
+// Un chemin : jusqu'à `longueur` caractères, sans la coupe de Largeur, sur
+// une machine qui en permet plus que les 255 d'un texte court ; sinon la
+// règle des textes (LireTexte).
+std::string LireChemin(IProfils& p, const Cle& cle, const std::string& section,
+                       std::size_t longueur, const std::string& defaut);
+std::string LireChemin(IProfils& p, const Cle& cle, const std::string& section,
+                       std::size_t longueur);
 // Écrit « Oui »/« Non », l'entier, ou le mot du code (vide sans ligne).
 void EcrireNombre(IProfils& p, const Cle& cle, std::int32_t valeur,
                   const std::string& section = {});

@@ -25,19 +25,20 @@ auto& Champ(R& r, ChampTexte champ) {
 
 // Règle commune : un texte vide laisse le champ à « aucun » ; seul le
 // fichier d'icône garde un texte vide (sa clé est alors écrite vide).
-void Affecter(TexteOuAucun& champ, const std::string& texte, bool garderVide) {
+void Affecter(TexteOuAucun& champ, const std::string& texte, bool garderVide, std::size_t largeur) {
     champ.reset();
-    if (!texte.empty() || garderVide) champ = TexteCourt(texte);
+    if (!texte.empty() || garderVide) champ = CouperTexte(texte, largeur);
 }
 
 }   // namespace
 
-void AffecterTexte(TIcone& icone, ChampTexte champ, const std::string& texte) {
-    Affecter(Champ(icone, champ), texte, champ == ChampTexte::FichierIcone);
+void AffecterTexte(TIcone& icone, ChampTexte champ, const std::string& texte, std::size_t largeur) {
+    Affecter(Champ(icone, champ), texte, champ == ChampTexte::FichierIcone, largeur);
 }
 
-void AffecterTexte(TEvenement& evenement, ChampTexte champ, const std::string& texte) {
-    Affecter(Champ(evenement, champ), texte, false);
+void AffecterTexte(TEvenement& evenement, ChampTexte champ, const std::string& texte,
+                   std::size_t largeur) {
+    Affecter(Champ(evenement, champ), texte, false, largeur);
 }
 
 void AffecterHeure(TEvenement& evenement, const std::string& texte) {
@@ -60,8 +61,9 @@ void CopierIcone(const TIcone& source, TIcone& destination) {
     if (source.Fenetre) destination.Fenetre = source.Fenetre;
     for (ChampTexte c : {ChampTexte::Nom, ChampTexte::Ligne, ChampTexte::Param, ChampTexte::Rep,
                          ChampTexte::FichierIcone}) {
+        // Une copie garde le texte entier : il a déjà sa longueur.
         const TexteOuAucun& t = Champ(source, c);
-        if (t) AffecterTexte(destination, c, *t);
+        if (t) Affecter(Champ(destination, c), *t, c == ChampTexte::FichierIcone, t->size());
     }
     destination.X = source.X;
     destination.Y = source.Y;
@@ -71,7 +73,7 @@ void CopierEvenement(const TEvenement& source, TEvenement& destination) {
     destination.Type = source.Type;
     for (ChampTexte c : {ChampTexte::Nom, ChampTexte::Ligne, ChampTexte::Param, ChampTexte::Rep}) {
         const TexteOuAucun& t = Champ(source, c);
-        if (t) AffecterTexte(destination, c, *t);
+        if (t) Affecter(Champ(destination, c), *t, false, t->size());
     }
     destination.Jour = source.Jour;
     destination.Mois = source.Mois;

@@ -70,8 +70,12 @@ using ListeEvenements = std::vector<std::unique_ptr<TEvenement>>;
 
 // Remplace un texte possédé (règles de la fiche : texte vide -> aucun,
 // sauf FichierIcone qui garde un texte vide).
-void AffecterTexte(TIcone& icone, ChampTexte champ, const std::string& texte);
-void AffecterTexte(TEvenement& evenement, ChampTexte champ, const std::string& texte);
+// `largeur` : la longueur gardée (255, celle des textes courts, sauf un
+// chemin sur une machine qui en permet de plus longs).
+void AffecterTexte(TIcone& icone, ChampTexte champ, const std::string& texte,
+                   std::size_t largeur = 255);
+void AffecterTexte(TEvenement& evenement, ChampTexte champ, const std::string& texte,
+                   std::size_t largeur = 255);
 
 // Textes à largeur fixe : coupe à la largeur en caractères.
 void AffecterHeure(TEvenement& evenement, const std::string& texte);     // 5

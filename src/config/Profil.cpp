@@ -1,5 +1,6 @@
 #include "config/Profil.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -91,6 +92,12 @@ std::int32_t LireEntierBorne(IProfils& p, const std::string& section, const std:
 std::string LireTexte(IProfils& p, const std::string& section, const std::string& cle,
                       const std::string& defaut) {
     return p.GetPrivateProfileString(section, cle, defaut, TamponTexte, FichierConfiguration);
+}
+
+std::string LireChemin(IProfils& p, const std::string& section, const std::string& cle,
+                       const std::string& defaut, std::size_t longueur) {
+    return p.GetPrivateProfileString(section, cle, defaut, std::max(longueur + 1, TamponTexte),
+                                     FichierConfiguration);
 }
 
 void EcrireOuiNon(IProfils& p, const std::string& section, const std::string& cle, bool valeur) {

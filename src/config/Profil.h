@@ -41,6 +41,10 @@ std::int32_t LireEntierBorne(IProfils& p, const std::string& section, const std:
                              std::int32_t defaut, std::int32_t min, std::int32_t max);
 std::string LireTexte(IProfils& p, const std::string& section, const std::string& cle,
                       const std::string& defaut);
+// Un chemin, sur une machine qui en permet de plus longs que les 249
+// caractères d'un texte : jusqu'à `longueur` caractères (249 au moins).
+std::string LireChemin(IProfils& p, const std::string& section, const std::string& cle,
+                       const std::string& defaut, std::size_t longueur);
 
 void EcrireOuiNon(IProfils& p, const std::string& section, const std::string& cle, bool valeur);
 void EcrireEntier(IProfils& p, const std::string& section, const std::string& cle,

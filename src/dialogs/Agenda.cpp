@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -21,7 +20,9 @@
 
 #include "config/Etat.h"
 #include "dialogs/OngletGeneral.h"
+#include "dialogs/OptionsApplications.h"
 #include "dialogs/OptionsControles.h"
+#include "dialogs/OptionsFichiers.h"
 
 namespace {
 
@@ -45,36 +46,12 @@ private:
     bool majuscules_;
 };
 
-// « Exécutables|*.exe;*.pif;*.com|Tous fichiers (*.*)|*.* » en filtres de Qt.
-QString FiltreQt(const std::string& filtre) {
-    const QStringList parties = Q(filtre).split(QLatin1Char('|'));
-    QStringList filtres;
-    for (int i = 0; i + 1 < parties.size(); i += 2) {
-        QString motifs = parties[i + 1];
-        motifs.replace(QLatin1Char(';'), QLatin1Char(' '));
-        filtres << (parties[i].contains(QLatin1Char('('))
-                        ? parties[i]
-                        : parties[i] + QStringLiteral(" (") + motifs + QLatin1Char(')'));
-    }
-    return filtres.join(QStringLiteral(";;"));
-}
-
 }   // namespace
-
-std::optional<std::string> ChercherFichierQt(const TDemandeFichier& demande, QWidget* parent) {
-    QFileDialog dialogue(parent, Q(demande.Titre), Q(demande.RepertoireInitial),
-                         FiltreQt(demande.Filtre));
-    dialogue.setFileMode(QFileDialog::ExistingFile);
-    dialogue.setAcceptMode(QFileDialog::AcceptOpen);
-    if (!demande.NomFichier.empty()) dialogue.selectFile(Q(demande.NomFichier));
-    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialogue.selectedFiles().front().toStdString();
-}
 
 TAgendaForm::TAgendaForm(TEtat& etat, const TValeursEditeur& valeurs, TCouturesAgenda coutures,
                          QWidget* parent)
     : QDialog(parent), etat_(etat), coutures_(std::move(coutures)), v_(valeurs) {
+    v_.LongueurChemins = std::size_t(LimiteChemin(Limite::Repertoire, etat_.P.Usages()));
     setObjectName(QStringLiteral("AgendaForm"));
     setWindowTitle(Q(TitreEditeur));
     // Redimensionnable sur un bureau Linux, de taille fixe sous Windows.
@@ -156,11 +133,12 @@ QWidget* TAgendaForm::CreerTaches() {
         return z;
     };
     NomTacheBox = ligne(0, "Nom :", "NomTacheBox", Limite::NomTache, "Nom de la tâche à lancer");
-    LigneTacheBox = ligne(1, "Commande :", "LigneTacheBox", Limite::LigneTache,
+    const Usages& u = etat_.P.Usages();
+    LigneTacheBox = ligne(1, "Commande :", "LigneTacheBox", LimiteChemin(Limite::LigneTache, u),
                           "Ligne de commande à exécuter");
     ParamTacheBox = ligne(2, "Paramètres :", "ParamTacheBox", Limite::ParamTache,
                           "Paramètres optionnels du programme");
-    RepTacheBox = ligne(3, "Répertoire :", "RepTacheBox", Limite::RepTache,
+    RepTacheBox = ligne(3, "Répertoire :", "RepTacheBox", LimiteChemin(Limite::RepTache, u),
                         "Répertoire par défaut de l'application");
 
     auto* mode = new QGroupBox(QStringLiteral("Mode de lancement"), page);
@@ -179,6 +157,15 @@ QWidget* TAgendaForm::CreerTaches() {
     auto* bas = new QHBoxLayout;
     bas->addWidget(mode);
     bas->addStretch(1);
+    // Sur un bureau Linux, ses applications installées à côté du dialogue.
+    if (u.BureauLinux) {
+        ApplicationsTacheCmd = new QPushButton(QStringLiteral("&Applications du bureau"), page);
+        ApplicationsTacheCmd->setObjectName(QStringLiteral("ApplicationsTacheCmd"));
+        ApplicationsTacheCmd->setAutoDefault(false);
+        connect(ApplicationsTacheCmd, &QPushButton::clicked, this,
+                &TAgendaForm::ApplicationsTacheCmdClick);
+        bas->addWidget(ApplicationsTacheCmd, 0, Qt::AlignBottom);
+    }
     bas->addWidget(ParcourirTacheCmd, 0, Qt::AlignBottom);
     auto* colonne = new QVBoxLayout(page);
     colonne->addWidget(groupe);
@@ -196,7 +183,7 @@ QWidget* TAgendaForm::CreerBackup() {
     const bool majuscules = etat_.P.Fichiers().SeparateurChemin() != '/';
     const auto repertoire = [&](const char* titre, const char* nom) {
         auto* g = new QGroupBox(QString::fromUtf8(titre), page);
-        QLineEdit* z = Zone(nom, Limite::Repertoire, majuscules, g);
+        QLineEdit* z = Zone(nom, LimiteChemin(Limite::Repertoire, etat_.P.Usages()), majuscules, g);
         z->setAccessibleName(QString::fromUtf8(titre));
         z->installEventFilter(this);
         auto* l = new QVBoxLayout(g);
@@ -364,12 +351,24 @@ void TAgendaForm::OkCmdClick() {
 
 void TAgendaForm::ParcourirTacheCmdClick() {
     Lire();
-    ::ParcourirTacheCmdClick(v_, Choix(), Separateur());
+    const char* refus = ::ParcourirTacheCmdClick(v_, Choix(), Separateur(), etat_.P.Usages());
+    Montrer();
+    if (refus) AvertirOptions(etat_, refus);
+}
+
+void TAgendaForm::ApplicationsTacheCmdClick() {
+    const std::optional<TApplicationChoisie> a = ChoisirApplication(this);
+    if (!a) return;
+    Lire();
+    ApplicationTacheChoisie(v_, a->Programme, a->Parametres, a->Nom, a->Repertoire,
+                            etat_.P.Usages());
     Montrer();
 }
 
 void TAgendaForm::ArchiveurCmdClick(int archiveur) {
-    ::ArchiveurCmdClick(etat_.Config, archiveur, Choix(), Separateur());
+    if (const char* refus = ::ArchiveurCmdClick(etat_.Config, archiveur, Choix(), Separateur(),
+                                                etat_.P.Usages()))
+        AvertirOptions(etat_, refus);
 }
 
 void TAgendaForm::showEvent(QShowEvent* e) {

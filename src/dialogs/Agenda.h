@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dialogs/EditeurEvenement.h"
+#include "dialogs/OptionsFichiers.h"
 
 class QCheckBox;
 class QComboBox;
@@ -23,9 +24,6 @@ struct TCouturesAgenda {
     std::function<std::optional<std::string>(const TDemandeFichier&, QWidget* parent)>
         ChercherFichier;
 };
-
-// Le dialogue des fichiers de Qt : un fichier existant dans un répertoire existant.
-std::optional<std::string> ChercherFichierQt(const TDemandeFichier& demande, QWidget* parent);
 
 class TAgendaForm : public QDialog {
     Q_OBJECT
@@ -44,6 +42,7 @@ public:
     QLineEdit *ParamTacheBox = nullptr, *RepTacheBox = nullptr;
     QComboBox* LancementCombo = nullptr;
     QPushButton* ParcourirTacheCmd = nullptr;
+    QPushButton* ApplicationsTacheCmd = nullptr;   // bureau Linux seulement
     QLineEdit *SourceBox = nullptr, *DestBox = nullptr;
     QCheckBox *LectureCheck = nullptr, *ArchiveCheck = nullptr;
     QCheckBox *CacherCheck = nullptr, *SystemeCheck = nullptr;
@@ -65,6 +64,7 @@ private:
     void Montrer();
     void OkCmdClick();
     void ParcourirTacheCmdClick();
+    void ApplicationsTacheCmdClick();
     void ArchiveurCmdClick(int archiveur);
     ChoixFichier Choix();
     char Separateur();

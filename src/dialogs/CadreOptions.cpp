@@ -1,5 +1,7 @@
 #include "dialogs/CadreOptions.h"
 
+#include "dialogs/CheminsChoisis.h"
+
 #include "agenda/Planificateur.h"
 #include "config/Etat.h"
 #include "config/Sauvegarde.h"
@@ -16,6 +18,7 @@
 void CreerOptions(TDialogueOptions& d, TEtat& etat, const std::vector<std::string>& polices) {
     TValeursOptions& c = d.C;
     c.Titre = DebutTitreOptions + etat.TitreProgramme;
+    d.LongueurChemins = std::size_t(LimiteChemin(255, etat.P.Usages()));
     RemplirJoursMois(c);
     c.FontList.Lignes = TrierPolices(polices);
     c.TailleList.Lignes = LignesTailles();

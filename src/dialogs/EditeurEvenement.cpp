@@ -20,11 +20,6 @@ int CompresseurChoisi(const TValeursEditeur& v) {
     return 0;
 }
 
-std::string Repertoire(const std::string& chemin, char separateur) {
-    const std::size_t p = chemin.rfind(separateur);
-    return p == std::string::npos ? std::string() : chemin.substr(0, p + 1);
-}
-
 std::string NomSeul(const std::string& chemin, char separateur) {
     const std::size_t p = chemin.rfind(separateur);
     return p == std::string::npos ? chemin : chemin.substr(p + 1);
@@ -69,21 +64,22 @@ void RemplirEditeur(TValeursEditeur& v, const TEvenement& e) {
 }
 
 void AppliquerEditeur(const TValeursEditeur& v, TEvenement& e) {
+    const std::size_t chemin = v.LongueurChemins;
     e.Type = std::uint8_t(int(v.Page) + 1);
     e.Declenche = false;
     switch (v.Page) {
     case PageEditeur::Messages: AffecterMessage(e, v.AvertissementBox.Texte); break;
     case PageEditeur::Taches:
         AffecterTexte(e, ChampTexte::Nom, v.NomTacheBox.Texte);
-        AffecterTexte(e, ChampTexte::Ligne, v.LigneTacheBox.Texte);
-        AffecterTexte(e, ChampTexte::Param, v.ParamTacheBox.Texte);
-        AffecterTexte(e, ChampTexte::Rep, v.RepTacheBox.Texte);
+        AffecterTexte(e, ChampTexte::Ligne, v.LigneTacheBox.Texte, chemin);
+        AffecterTexte(e, ChampTexte::Param, v.ParamTacheBox.Texte, chemin);
+        AffecterTexte(e, ChampTexte::Rep, v.RepTacheBox.Texte, chemin);
         e.ModeLancement = std::uint8_t(v.LancementCombo.ASelection() ? v.LancementCombo.Selection
                                                                      : 0);
         break;
     case PageEditeur::Backup:
-        e.Source = CouperTexte(v.SourceBox.Texte, Limite::Repertoire);
-        e.Destination = CouperTexte(v.DestBox.Texte, Limite::Repertoire);
+        e.Source = CouperTexte(v.SourceBox.Texte, chemin);
+        e.Destination = CouperTexte(v.DestBox.Texte, chemin);
         e.Attributs = std::uint16_t((v.LectureCheck.Coche ? 1 : 0) + (v.CacherCheck.Coche ? 2 : 0) +
                                     (v.SystemeCheck.Coche ? 4 : 0) +
                                     (v.ArchiveCheck.Coche ? 32 : 0));
@@ -111,20 +107,37 @@ const char* VerifierEditeur(const TValeursEditeur& v) {
     return nullptr;
 }
 
-void ParcourirTacheCmdClick(TValeursEditeur& v, const ChoixFichier& choisir, char separateur) {
-    if (!choisir) return;
+const char* ParcourirTacheCmdClick(TValeursEditeur& v, const ChoixFichier& choisir, char separateur,
+                                   const Usages& u) {
+    if (!choisir) return nullptr;
     const std::optional<std::string> fichier = choisir(
-        {TitreParcourir, FiltreExecutables, std::string(), std::string()});
-    if (!fichier || fichier->empty()) return;
-    const std::string chemin = CouperTexte(*fichier, LongueurNomFichier);
-    v.LigneTacheBox.Texte = CouperTexte(chemin, Limite::LigneTache);
+        DemandeProgramme(TitreParcourir, v.LigneTacheBox.Texte, separateur, u));
+    if (!fichier || fichier->empty()) return nullptr;
+    if (NomAvecSautDeLigne(*fichier)) return TexteNomAvecSautDeLigne;
+    const std::string chemin = CouperTexte(*fichier, u.LongueurCheminMax);
+    v.LigneTacheBox.Texte = CouperTexte(chemin, std::size_t(LimiteChemin(Limite::LigneTache, u)));
     if (v.RepTacheBox.Texte.empty())
-        v.RepTacheBox.Texte = CouperTexte(Repertoire(chemin, separateur), Limite::RepTache);
+        v.RepTacheBox.Texte = CouperTexte(RepertoireDe(chemin, separateur),
+                                          std::size_t(LimiteChemin(Limite::RepTache, u)));
     v.NomTacheBox.Texte = CouperTexte(NomSeul(chemin, separateur), Limite::NomTache);
+    return nullptr;
 }
 
-void ArchiveurCmdClick(TConfig& config, int archiveur, const ChoixFichier& choisir,
-                       char separateur) {
+void ApplicationTacheChoisie(TValeursEditeur& v, const std::string& programme,
+                             const std::string& parametres, const std::string& nom,
+                             const std::string& repertoire, const Usages& u) {
+    v.LigneTacheBox.Texte = CouperTexte(programme,
+                                        std::size_t(LimiteChemin(Limite::LigneTache, u)));
+    v.ParamTacheBox.Texte = CouperTexte(parametres,
+                                        std::size_t(LimiteChemin(Limite::ParamTache, u)));
+    v.NomTacheBox.Texte = CouperTexte(nom, Limite::NomTache);
+    if (v.RepTacheBox.Texte.empty())
+        v.RepTacheBox.Texte = CouperTexte(repertoire,
+                                          std::size_t(LimiteChemin(Limite::RepTache, u)));
+}
+
+const char* ArchiveurCmdClick(TConfig& config, int archiveur, const ChoixFichier& choisir,
+                              char separateur, const Usages& u) {
     std::string* reglage = nullptr;
     const char* nom = nullptr;
     switch (archiveur) {
@@ -132,17 +145,19 @@ void ArchiveurCmdClick(TConfig& config, int archiveur, const ChoixFichier& chois
     case 2: reglage = &config.Arj, nom = "Arj"; break;
     case 3: reglage = &config.PkZip, nom = "PkZip"; break;
     case 4: reglage = &config.Rar, nom = "Rar"; break;
-    default: return;
+    default: return nullptr;
     }
-    TDemandeFichier demande;
-    demande.Titre = std::string("Recherche du programme ") + nom;
-    demande.Filtre = FiltreExecutables;
-    demande.RepertoireInitial = Repertoire(*reglage, separateur);
-    demande.NomFichier = CouperTexte(*reglage, LongueurNomFichier);
-    // Annuler rend le nom prérempli : le réglage reste, coupé à 79.
+    TDemandeFichier demande = DemandeProgramme(std::string("Recherche du programme ") + nom,
+                                               *reglage, separateur, u);
+    if (!u.BureauLinux) demande.RepertoireInitial = RepertoireDe(*reglage, separateur);
+    demande.NomFichier = CouperTexte(*reglage, u.LongueurCheminMax);
+    // Annuler rend le nom prérempli : le réglage reste (coupé à la longueur
+    // du dialogue, 79 sous Windows).
     std::optional<std::string> fichier;
     if (choisir) fichier = choisir(demande);
-    const std::string fin = fichier ? CouperTexte(*fichier, LongueurNomFichier)
+    if (fichier && NomAvecSautDeLigne(*fichier)) return TexteNomAvecSautDeLigne;
+    const std::string fin = fichier ? CouperTexte(*fichier, u.LongueurCheminMax)
                                     : demande.NomFichier;
     if (!fin.empty()) *reglage = fin;
+    return nullptr;
 }

@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "dialogs/CheminsChoisis.h"
 #include "dialogs/ValeursOptions.h"
+#include "plateforme/Plateforme.h"
 
 struct TConfig;
 struct TContexte;
@@ -19,10 +21,6 @@ inline constexpr const char* TexteTacheIncomplete =
     "Veuillez remplir la ligne de commande ainsi que le répertoire par défaut.";
 inline constexpr const char* TexteSauvegardeIncomplete =
     "Veuillez remplir les répertoires de sauvegarde.";
-inline constexpr const char* TitreParcourir = "Parcourir";
-inline constexpr const char* FiltreExecutables =
-    "Exécutables|*.exe;*.pif;*.com|Tous fichiers (*.*)|*.*";
-inline constexpr int LongueurNomFichier = 79;   // nom passé par le dialogue des fichiers
 
 namespace Limite {
 constexpr int Message = 250;
@@ -45,6 +43,9 @@ struct TValeursEditeur {
     TCase LectureCheck{true}, ArchiveCheck{true}, CacherCheck, SystemeCheck;
     TOption ModifOption{true}, TotalOption;
     TOption AucunOption{true}, LhaOption, ArjOption, ZipOption, RarOption;
+    // Longueur gardée des chemins (commande, paramètres, répertoire, source,
+    // destination) : celle que la machine permet, 255 au moins.
+    std::size_t LongueurChemins = Limite::Repertoire;
 };
 
 // Les contrôles depuis l'événement (page de son genre) ; un événement
@@ -59,20 +60,24 @@ void BoxExit(TZone& zone, char separateur);
 // Vérification de la page montrée : le message du refus, nullptr sinon.
 const char* VerifierEditeur(const TValeursEditeur& v);
 
-// Le dialogue des fichiers : ce qu'on lui demande ; il rend le fichier
-// choisi (chemin entier), ou rien si l'on annule.
-struct TDemandeFichier {
-    std::string Titre;
-    std::string Filtre;
-    std::string RepertoireInitial;
-    std::string NomFichier;
-};
+// Le dialogue des fichiers : le fichier choisi, rien si l'on annule.
 using ChoixFichier = std::function<std::optional<std::string>(const TDemandeFichier&)>;
 
+// Pour ces deux boutons, le dialogue passe au plus u.LongueurCheminMax
+// caractères (coupé au-delà) ; un nom à saut de ligne est refusé : le texte
+// du refus est rendu et rien ne change ; nullptr sinon.
+
 // « Chercher le programme » : commande, nom et, s'il est vide, répertoire.
-void ParcourirTacheCmdClick(TValeursEditeur& v, const ChoixFichier& choisir, char separateur);
+const char* ParcourirTacheCmdClick(TValeursEditeur& v, const ChoixFichier& choisir, char separateur,
+                                   const Usages& u = Usages::Windows());
+
+// Une application du bureau choisie : sa commande, ses paramètres, son nom
+// et, s'il est vide, son répertoire.
+void ApplicationTacheChoisie(TValeursEditeur& v, const std::string& programme,
+                             const std::string& parametres, const std::string& nom,
+                             const std::string& repertoire, const Usages& u);
 
 // Boutons « ... » : 1 Lha, 2 Arj, 3 PkZip, 4 Rar ; le réglage change
 // aussitôt dans TConfig, quel que soit le bouton qui fermera les dialogues.
-void ArchiveurCmdClick(TConfig& config, int archiveur, const ChoixFichier& choisir,
-                       char separateur);
+const char* ArchiveurCmdClick(TConfig& config, int archiveur, const ChoixFichier& choisir,
+                              char separateur, const Usages& u = Usages::Windows());

@@ -1,6 +1,7 @@
 #include "dialogs/OngletIcones.h"
 
 #include "config/Etat.h"
+#include "dialogs/CheminsChoisis.h"
 #include "dialogs/OngletGeneral.h"
 #include "socle/InterfaceUtilisateur.h"
 #include "socle/Vues.h"
@@ -54,6 +55,20 @@ void OterIncompletes(TDialogueOptions& d, const TCouturesIcones& k) {
 // Coupe un chemin à son dernier séparateur (« \ » ou « / »).
 std::size_t FinRepertoire(const std::string& chemin) { return chemin.find_last_of("\\/"); }
 
+// Le fichier que rend le dialogue, s'il est gardable : un nom plus long que
+// ce que la machine passe par le dialogue est ignoré ; un nom à saut de
+// ligne est refusé, dit.
+std::optional<std::string> Choix(TEtat& etat, const TCouturesIcones& k, int filtre) {
+    std::optional<std::string> choix = k.ChoisirFichier(filtre);
+    if (!choix || choix->empty() || choix->size() > etat.P.Usages().LongueurCheminMax)
+        return std::nullopt;
+    if (NomAvecSautDeLigne(*choix)) {
+        AvertirOptions(etat, TexteNomAvecSautDeLigne);
+        return std::nullopt;
+    }
+    return choix;
+}
+
 }   // namespace
 
 std::string NomIconeGardee(const std::string& fichierIcone) {
@@ -93,16 +108,17 @@ void NomIconeBoxExit(TDialogueOptions& d, TEtat& etat) {
 
 void LigneIconeBoxExit(TDialogueOptions& d) {
     if (TIcone* icone = Choisie(d))
-        AffecterTexte(*icone, ChampTexte::Ligne, d.C.LigneIconeBox.Texte);
+        AffecterTexte(*icone, ChampTexte::Ligne, d.C.LigneIconeBox.Texte, d.LongueurChemins);
 }
 
 void ParamIconeBoxExit(TDialogueOptions& d) {
     if (TIcone* icone = Choisie(d))
-        AffecterTexte(*icone, ChampTexte::Param, d.C.ParamIconeBox.Texte);
+        AffecterTexte(*icone, ChampTexte::Param, d.C.ParamIconeBox.Texte, d.LongueurChemins);
 }
 
 void RepIconeBoxExit(TDialogueOptions& d) {
-    if (TIcone* icone = Choisie(d)) AffecterTexte(*icone, ChampTexte::Rep, d.C.RepIconeBox.Texte);
+    if (TIcone* icone = Choisie(d))
+        AffecterTexte(*icone, ChampTexte::Rep, d.C.RepIconeBox.Texte, d.LongueurChemins);
 }
 
 void AjouterIconeCmdClick(TDialogueOptions& d, TEtat& etat, const TCouturesIcones& k) {
@@ -123,7 +139,7 @@ void AjouterIconeCmdClick(TDialogueOptions& d, TEtat& etat, const TCouturesIcone
 
     auto icone = std::make_unique<TIcone>();
     AffecterTexte(*icone, ChampTexte::Nom, TexteNouvelleIcone);
-    AffecterTexte(*icone, ChampTexte::FichierIcone, "");
+    AffecterTexte(*icone, ChampTexte::FichierIcone, "", d.LongueurChemins);
     if (k.CreerFenetre)
         icone->Fenetre = k.CreerFenetre(icone->Nom, icone->FichierIcone, int(d.TempIcone->size()));
     if (icone->Fenetre) icone->Fenetre->Activer(false);
@@ -137,44 +153,76 @@ void EffacerIconeCmdClick(TDialogueOptions& d, TEtat& etat, const TCouturesIcone
     etat.IconesModifiees = true;
 }
 
-void ParcourirIconeCmdClick(TDialogueOptions& d, TEtat& etat, const TCouturesIcones& k) {
-    TIcone* icone = Choisie(d);
-    if (!icone || !k.ChoisirFichier) return;
-    const std::optional<std::string> choix = k.ChoisirFichier(FiltreProgrammesIcones);
-    if (!choix || choix->empty() || choix->size() > LongueurFichierIcones) return;
-    const std::string& chemin = *choix;
+namespace {
+
+// Nom, commande, paramètres (absents : inchangés), répertoire s'il est
+// vide, image ; puis la fenêtre refaite à la place de l'icône.
+struct TProgrammeChoisi {
+    std::string Nom, Ligne, Repertoire, Image;
+    std::optional<std::string> Parametres;
+};
+
+void ProgrammeChoisi(TDialogueOptions& d, TEtat& etat, const TCouturesIcones& k, TIcone& icone,
+                     const TProgrammeChoisi& p) {
     TValeursOptions& c = d.C;
-    const std::size_t fin = FinRepertoire(chemin);
-
-    c.NomIconeBox.Texte = fin == std::string::npos ? chemin : chemin.substr(fin + 1);
+    c.NomIconeBox.Texte = p.Nom;
     NomIconeBoxChange(d);
-    AffecterTexte(*icone, ChampTexte::Nom, c.NomIconeBox.Texte);
-    c.LigneIconeBox.Texte = chemin;
-    AffecterTexte(*icone, ChampTexte::Ligne, chemin);
-    if (c.RepIconeBox.Texte.empty() && fin != std::string::npos)
-        c.RepIconeBox.Texte = chemin.substr(0, fin + 1);
-    AffecterTexte(*icone, ChampTexte::Rep, c.RepIconeBox.Texte);
-    AffecterTexte(*icone, ChampTexte::FichierIcone, chemin);
+    AffecterTexte(icone, ChampTexte::Nom, c.NomIconeBox.Texte);
+    c.LigneIconeBox.Texte = p.Ligne;
+    AffecterTexte(icone, ChampTexte::Ligne, p.Ligne, d.LongueurChemins);
+    if (p.Parametres) {
+        c.ParamIconeBox.Texte = *p.Parametres;
+        AffecterTexte(icone, ChampTexte::Param, c.ParamIconeBox.Texte, d.LongueurChemins);
+    }
+    if (c.RepIconeBox.Texte.empty()) c.RepIconeBox.Texte = p.Repertoire;
+    AffecterTexte(icone, ChampTexte::Rep, c.RepIconeBox.Texte, d.LongueurChemins);
+    AffecterTexte(icone, ChampTexte::FichierIcone, p.Image, d.LongueurChemins);
 
-    Detruire(k, *icone);
+    Detruire(k, icone);
     if (k.CreerFenetre)
-        icone->Fenetre = k.CreerFenetre(icone->Nom, icone->FichierIcone, c.IconList.Selection);
-    if (IFenetreIcone* f = icone->Fenetre) {
-        if (icone->X >= 0 && icone->Y >= 0) f->PlacerEtMontrer(icone->X, icone->Y);
+        icone.Fenetre = k.CreerFenetre(icone.Nom, icone.FichierIcone, c.IconList.Selection);
+    if (IFenetreIcone* f = icone.Fenetre) {
+        if (icone.X >= 0 && icone.Y >= 0) f->PlacerEtMontrer(icone.X, icone.Y);
         f->Activer(false);
         f->Repeindre();
     }
     etat.IconesModifiees = true;
-    c.Image = {TImage::PremiereIcone, chemin};
 }
 
-void IconeCmdClick(TDialogueOptions& d, const TCouturesIcones& k) {
+}   // namespace
+
+void ParcourirIconeCmdClick(TDialogueOptions& d, TEtat& etat, const TCouturesIcones& k) {
     TIcone* icone = Choisie(d);
     if (!icone || !k.ChoisirFichier) return;
-    const std::optional<std::string> choix = k.ChoisirFichier(FiltreImagesIcones);
-    if (!choix || choix->empty() || choix->size() > LongueurFichierIcones) return;
+    const std::optional<std::string> choix = Choix(etat, k, FiltreProgrammesIcones);
+    if (!choix) return;
+    const std::string& chemin = *choix;
+    const std::size_t fin = FinRepertoire(chemin);
+    TProgrammeChoisi p;
+    p.Nom = fin == std::string::npos ? chemin : chemin.substr(fin + 1);
+    p.Ligne = p.Image = chemin;
+    if (fin != std::string::npos) p.Repertoire = chemin.substr(0, fin + 1);
+    ProgrammeChoisi(d, etat, k, *icone, p);
+    d.C.Image = {TImage::PremiereIcone, chemin};
+}
+
+void ApplicationIconeChoisie(TDialogueOptions& d, TEtat& etat, const TCouturesIcones& k,
+                             const std::string& nom, const std::string& programme,
+                             const std::string& parametres, const std::string& repertoire,
+                             const std::string& image) {
+    TIcone* icone = Choisie(d);
+    if (!icone) return;
+    ProgrammeChoisi(d, etat, k, *icone, {nom, programme, repertoire, image, parametres});
+    d.C.Image = {TImage::DuFichier, image};
+}
+
+void IconeCmdClick(TDialogueOptions& d, TEtat& etat, const TCouturesIcones& k) {
+    TIcone* icone = Choisie(d);
+    if (!icone || !k.ChoisirFichier) return;
+    const std::optional<std::string> choix = Choix(etat, k, FiltreImagesIcones);
+    if (!choix) return;
     // La fenêtre garde son image jusqu'à sa prochaine création.
-    AffecterTexte(*icone, ChampTexte::FichierIcone, *choix);
+    AffecterTexte(*icone, ChampTexte::FichierIcone, *choix, d.LongueurChemins);
     d.C.Image = {TImage::DuFichier, *choix};
 }
 
@@ -189,7 +237,7 @@ void GarderCmdClick(TDialogueOptions& d, TEtat& etat, const TCouturesIcones& k) 
         const std::optional<std::string> octets = k.OctetsIcone ? k.OctetsIcone(d.C.Image)
                                                                 : std::nullopt;
         if (octets && fichiers.EcrireFichier(chemin, *octets)) {
-            AffecterTexte(*icone, ChampTexte::FichierIcone, chemin);
+            AffecterTexte(*icone, ChampTexte::FichierIcone, chemin, d.LongueurChemins);
         } else {
             etat.IU.CurseurNormal();
             AvertirOptions(etat, TexteImageIndefinie);

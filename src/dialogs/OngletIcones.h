@@ -17,13 +17,9 @@ class IFenetreIcone;
 inline constexpr const char* TexteNouvelleIcone = "<Nouveau>";
 inline constexpr const char* TexteMaximumIcones = "Vous êtes arrivé au nombre maximum d'icones.";
 inline constexpr const char* TexteImageIndefinie = "Image de l'icone indéfinie.";
-inline constexpr const char* TitreParcourirIcones = "Parcourir";
-inline constexpr const char* FiltresParcourirIcones =
-    "Exécutables|*.exe;*.pif;*.com|Fichiers icones|*.ico;*.dll;*.exe|Tous fichiers|*.*";
 inline constexpr int FiltreProgrammesIcones = 0;
 inline constexpr int FiltreImagesIcones = 1;
 inline constexpr std::size_t MaximumIcones = 100;
-inline constexpr std::size_t LongueurFichierIcones = 79;   // tampon du dialogue des fichiers
 
 namespace Limite {
 constexpr int NomIcone = 50;
@@ -38,8 +34,8 @@ struct TCouturesIcones {
     std::function<IFenetreIcone*(const TexteOuAucun& nom, const TexteOuAucun& fichier, int index)>
         CreerFenetre;
     DestructionFenetre DetruireFenetre;
-    // Dialogue « Parcourir » ouvert sur ce filtre : le chemin complet d'un
-    // fichier existant, rien si l'on annule.
+    // Dialogue « Parcourir » ouvert sur ce filtre (DemandeIcones) : le
+    // chemin complet d'un fichier existant, rien si l'on annule.
     std::function<std::optional<std::string>(int filtre)> ChoisirFichier;
     // L'image que montre Image, en fichier d'icône ; rien sans image.
     std::function<std::optional<std::string>(const TValeursOptions::TImageIcone& image)>
@@ -59,5 +55,12 @@ void RepIconeBoxExit(TDialogueOptions& d);
 void AjouterIconeCmdClick(TDialogueOptions& d, TEtat& etat, const TCouturesIcones& k);
 void EffacerIconeCmdClick(TDialogueOptions& d, TEtat& etat, const TCouturesIcones& k);
 void ParcourirIconeCmdClick(TDialogueOptions& d, TEtat& etat, const TCouturesIcones& k);
-void IconeCmdClick(TDialogueOptions& d, const TCouturesIcones& k);
+void IconeCmdClick(TDialogueOptions& d, TEtat& etat, const TCouturesIcones& k);
+// Une application du bureau choisie : nom, commande, paramètres,
+// répertoire s'il est vide, image ; la fenêtre refaite comme pour un
+// programme choisi.
+void ApplicationIconeChoisie(TDialogueOptions& d, TEtat& etat, const TCouturesIcones& k,
+                             const std::string& nom, const std::string& programme,
+                             const std::string& parametres, const std::string& repertoire,
+                             const std::string& image);
 void GarderCmdClick(TDialogueOptions& d, TEtat& etat, const TCouturesIcones& k);

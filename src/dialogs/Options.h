@@ -131,6 +131,7 @@ public:
     QPushButton *AjouterIconeCmd = nullptr, *EffacerIconeCmd = nullptr;
     QLabel* Image = nullptr;
     QPushButton *ParcourirIconeCmd = nullptr, *IconeCmd = nullptr, *GarderCmd = nullptr;
+    QPushButton* ApplicationsIconeCmd = nullptr;   // bureau Linux seulement
     TZoneSaisie *NomIconeBox = nullptr, *LigneIconeBox = nullptr;
     TZoneSaisie *ParamIconeBox = nullptr, *RepIconeBox = nullptr;
 

@@ -3,7 +3,6 @@
 // son écriture en fichier d'icône.
 #include <QApplication>
 #include <QBuffer>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,7 +16,9 @@
 
 #include "config/Etat.h"
 #include "dialogs/Options.h"
+#include "dialogs/OptionsApplications.h"
 #include "dialogs/OptionsControles.h"
+#include "dialogs/OptionsFichiers.h"
 #include "icons/Icone.h"
 
 namespace {
@@ -25,31 +26,6 @@ namespace {
 constexpr int CoteImage = 32;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-// « Exécutables|*.exe;*.pif;*.com|… » en filtres de Qt : « Exécutables (*.exe *.pif *.com) ».
-QStringList FiltresQt() {
-    const QStringList morceaux = QString::fromUtf8(FiltresParcourirIcones).split(QLatin1Char('|'));
-    QStringList filtres;
-    for (qsizetype i = 0; i + 1 < morceaux.size(); i += 2)
-        filtres << morceaux[i] + QStringLiteral(" (") +
-                       QString(morceaux[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
-                       QLatin1Char(')');
-    return filtres;
-}
-
-std::optional<std::string> ParcourirQt(int filtre, QWidget* parent) {
-    QFileDialog dialogue(parent, QString::fromUtf8(TitreParcourirIcones));
-    // Le dialogue de Qt, le même sur tout bureau : un fichier qui existe.
-    dialogue.setOption(QFileDialog::DontUseNativeDialog);
-    dialogue.setFileMode(QFileDialog::ExistingFile);
-    dialogue.setAcceptMode(QFileDialog::AcceptOpen);
-    const QStringList filtres = FiltresQt();
-    dialogue.setNameFilters(filtres);
-    if (filtre >= 0 && filtre < filtres.size()) dialogue.selectNameFilter(filtres[filtre]);
-    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialogue.selectedFiles().front().toStdString();
-}
 
 QImage Rendu(const QIcon& icone) {
     return icone.pixmap(QSize(CoteImage, CoteImage), 1.0)
@@ -141,6 +117,13 @@ QWidget* TOptionsForm::CreerIcones() {
     GarderCmd = bouton("GarderCmd", QStringLiteral("Garder l'image de l'icone"), groupeImage);
     auto* boutonsImage = new QVBoxLayout;
     for (QPushButton* b : {ParcourirIconeCmd, IconeCmd, GarderCmd}) boutonsImage->addWidget(b);
+    // Sur un bureau Linux, ses applications installées à côté du dialogue.
+    const Usages& u = etat_.P.Usages();
+    if (u.BureauLinux) {
+        ApplicationsIconeCmd = bouton("ApplicationsIconeCmd",
+                                      QStringLiteral("Applications du &bureau"), groupeImage);
+        boutonsImage->insertWidget(1, ApplicationsIconeCmd);
+    }
     auto* ligneImage = new QHBoxLayout(groupeImage);
     ligneImage->addWidget(Image, 0, Qt::AlignCenter);
     ligneImage->addLayout(boutonsImage, 1);
@@ -161,15 +144,15 @@ QWidget* TOptionsForm::CreerIcones() {
     };
     NomIconeBox = zone("NomIconeBox", QStringLiteral("Nom :"), Limite::NomIcone,
                        QStringLiteral("Nom de votre icone"), &TValeursOptions::NomIconeBox, 0);
-    LigneIconeBox = zone("LigneIconeBox", QStringLiteral("Commande :"), Limite::LigneIcone,
-                         QStringLiteral("Ligne de commande à exécuter"),
-                         &TValeursOptions::LigneIconeBox, 1);
+    LigneIconeBox = zone(
+        "LigneIconeBox", QStringLiteral("Commande :"), LimiteChemin(Limite::LigneIcone, u),
+        QStringLiteral("Ligne de commande à exécuter"), &TValeursOptions::LigneIconeBox, 1);
     ParamIconeBox = zone("ParamIconeBox", QStringLiteral("Paramètres :"), Limite::ParamIcone,
                          QStringLiteral("Paramètres optionnels du programme"),
                          &TValeursOptions::ParamIconeBox, 2);
-    RepIconeBox = zone("RepIconeBox", QStringLiteral("Répertoire :"), Limite::RepIcone,
-                       QStringLiteral("Répertoire par défaut de l'application"),
-                       &TValeursOptions::RepIconeBox, 3);
+    RepIconeBox = zone(
+        "RepIconeBox", QStringLiteral("Répertoire :"), LimiteChemin(Limite::RepIcone, u),
+        QStringLiteral("Répertoire par défaut de l'application"), &TValeursOptions::RepIconeBox, 3);
 
     auto* boutonsListe = new QHBoxLayout;
     boutonsListe->addWidget(AjouterIconeCmd);
@@ -199,7 +182,16 @@ QWidget* TOptionsForm::CreerIcones() {
     connect(ParcourirIconeCmd, &QPushButton::clicked, this,
             [this] { Agir([this] { ParcourirIconeCmdClick(d_, etat_, CouturesIcones()); }); });
     connect(IconeCmd, &QPushButton::clicked, this,
-            [this] { Agir([this] { IconeCmdClick(d_, CouturesIcones()); }); });
+            [this] { Agir([this] { IconeCmdClick(d_, etat_, CouturesIcones()); }); });
+    if (ApplicationsIconeCmd)
+        connect(ApplicationsIconeCmd, &QPushButton::clicked, this, [this] {
+            const std::optional<TApplicationChoisie> a = ChoisirApplication(this);
+            if (!a) return;
+            Agir([this, &a] {
+                ApplicationIconeChoisie(d_, etat_, CouturesIcones(), a->Nom, a->Programme,
+                                        a->Parametres, a->Repertoire, a->Image);
+            });
+        });
     connect(GarderCmd, &QPushButton::clicked, this,
             [this] { Agir([this] { GarderCmdClick(d_, etat_, CouturesIcones()); }); });
     return page;
@@ -215,8 +207,11 @@ TCouturesIcones TOptionsForm::CouturesIcones() {
     };
     k.DetruireFenetre = coutures_.DetruireFenetre;
     k.ChoisirFichier = [this](int filtre) {
-        return coutures_.ChoisirFichier ? coutures_.ChoisirFichier(filtre, this)
-                                        : ParcourirQt(filtre, this);
+        if (coutures_.ChoisirFichier) return coutures_.ChoisirFichier(filtre, this);
+        return ChercherFichierQt(
+            DemandeIcones(filtre, d_.C.LigneIconeBox.Texte, etat_.P.Fichiers().SeparateurChemin(),
+                          etat_.P.Usages()),
+            this);
     };
     k.OctetsIcone = [this](const TValeursOptions::TImageIcone& image) {
         return OctetsIconeQt(etat_.P.Lectures(), image);
@@ -228,6 +223,7 @@ void TOptionsForm::MontrerOngletIcones() {
     if (!IconList) return;
     const TValeursOptions& c = d_.C;
     ParcourirIconeCmd->setEnabled(c.ParcourirIconeCmdActif);
+    if (ApplicationsIconeCmd) ApplicationsIconeCmd->setEnabled(c.ParcourirIconeCmdActif);
     IconeCmd->setEnabled(c.IconeCmdActif);
     GarderCmd->setEnabled(c.GarderCmdActif);
     if (c.Image == imageMontree_) return;
@@ -260,6 +256,7 @@ void TOptionsForm::OterOngletIcones() {
     delete page;
     IconList = nullptr;
     AjouterIconeCmd = EffacerIconeCmd = ParcourirIconeCmd = IconeCmd = GarderCmd = nullptr;
+    ApplicationsIconeCmd = nullptr;
     Image = nullptr;
     NomIconeBox = LigneIconeBox = ParamIconeBox = RepIconeBox = nullptr;
 }

@@ -130,4 +130,7 @@ struct TDialogueOptions {
     std::optional<ListeIcones> TempIcone;   // absente sous le nouveau shell
     ListeEvenements TempEvenement;
     bool RemplissageAvertissement = false;   // chargement de l'éditeur des alertes
+    // Longueur gardée des chemins des icônes (commande, paramètres,
+    // répertoire, image) : celle que la machine permet.
+    std::size_t LongueurChemins = 255;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "config/Chargement.h"
 #include "config/Etat.h"
 #include "config/Profil.h"
+#include "config/Sauvegarde.h"
 #include "plateforme/simulee/PlateformeSimulee.h"
 #include "support/InterfaceEnregistreuse.h"
 
@@ -518,4 +520,43 @@ TEST_F(Chargement, ConversionEnLectureSeule) {
     ChargerConfiguration(etat2);
     EXPECT_EQ(iu2.Nombre(GenreAppel::BoiteMessage), 1);
     EXPECT_EQ(etat2.Evenement.size(), 2u);
+}
+
+// Les archiveurs par défaut sont ceux de la machine : « lha.exe »… sous
+// Windows, les commandes du système sur un bureau Linux ; ce que l'une écrit
+// avec son défaut, elle le relit tel quel, et un chemin donné reste.
+TEST_F(Chargement, ArchiveursParDefautDeLaMachine) {
+    struct Cas {
+        bool linux;
+        const char* ini;
+        std::array<const char*, 4> attendus;
+    };
+    const Cas cas[] = {
+        {false, "", {"lha.exe", "arj.exe", "pkzip.exe", "rar.exe"}},
+        {true, "", {"lha", "arj", "zip", "rar"}},
+        {true,
+         "[Compresseurs]\nLha=/opt/lha/lha\nRar=rar.exe\n",
+         {"/opt/lha/lha", "arj", "zip", "rar.exe"}},
+        // Un entier fautif avant eux : ils gardent le défaut de la machine.
+        {true, "[Config]\nRafraichissement=99999\n", {"lha", "arj", "zip", "rar"}},
+        {false,
+         "[Config]\nRafraichissement=99999\n",
+         {"lha.exe", "arj.exe", "pkzip.exe", "rar.exe"}},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(std::string(k.linux ? "Linux " : "Windows ") + k.ini);
+        machine.Usages() = k.linux ? Usages::Linux() : Usages::Windows();
+        machine.profilsSimules.SupprimerFichier("Moniplex.ini");
+        if (*k.ini) Poser(k.ini);
+        ChargerConfiguration(etat);
+        const TConfig& c = etat.Config;
+        EXPECT_EQ((std::array<std::string, 4>{c.Lha, c.Arj, c.PkZip, c.Rar}),
+                  (std::array<std::string, 4>{k.attendus[0], k.attendus[1], k.attendus[2],
+                                              k.attendus[3]}));
+        SauverConfiguration(etat);
+        EXPECT_EQ(Valeur("Compresseurs", "PkZip"), k.attendus[2]);
+        ChargerConfiguration(etat);
+        EXPECT_EQ(etat.Config.PkZip, k.attendus[2]);
+        EXPECT_EQ(etat.Config.Lha, k.attendus[0]);
+    }
 }

@@ -196,4 +196,58 @@ TEST(EditeurEvenement, BoutonsDesArchiveursChangentLeReglage) {
     EXPECT_EQ(k.Arj, "arj.exe");
 }
 
+// Sur un bureau Linux : les programmes par permission, ouverts là où ils
+// vivent (ou dans le répertoire du réglage) ; un chemin passe entier, même
+// annulé ; un nom à saut de ligne est refusé et ne change rien.
+TEST(EditeurEvenement, ProgrammesEtArchiveursSurLinux) {
+    const Usages linux = Usages::Linux();
+    const std::string long_ = "/opt/" + std::string(300, 'a') + "/rar";
+    TConfig k;
+    k.Lha = "lha";
+    k.Arj = "/usr/local/arj/arj";
+    k.Rar = long_;
+    FichiersScriptes f;
+    // Annulés tous trois ; puis deux noms à saut de ligne (LF, CR).
+    f.reponses = {std::nullopt, std::nullopt, std::nullopt, "/opt/x\nzip", "/opt/y\r"};
+    for (int archiveur : {1, 2, 4})
+        EXPECT_EQ(ArchiveurCmdClick(k, archiveur, f.Choix(), '/', linux), nullptr);
+    ASSERT_EQ(f.demandes.size(), 3u);
+    EXPECT_EQ(f.demandes[0].Filtre, "Programmes|*|Tous les fichiers (*)|*");
+    EXPECT_EQ(f.demandes[0].FiltreParPermission, 0);
+    EXPECT_EQ(f.demandes[0].RepertoireInitial, "/usr/bin");
+    EXPECT_EQ(f.demandes[0].NomFichier, "lha");
+    EXPECT_EQ(f.demandes[1].RepertoireInitial, "/usr/local/arj/");
+    EXPECT_EQ(f.demandes[1].RepertoireRepli, "/usr/bin");
+    EXPECT_EQ(f.demandes[2].NomFichier, long_);
+    EXPECT_EQ(k.Lha, "lha");
+    EXPECT_EQ(k.Arj, "/usr/local/arj/arj");
+    EXPECT_EQ(k.Rar, long_);
+    EXPECT_STREQ(ArchiveurCmdClick(k, 3, f.Choix(), '/', linux), TexteNomAvecSautDeLigne);
+    EXPECT_EQ(k.PkZip, "pkzip.exe");
+
+    TValeursEditeur v;
+    v.LigneTacheBox.Texte = "/bin/true";
+    EXPECT_STREQ(ParcourirTacheCmdClick(v, f.Choix(), '/', linux), TexteNomAvecSautDeLigne);
+    EXPECT_EQ(v.LigneTacheBox.Texte, "/bin/true");
+    EXPECT_EQ(v.NomTacheBox.Texte, "");
+    EXPECT_EQ(f.demandes.back().RepertoireInitial, "/bin/");
+
+    f.reponses = {long_};
+    EXPECT_EQ(ParcourirTacheCmdClick(v, f.Choix(), '/', linux), nullptr);
+    EXPECT_EQ(v.LigneTacheBox.Texte, long_);
+    EXPECT_EQ(v.RepTacheBox.Texte, long_.substr(0, long_.size() - 3));
+    EXPECT_EQ(v.NomTacheBox.Texte, "rar");
+}
+
+// Sur la machine simulée, le dialogue passe 79 caractères : « Chercher le
+// programme » coupe ce qu'il rend.
+TEST(EditeurEvenement, ChercherLeProgrammeCoupeA79SurWindows) {
+    FichiersScriptes f;
+    const std::string long_ = "C:\\" + std::string(120, 'p') + ".EXE";
+    f.reponses = {long_};
+    TValeursEditeur v;
+    EXPECT_EQ(ParcourirTacheCmdClick(v, f.Choix(), '\\'), nullptr);
+    EXPECT_EQ(v.LigneTacheBox.Texte, long_.substr(0, 79));
+}
+
 }   // namespace

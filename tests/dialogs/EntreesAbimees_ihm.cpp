@@ -224,8 +224,8 @@ TEST_F(EntreesAbimees, ZonesDeTexteSauvees) {
 }
 
 // Un nom de fichier peut tenir une fin de ligne (Linux le permet) : choisi
-// par « ... » de l'éditeur, il va tel quel au réglage de l'archiveur, mais
-// l'écriture le refuse ; aucune ligne, clé ou section n'est fabriquée.
+// par « ... » de l'éditeur, il est refusé aussitôt, dit, et le réglage de
+// l'archiveur reste ; aucune ligne, clé ou section n'est fabriquée.
 TEST_F(EntreesAbimees, FinDeLigneDUnNomDeFichierNOuvrePasDeSection) {
     p.profilsSimules.PoserFichier("Moniplex.ini", "[Config]\r\nLha=lha.exe\r\n");
     Creer();
@@ -236,7 +236,9 @@ TEST_F(EntreesAbimees, FinDeLigneDUnNomDeFichierNOuvrePasDeSection) {
         QTest::mouseClick(e.LhaCmd, Qt::LeftButton);
     };
     Cliquer("ProprietesEvenementCmd");
-    ASSERT_EQ(etat.Config.Lha, fichierChoisi);
+    EXPECT_EQ(etat.Config.Lha, "lha.exe");
+    ASSERT_FALSE(iu.TextesBoites().empty());
+    EXPECT_EQ(iu.TextesBoites().back(), TexteNomAvecSautDeLigne);
     QTest::mouseClick(f->SauverCmd, Qt::LeftButton);
     const std::string octets = p.profilsSimules.Fichier("Moniplex.ini").value_or("");
     EXPECT_EQ(octets.find("[Config]"), octets.rfind("[Config]"));

@@ -8,6 +8,7 @@
 
 #include "MachineOptions.h"
 #include "config/Etat.h"
+#include "dialogs/CheminsChoisis.h"
 #include "dialogs/OngletIcones.h"
 #include "icons/Icones.h"
 
@@ -226,7 +227,7 @@ TEST_F(OngletIcones, ChoixDuProgrammeGardeLeRepertoireSaisiEtAnnulerNeChangeRien
     const TIcone avant = *(*d.TempIcone)[0];
     const auto nombre = fenetres.size();
     ParcourirIconeCmdClick(d, etat, k);   // annulé
-    IconeCmdClick(d, k);                  // plus de réponse : annulé aussi
+    IconeCmdClick(d, etat, k);            // plus de réponse : annulé aussi
     EXPECT_EQ(*(*d.TempIcone)[0], avant);
     EXPECT_EQ(fenetres.size(), nombre);
 }
@@ -275,7 +276,7 @@ TEST_F(OngletIcones, ChangerLImageGardeLaFenetre) {
     Ouvrir({"Un"});
     Choisir(0);
     fichiers = {"C:\\IMAGES\\UN.ICO"};
-    IconeCmdClick(d, k);
+    IconeCmdClick(d, etat, k);
     EXPECT_EQ(filtres, (std::vector<int>{1}));
     EXPECT_EQ((*d.TempIcone)[0]->FichierIcone, std::optional<std::string>("C:\\IMAGES\\UN.ICO"));
     EXPECT_EQ(c.Image.Fichier, "C:\\IMAGES\\UN.ICO");
@@ -388,6 +389,55 @@ TEST_F(OngletIcones, AjoutNommeEtCommandeGardeApresOk) {
     EXPECT_FALSE(fenetres.back()->Active);   // jusqu'à la montrée du tableau de bord
     MontrerFenetresIcones(etat, {});
     EXPECT_TRUE(fenetres.back()->Active);
+}
+
+}   // namespace
+
+namespace {
+
+// Le dialogue de Windows passe 79 caractères : un chemin plus long est
+// ignoré ; sur un bureau Linux, jusqu'à la longueur du système. Un nom à
+// saut de ligne est refusé, dit, partout.
+TEST_F(OngletIcones, LongueurDesCheminsChoisisSelonLaMachine) {
+    struct Cas {
+        bool linux;
+        std::size_t longueur;
+        bool garde;
+    };
+    const Cas cas[] = {{false, 79, true},
+                       {false, 80, false},
+                       {true, 200, true},
+                       {true, 4095, true},
+                       {true, 4096, false}};
+    for (const Cas& x : cas) {
+        SCOPED_TRACE(x.longueur);
+        p.Usages() = x.linux ? Usages::Linux() : Usages::Windows();
+        etat.Icones.clear();
+        Ouvrir({"Vieux"});
+        Choisir(0);
+        const std::string chemin = "/" + std::string(x.longueur - 5, 'a') + "/prg";
+        fichiers = {chemin, chemin};
+        ParcourirIconeCmdClick(d, etat, k);
+        IconeCmdClick(d, etat, k);
+        const TIcone& i = *(*d.TempIcone)[0];
+        EXPECT_EQ(i.Ligne == chemin, x.garde);
+        EXPECT_EQ(i.FichierIcone == chemin, x.garde);
+        EXPECT_TRUE(iu.TextesBoites().empty());
+        Fermer();
+    }
+    for (const char* nom : {"/opt/a\nb", "/opt/a\rb"}) {
+        etat.Icones.clear();
+        Ouvrir({"Vieux"});
+        Choisir(0);
+        fichiers = {nom, nom};
+        ParcourirIconeCmdClick(d, etat, k);
+        IconeCmdClick(d, etat, k);
+        EXPECT_EQ(iu.TextesBoites(), (std::vector<std::string>(2, TexteNomAvecSautDeLigne)));
+        EXPECT_NE((*d.TempIcone)[0]->Ligne, nom);
+        EXPECT_NE((*d.TempIcone)[0]->FichierIcone, nom);
+        iu.Effacer();
+        Fermer();
+    }
 }
 
 }   // namespace

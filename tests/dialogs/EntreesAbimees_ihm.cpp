@@ -198,8 +198,9 @@ TEST_F(EntreesAbimees, ZonesDeTexteSauvees) {
     // Chaque ligne finit par CR LF, sans autre caractère de contrôle.
     for (std::size_t i = 0; i < octets.size(); ++i) {
         const unsigned char o = static_cast<unsigned char>(octets[i]);
-        if (o == '\r') EXPECT_EQ(octets[i + 1], '\n') << i;
-        else if (o == '\n') EXPECT_EQ(octets[i - 1], '\r') << i;
+        if (o == '\r') {
+            EXPECT_EQ(octets[i + 1], '\n') << i;
+        } else if (o == '\n') EXPECT_EQ(octets[i - 1], '\r') << i;
         else EXPECT_TRUE(o >= 0x20 && o != 0x7f) << "octet " << int(o) << " en " << i;
     }
     std::multiset<std::string> sections;

@@ -290,7 +290,9 @@ TEST_F(OngletIcones, NomDeLIconeGardee) {
         {"a.b/c.tar.gz", "c.tar.ICO"},        {"", ".ICO"},
         {"/home/moi/.profil", ".profil.ICO"},
     };
-    for (const auto& [fichier, nom] : cas) EXPECT_EQ(NomIconeGardee(fichier), nom) << fichier;
+    for (const auto& [fichier, nom] : cas) {
+        EXPECT_EQ(NomIconeGardee(fichier), nom) << fichier;
+    }
 }
 
 TEST_F(OngletIcones, GarderEcritLIconeDansLeRepertoireDuProgramme) {

@@ -1,7 +1,10 @@
 #include "plateforme/linux/FichiersLinux.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
 
@@ -62,7 +65,48 @@ bool FichiersLinux::EstRepertoire(const std::string& chemin) {
 }
 
 bool FichiersLinux::CreerRepertoire(const std::string& chemin) {
-    return !chemin.empty() && mkdir(chemin.c_str(), 0777) == 0;
+    if (chemin.empty()) return false;
+    fossoyeur_.Ramasser();
+    if (preneur_ && !fossoyeur_.Garde(preneur_)) preneur_ = 0, pris_.clear();
+    if (preneur_) {
+        const std::size_t barre = pris_.rfind('/');
+        const std::string parent = barre == std::string::npos ? pris_ : pris_.substr(0, barre + 1);
+        if (chemin.compare(0, parent.size(), parent) == 0) return false;
+    }
+    int tube[2];
+    if (pipe2(tube, O_CLOEXEC) != 0) return false;
+    const pid_t parent = getpid();
+    const pid_t fils = fork();
+    if (fils == 0) {
+        // Rien que des appels système : le processus a plusieurs fils.
+        PreparerFils(tube[1], parent, "moniplex-mkdir");
+        const char fait = mkdir(chemin.c_str(), 0777) == 0 ? 1 : 0;
+        (void)!write(tube[1], &fait, 1);
+        _exit(0);
+    }
+    close(tube[1]);
+    if (fils < 0) {
+        close(tube[0]);
+        return false;
+    }
+    pollfd p{tube[0], POLLIN, 0};
+    int r;
+    while ((r = poll(&p, 1, DelaiMs)) < 0 && errno == EINTR) {
+    }
+    char fait = 0;
+    const bool repondu = r > 0 && read(tube[0], &fait, 1) == 1;
+    close(tube[0]);
+    if (!repondu) {
+        // Pris dans le noyau : tué, jamais attendu ; ramassé une fois relâché.
+        fossoyeur_.Confier(fils, true);
+        pris_ = chemin;
+        preneur_ = fils;
+        return false;
+    }
+    int statut;
+    while (waitpid(fils, &statut, 0) < 0 && errno == EINTR) {
+    }
+    return fait == 1;
 }
 
 void FichiersLinux::PreparerRepertoireDe(const std::string& chemin) {

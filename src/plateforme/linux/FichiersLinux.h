@@ -7,6 +7,7 @@
 #include <string>
 
 #include "plateforme/Plateforme.h"
+#include "plateforme/linux/SondeDistante.h"
 
 class PlateformeLinux;
 
@@ -21,6 +22,9 @@ public:
     std::string CheminExecutable(const std::string& nom) override;
     bool Existe(const std::string& chemin) override;
     bool EstRepertoire(const std::string& chemin) override;
+    // Le répertoire d'une destination nommée par l'utilisateur peut être sous
+    // un montage muet, où mkdir bloque sans fin : il se crée dans un fils
+    // abandonné au délai (échec), jamais sur le fil de la fenêtre.
     bool CreerRepertoire(const std::string& chemin) override;
     // La ligne part en une seule écriture O_APPEND : deux écrivains ne
     // mêlent pas leurs lignes.
@@ -36,6 +40,13 @@ private:
     // est dedans ; les autres chemins ne créent rien.
     void PreparerRepertoireDe(const std::string& chemin);
     PlateformeLinux& plateforme_;
+    Fossoyeur fossoyeur_;
+    // Le dernier mkdir resté pris et son processus : tant qu'il n'est pas
+    // relâché, un chemin sous le même répertoire échoue aussitôt (une
+    // destination profonde sur un montage mort ne coûte qu'un délai).
+    std::string pris_;
+    pid_t preneur_ = 0;
+    static constexpr int DelaiMs = 200;
 };
 
 inline constexpr const char* NomCopieurLinux = "moniplex-copie";

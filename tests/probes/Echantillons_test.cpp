@@ -1,0 +1,57 @@
+// Parts et débits sur des relevés espacés : au plus un relevé tous les
+// 250 ms, une part sur la dernière seconde au moins, la première valeur dès
+// le premier intervalle.
+#include <gtest/gtest.h>
+
+#include "probes/Echantillons.h"
+
+namespace {
+std::uint64_t Simple(std::uint64_t a, std::uint64_t b) { return b >= a ? b - a : b; }
+}   // namespace
+
+TEST(Echantillons, UnReleveTousLes250msQuelleQueSoitLaPeriode) {
+    TEchantillons e;
+    int releves = 0;
+    // Un rafraîchissement par milliseconde pendant 2 s.
+    for (std::uint64_t t = 0; t <= 2000; ++t)
+        if (e.Du(t)) {
+            e.Ajouter({t, t / 4, t});   // un quart occupé
+            ++releves;
+        }
+    EXPECT_EQ(releves, 9);   // 0, 250, ..., 2000
+    EXPECT_EQ(PartLibreProcesseur(e), 75);
+    const auto i = e.Dernier();
+    ASSERT_TRUE(i);
+    EXPECT_EQ(i->Fin.Instant - i->Debut.Instant, 1000u);   // la dernière seconde
+}
+
+TEST(Echantillons, PremiereValeurDesLePremierIntervalle) {
+    TEchantillons e;
+    e.Ajouter({0, 0, 0});
+    EXPECT_FALSE(PartLibreProcesseur(e));
+    EXPECT_FALSE(e.Du(249));
+    ASSERT_TRUE(e.Du(250));
+    e.Ajouter({250, 90, 100});   // 90 % occupé
+    EXPECT_EQ(PartLibreProcesseur(e), 10);
+    // La fenêtre glisse : un pic ancien de plus d'une seconde sort de la part.
+    for (std::uint64_t t = 500; t <= 1500; t += 250) e.Ajouter({t, 90, 100 + (t - 250)});
+    EXPECT_EQ(PartLibreProcesseur(e), 100);
+}
+
+TEST(Echantillons, ProcesseurSansTempsQuiPasseEtDebits) {
+    TEchantillons e;
+    e.Ajouter({0, 5, 10});
+    e.Ajouter({250, 5, 10});   // aucun top : pas de part
+    EXPECT_FALSE(PartLibreProcesseur(e));
+
+    TEchantillons r;
+    r.Ajouter({0, 1000, 50});
+    r.Ajouter({500, 1000 + 600'000, 50 + 17'500});
+    const auto d = DebitsReseau(r, Simple);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->Recus, 1'200'000u);   // 1,2 Mo/s
+    EXPECT_EQ(d->Envoyes, 35'000u);
+    // Remise à zéro entre deux relevés : jamais un débit imaginaire.
+    r.Ajouter({750, 100, 50});
+    EXPECT_LE(DebitsReseau(r, Simple)->Recus, 200u);
+}

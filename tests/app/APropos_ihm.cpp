@@ -24,13 +24,11 @@ class APropos : public SurMachineSimulee {
 protected:
     std::unique_ptr<TMoniplexForm> fenetre;
 
+    // Le tableau de bord d'un Moniplex.ini absent, montré.
     void SetUp() override {
-        p.disquesSimules.DisqueDur('C', 300 * 1024 * 1024, 500 * 1024 * 1024);
-        p.profilsSimules.PoserFichierUtf8("Moniplex.ini", "[Config]\r\nListeDisques=C\r\n");
         fenetre = std::make_unique<TMoniplexForm>(etat);
         fenetre->show();
         QCoreApplication::sendPostedEvents();
-        iu.Effacer();
     }
     QAction* Article(const char* nom) { return fenetre->OutilsMenu->findChild<QAction*>(nom); }
 };

@@ -27,7 +27,7 @@ static_assert(sizeof(TFonction32) == 20);
 inline constexpr std::int32_t PremiereAllocation32 = 10;   // entrées
 inline constexpr std::int32_t Croissance32 = 10;
 
-// L'état du pont pour tout le processus, tenu par le contexte.
+// L'état du pont pour tout le processus, tenu par TContextePont.
 struct TPont32 {
     // Adresses des six services ; 0 : pas (encore) trouvé.
     std::uint32_t CallProc32W = 0;

@@ -13,9 +13,19 @@ target_link_libraries(mpx_ihm_plateforme PUBLIC Qt6::DBus)
 mpx_fenetres(mpx_ihm_config DOSSIER config
   SOURCES ${racine}/config/ApparenceQt.cpp ${racine}/config/ApparenceQt.h
   DEPENDANCES mpx_config)
+# La fenêtre de message, et l'interface utilisateur en Qt qui la montre avec
+# les boîtes et l'aide (rubriques compilées) : sous le tableau de bord et
+# ses tests.
 mpx_fenetres(mpx_ihm_alerts DOSSIER alerts
   SOURCES ${racine}/alerts/Message.cpp ${racine}/alerts/Message.h
+  ${racine}/alerts/InterfaceQt.cpp ${racine}/alerts/InterfaceQt.h
+  ${racine}/alerts/AideQt.cpp ${racine}/alerts/AideQt.h
   DEPENDANCES mpx_alerts mpx_ihm_config)
+file(GLOB ressources_ihm CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/aide/*.qrc ${racine}/*/*.qrc)
+if(ressources_ihm)
+  qt_add_resources(ressources_compilees ${ressources_ihm})
+  target_sources(mpx_ihm_alerts PRIVATE ${ressources_compilees})
+endif()
 # Fenêtres des icônes de lancement, sous le tableau de bord qui les montre.
 mpx_fenetres(mpx_ihm_icones DOSSIER icons
   SOURCES ${racine}/icons/Icone.cpp ${racine}/icons/Icone.h
@@ -31,12 +41,6 @@ mpx_fenetres(mpx_ihm_tableau DOSSIER dashboard SOURCES ${sources_tableau}
 file(GLOB sources_app CONFIGURE_DEPENDS ${racine}/app/*Qt.cpp ${racine}/app/*Qt.h)
 mpx_fenetres(mpx_ihm DOSSIER app SOURCES ${sources_app}
   DEPENDANCES mpx_app mpx_ihm_plateforme mpx_ihm_alerts mpx_ihm_tableau)
-
-file(GLOB ressources_ihm CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/aide/*.qrc ${racine}/*/*.qrc)
-if(ressources_ihm)
-  qt_add_resources(ressources_compilees ${ressources_ihm})
-  target_sources(mpx_ihm PRIVATE ${ressources_compilees})
-endif()
 
 add_executable(moniplex ${racine}/app/main.cpp)
 target_link_libraries(moniplex PRIVATE mpx_ihm)

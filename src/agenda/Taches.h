@@ -8,6 +8,7 @@
 #include <string>
 
 #include "plateforme/Plateforme.h"
+#include "socle/TextesLancement.h"
 
 struct TEtat;
 struct TEvenement;
@@ -18,13 +19,6 @@ inline constexpr const char* NomJournal = "Taches.err";
 ModeFenetre ModeDeLancement(std::uint8_t mode);
 
 void LancerTache(TEtat& etat, const TEvenement& evenement);
-
-// Texte français d'un code de lancement (32 ou moins).
-std::string TexteErreurLancement(int code);
-// Texte du lancement qui vient d'être refusé avec ce code : celui du code,
-// nommant le fichier en cause quand la machine le dit (l'hôte Linux) ; le
-// texte d'un système de fichiers qui n'a pas répondu à temps.
-std::string TexteEchecLancement(TEtat& etat, int code);
 
 // « (date heure) » : date courte et heure longue des paramètres régionaux
 // (heure omise à minuit pile).

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "alerts/InterfaceQt.h"
 #include "app/Demarrage.h"
-#include "app/InterfaceQt.h"
 #include "app/LigneDeCommande.h"
 #include "app/SignauxArretQt.h"
 #include "app/TraductionsQt.h"

@@ -6,12 +6,12 @@
 
 #include "config/Configuration.h"
 #include "config/Enregistrements.h"
+#include "pont/Pont32.h"
 #include "probes/Disques.h"
 #include "probes/Mesures.h"
-#include "socle/Contexte.h"
 
-struct TEtat : TContexte {
-    using TContexte::TContexte;
+struct TEtat : TContextePont {
+    using TContextePont::TContextePont;
 
     TConfig Config;
     TFonte Fonte;

@@ -9,6 +9,8 @@
 #include <set>
 #include <utility>
 
+#include "ecriture/EcritureSure.h"
+
 namespace {
 
 std::string TexteErreur(int e) {
@@ -303,92 +305,48 @@ private:
     }
 
     void Ecrire(int entree, const std::string& nom, const std::string& rel, const struct stat& s) {
-        const int dirDest = dst_.f;
         // Fichier sans nom d'abord : une copie tuée en route ne laisse rien ;
         // il ne reçoit un nom (temporaire) qu'une fois complet.
-        std::string temporaire;
-        int sortie = anonymes_ ? openat(dirDest, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600) : -1;
-        const bool anonyme = sortie >= 0;
-        if (!anonyme) {
-            sortie = CreerTemporaire(dirDest, nom, temporaire);
-            if (sortie < 0) return Echec(rel, "écriture", errno);
-        }
-        Fd garde(sortie);
-
-        auto abandonner = [&](const std::string& quoi, int e) {
-            if (!temporaire.empty()) unlinkat(dirDest, temporaire.c_str(), 0);
-            Echec(rel, quoi, e);
+        std::string quoi = "écriture";
+        auto echec = [&](const char* q, int e) {
+            quoi = q;
+            return e;
         };
-        char tampon[65536];
-        for (;;) {
-            ssize_t n = read(entree, tampon, sizeof tampon);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return abandonner("lecture", errno);
-            if (n == 0) break;
-            for (ssize_t fait = 0; fait < n;) {
-                ssize_t w = write(sortie, tampon + fait, static_cast<std::size_t>(n - fait));
-                if (w < 0 && errno == EINTR) continue;
-                if (w < 0) return abandonner("écriture", errno);
-                fait += w;
+        auto remplir = [&](int sortie, bool) -> int {
+            char tampon[65536];
+            for (;;) {
+                ssize_t n = read(entree, tampon, sizeof tampon);
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) return echec("lecture", errno);
+                if (n == 0) break;
+                for (ssize_t fait = 0; fait < n;) {
+                    ssize_t w = write(sortie, tampon + fait, static_cast<std::size_t>(n - fait));
+                    if (w < 0 && errno == EINTR) continue;
+                    if (w < 0) return errno;
+                    fait += w;
+                }
+                if (options_.Interrompre && options_.Interrompre(rel))
+                    return echec("copie interrompue", EINTR);
             }
-            if (options_.Interrompre && options_.Interrompre(rel))
-                return abandonner("copie interrompue", EINTR);
-        }
-        fchmod(sortie, s.st_mode & 0777);
-        timespec dates[2] = {s.st_atim, s.st_mtim};
-        if (futimens(sortie, dates) != 0) return abandonner("date de modification", errno);
-        if (fsync(sortie) != 0) return abandonner("écriture", errno);
-        if (anonyme && !NommerAnonyme(sortie, dirDest, nom, temporaire))
-            return abandonner("écriture", errno);
-        garde.f = -1;
-        if (close(sortie) != 0) return abandonner("écriture", errno);
-        if (renameat(dirDest, temporaire.c_str(), dirDest, nom.c_str()) != 0)
-            return abandonner("remplacement", errno);
+            fchmod(sortie, s.st_mode & 0777);
+            timespec dates[2] = {s.st_atim, s.st_mtim};
+            if (futimens(sortie, dates) != 0) return echec("date de modification", errno);
+            return fsync(sortie) != 0 ? errno : 0;
+        };
+        OptionsEcriture o;
+        o.Anonyme = anonymes_;
+        // L'entrée est lue une fois : pas de seconde écriture.
+        o.RepliApresRemplissage = false;
+        EtapeEcriture etape;
+        if (const int e = EcrireParTemporaire(dst_.f, nom, remplir, o, &etape); e != 0)
+            return Echec(rel, etape == EtapeEcriture::Remplacement ? "remplacement" : quoi, e);
         ++bilan_.Copies;
-    }
-
-    std::string NomTemporaire(const std::string& nom) {
-        return "." + nom.substr(0, 200) + ".moniplex-" + std::to_string(getpid()) + "-" +
-               std::to_string(compteur_++);
-    }
-
-    // Nom temporaire caché, neuf (O_EXCL) : jamais un fichier existant ni un lien.
-    int CreerTemporaire(int dirDest, const std::string& nom, std::string& temporaire) {
-        for (int essai = 0; essai < 100; ++essai) {
-            temporaire = NomTemporaire(nom);
-            int fd = openat(dirDest, temporaire.c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (fd >= 0 || errno != EEXIST) {
-                if (fd < 0) temporaire.clear();
-                return fd;
-            }
-        }
-        temporaire.clear();
-        errno = EEXIST;
-        return -1;
-    }
-
-    // Lie le fichier complet sous un nom temporaire neuf (le renommage qui
-    // suit remplace l'ancienne copie d'un coup).
-    bool NommerAnonyme(int fd, int dirDest, const std::string& nom, std::string& temporaire) {
-        const std::string lien = "/proc/self/fd/" + std::to_string(fd);
-        for (int essai = 0; essai < 100; ++essai) {
-            std::string essaye = NomTemporaire(nom);
-            if (linkat(AT_FDCWD, lien.c_str(), dirDest, essaye.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-                temporaire = essaye;
-                return true;
-            }
-            if (errno != EEXIST) return false;
-        }
-        errno = EEXIST;
-        return false;
     }
 
     const OptionsCopie& options_;
     BilanCopie& bilan_;
     // O_TMPFILE se nomme par /proc : sans /proc, noms temporaires seulement.
     const bool anonymes_ = access("/proc/self/fd", X_OK) == 0;
-    unsigned long compteur_ = 0;
     Fd racineSource_, racineDest_;   // gardés : de quoi tout rejoindre
     Fd src_, dst_;                   // le répertoire courant, des deux côtés
     Identite idSource_, idDest_;

@@ -153,18 +153,6 @@ void AvertirOptions(TContexte& contexte, const char* texte) {
     BoiteMessage(contexte, texte, contexte.TitreProgramme, Boite::OK | Boite::IconeExclamation, 0);
 }
 
-bool IconeBoxExit(TZone& zone, TContexte& contexte) {
-    const char* message = VerifierEspacement(zone);
-    if (message) AvertirOptions(contexte, message);
-    return !message;
-}
-
-bool RafraichissementBoxExit(TZone& zone, TContexte& contexte) {
-    const char* message = VerifierRafraichissement(zone);
-    if (message) AvertirOptions(contexte, message);
-    return !message;
-}
-
 void NiceAvertissementBoxEnter(TValeursOptions& c) {
     Choisir(c.RepeterOption, {&c.JamaisRepeterOption, &c.RepeterOption});
 }

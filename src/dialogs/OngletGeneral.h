@@ -42,11 +42,9 @@ void VerticalCheckClick(TValeursOptions& c, TContexte& contexte);
 // texte rendu est à montrer par AvertirOptions.
 const char* VerifierEspacement(TZone& zone);
 const char* VerifierRafraichissement(TZone& zone);
-// Boîte des vérifications : avertissement, titre du programme, sans son.
+// Boîte des vérifications : avertissement, titre du programme, sans son ;
+// la fenêtre la montre une fois le focus rendu à la zone.
 void AvertirOptions(TContexte& contexte, const char* texte);
-// Vérification et boîte ensemble : vrai si la valeur est acceptée.
-bool IconeBoxExit(TZone& zone, TContexte& contexte);
-bool RafraichissementBoxExit(TZone& zone, TContexte& contexte);
 
 void NiceAvertissementBoxEnter(TValeursOptions& c);
 void NiceAvertissementBoxExit(TValeursOptions& c);

@@ -428,8 +428,3 @@ void TOptionsForm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     CentrerSurEcran(*this);
 }
-
-int ExecuterOptions(TEtat& etat, const TCouturesOptions& coutures) {
-    TOptionsForm dialogue(etat, coutures);
-    return dialogue.exec();
-}

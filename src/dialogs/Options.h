@@ -225,7 +225,3 @@ private:
     std::vector<LienZone> zones_;
     std::vector<LienListe> listes_;
 };
-
-// La commande Options du tableau de bord : crée le dialogue, le montre
-// modal et le détruit une fois fermé ; rend le bouton qui l'a fermé.
-int ExecuterOptions(TEtat& etat, const TCouturesOptions& coutures = CouturesBureau());

@@ -6,11 +6,11 @@
 #include <set>
 #include <utility>
 
-#include "agenda/Taches.h"
 #include "config/Etat.h"
 #include "config/Sauvegarde.h"
 #include "pont/Pont32.h"
 #include "socle/BoiteMessage.h"
+#include "socle/TextesLancement.h"
 #include "socle/Vues.h"
 
 namespace {

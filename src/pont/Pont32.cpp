@@ -7,7 +7,6 @@
 #include <stdexcept>
 
 #include "socle/BoiteMessage.h"
-#include "socle/Contexte.h"
 
 TFonction32 TPont32::Entree(std::int32_t indice) const {
     TFonction32 f;
@@ -17,7 +16,7 @@ TFonction32 TPont32::Entree(std::int32_t indice) const {
 
 namespace {
 
-TPont32& Pont(TContexte& contexte) {
+TPont32& Pont(TContextePont& contexte) {
     if (!contexte.Pont32) contexte.Pont32 = std::make_shared<TPont32>();
     return *contexte.Pont32;
 }
@@ -110,12 +109,12 @@ Argument32 ConvertirFenetre(ISysteme& s, TPont32& pont, Argument32 argument) {
 
 }   // namespace
 
-void InitialiserPont32(TContexte& contexte) {
+void InitialiserPont32(TContextePont& contexte) {
     contexte.Pont32 = std::make_shared<TPont32>();
     contexte.Pont32Indisponible = false;
 }
 
-std::int32_t DeclarerFonction32(TContexte& contexte, const std::string& nom32,
+std::int32_t DeclarerFonction32(TContextePont& contexte, const std::string& nom32,
                                 const std::string& module, const std::string& arguments) {
     TPont32& pont = Pont(contexte);
     ISysteme& s = contexte.P.Systeme();
@@ -156,7 +155,7 @@ std::int32_t DeclarerFonction32(TContexte& contexte, const std::string& nom32,
     return indice;
 }
 
-void PreparerFonctions32(TContexte& contexte) {
+void PreparerFonctions32(TContextePont& contexte) {
     // Les points d'entrée sont liés au répartiteur à la compilation : il
     // reste à déclarer les fonctions et à garder leurs identifiants.
     TPont32& pont = Pont(contexte);
@@ -166,7 +165,7 @@ void PreparerFonctions32(TContexte& contexte) {
     pont.IdGetDiskFreeSpace = DeclarerFonction32(contexte, "GetDiskFreeSpace", "kernel32", "ppppp");
 }
 
-std::uint32_t AppelerFonction32(TContexte& contexte, const std::vector<Argument32>& arguments,
+std::uint32_t AppelerFonction32(TContextePont& contexte, const std::vector<Argument32>& arguments,
                                 std::int32_t identifiant) {
     TPont32* pont = contexte.Pont32.get();
     // Un identifiant hors de la table (pont déjà libéré) vaut un échec.
@@ -193,7 +192,7 @@ std::uint32_t AppelerFonction32(TContexte& contexte, const std::vector<Argument3
     return s.CallProc32W(f.Adresse, convertis, f.MasquePointeurs, f.NombreArguments);
 }
 
-void LibererPont32(TContexte& contexte) {
+void LibererPont32(TContextePont& contexte) {
     TPont32* pont = contexte.Pont32.get();
     if (!pont) return;
     ISysteme& s = contexte.P.Systeme();
@@ -208,22 +207,22 @@ void LibererPont32(TContexte& contexte) {
     pont->Capacite = 0;
 }
 
-std::uint32_t GetVersionEx(TContexte& contexte, OSVERSIONINFO* info) {
+std::uint32_t GetVersionEx(TContextePont& contexte, OSVERSIONINFO* info) {
     if (!contexte.Pont32) return 0;
     return AppelerFonction32(contexte, {Adresse(info)}, contexte.Pont32->IdGetVersionEx);
 }
 
-void GlobalMemoryStatus(TContexte& contexte, MEMORYSTATUS* etat) {
+void GlobalMemoryStatus(TContextePont& contexte, MEMORYSTATUS* etat) {
     if (!contexte.Pont32) return;
     AppelerFonction32(contexte, {Adresse(etat)}, contexte.Pont32->IdGlobalMemoryStatus);
 }
 
-std::uint32_t GetDriveType(TContexte& contexte, const char* racine) {
+std::uint32_t GetDriveType(TContextePont& contexte, const char* racine) {
     if (!contexte.Pont32) return 0;
     return AppelerFonction32(contexte, {Adresse(racine)}, contexte.Pont32->IdGetDriveType);
 }
 
-std::uint32_t GetDiskFreeSpace(TContexte& contexte, const char* racine,
+std::uint32_t GetDiskFreeSpace(TContextePont& contexte, const char* racine,
                                std::uint32_t* secteursParCluster, std::uint32_t* octetsParSecteur,
                                std::uint32_t* clustersLibres, std::uint32_t* clustersTotal) {
     if (!contexte.Pont32) return 0;

@@ -5,12 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "plateforme/Plateforme.h"
-
-struct TContexte;
+#include "socle/Contexte.h"
 
 // Une entrée de TableFonctions32 : cinq champs de 32 bits, rangés tels
 // quels dans le bloc de mémoire globale. Bit 0 des masques : le dernier
@@ -27,7 +27,7 @@ static_assert(sizeof(TFonction32) == 20);
 inline constexpr std::int32_t PremiereAllocation32 = 10;   // entrées
 inline constexpr std::int32_t Croissance32 = 10;
 
-// L'état du pont pour tout le processus, tenu par le contexte.
+// L'état du pont pour tout le processus, tenu par TContextePont.
 struct TPont32 {
     // Adresses des six services ; 0 : pas (encore) trouvé.
     std::uint32_t CallProc32W = 0;
@@ -55,30 +55,41 @@ struct TPont32 {
     std::int32_t IdGetDiskFreeSpace = -6;
 };
 
+// Le contexte du pont et des couches du dessus : celui du socle, avec l'état
+// du pont 32 bits, que le socle n'a pas à connaître.
+struct TContextePont : TContexte {
+    using TContexte::TContexte;
+
+    // Décidé au démarrage, pour toute la durée du programme.
+    bool Pont32Indisponible = false;
+    // Créé par InitialiserPont32.
+    std::shared_ptr<TPont32> Pont32;
+};
+
 // Au démarrage, avant tout le reste : un pont neuf, aucun service connu.
 // La libération à la sortie revient à la fin du programme (main, ou la fin
 // demandée par la question « Call32 »), qui appelle LibererPont32.
-void InitialiserPont32(TContexte& contexte);
+void InitialiserPont32(TContextePont& contexte);
 // Les quatre déclarations, dans l'ordre ; décide Pont32Indisponible pour
 // toute la durée du programme.
-void PreparerFonctions32(TContexte& contexte);
+void PreparerFonctions32(TContextePont& contexte);
 
 // Rend l'indice de la fonction dans la table, ou -1 - (nombre d'arguments)
 // en cas d'échec ; un échec laisse Pont32Indisponible vrai. `arguments` :
 // une lettre par argument dans l'ordre d'appel, « p » pointeur, « i »
 // valeur, « w » fenêtre.
-std::int32_t DeclarerFonction32(TContexte& contexte, const std::string& nom32,
+std::int32_t DeclarerFonction32(TContextePont& contexte, const std::string& nom32,
                                 const std::string& module, const std::string& arguments);
 
 // Appelle la fonction déclarée sous cet identifiant, arguments dans l'ordre
 // d'appel. Un identifiant d'échec pose la question « Call32 » : « Non »
 // termine le programme (code 1), « Oui » rend 0.
-std::uint32_t AppelerFonction32(TContexte& contexte, const std::vector<Argument32>& arguments,
+std::uint32_t AppelerFonction32(TContextePont& contexte, const std::vector<Argument32>& arguments,
                                 std::int32_t identifiant);
 
 // À la sortie : libère les modules de la dernière entrée à la première,
 // puis la table. Un second appel ne trouve plus rien à libérer.
-void LibererPont32(TContexte& contexte);
+void LibererPont32(TContextePont& contexte);
 
 // Fiche de GlobalMemoryStatus (32 octets).
 struct MEMORYSTATUS {
@@ -95,17 +106,17 @@ struct MEMORYSTATUS {
 // Les points d'entrée des fonctions déclarées, liés au répartiteur
 // AppelerFonction32 par leur identifiant. Pont jamais préparé (une couche
 // essayée sans démarrage) : rien n'est appelé, la fonction échoue (0).
-std::uint32_t GetVersionEx(TContexte& contexte, OSVERSIONINFO* info);
-void GlobalMemoryStatus(TContexte& contexte, MEMORYSTATUS* etat);
-std::uint32_t GetDriveType(TContexte& contexte, const char* racine);
-std::uint32_t GetDiskFreeSpace(TContexte& contexte, const char* racine,
+std::uint32_t GetVersionEx(TContextePont& contexte, OSVERSIONINFO* info);
+void GlobalMemoryStatus(TContextePont& contexte, MEMORYSTATUS* etat);
+std::uint32_t GetDriveType(TContextePont& contexte, const char* racine);
+std::uint32_t GetDiskFreeSpace(TContextePont& contexte, const char* racine,
                                std::uint32_t* secteursParCluster, std::uint32_t* octetsParSecteur,
                                std::uint32_t* clustersLibres, std::uint32_t* clustersTotal);
 
 // « Windows 3.10 », « Windows 95 V4.0 (Build … » ; sur l'hôte, son nom.
-std::string TexteVersionWindows(TContexte& contexte);
+std::string TexteVersionWindows(TContextePont& contexte);
 // Vrai sous le nouveau shell (Windows 95, NT 4) : pas d'icônes de lancement.
-bool NouveauShell(TContexte& contexte);
+bool NouveauShell(TContextePont& contexte);
 
 inline constexpr const char* TexteErreurCall32 = "Error calling 32 bit function, continue?";
 inline constexpr const char* TitreCall32 = "Call32";

@@ -2,12 +2,11 @@
 #include <string>
 
 #include "pont/Pont32.h"
-#include "socle/Contexte.h"
 #include "socle/Textes.h"
 
 namespace {
 // GetVersionEx par le pont, la fiche à la taille qu'il attend (148).
-bool LireVersionEx(TContexte& contexte, OSVERSIONINFO& info) {
+bool LireVersionEx(TContextePont& contexte, OSVERSIONINFO& info) {
     info = OSVERSIONINFO{};
     info.dwOSVersionInfoSize = sizeof(OSVERSIONINFO);
     return GetVersionEx(contexte, &info) != 0;
@@ -17,7 +16,7 @@ bool LireVersionEx(TContexte& contexte, OSVERSIONINFO& info) {
 bool MineurDe95(ISysteme& s) { return (s.GetVersion() >> 8) == 95; }
 }   // namespace
 
-std::string TexteVersionWindows(TContexte& contexte) {
+std::string TexteVersionWindows(TContextePont& contexte) {
     ISysteme& s = contexte.P.Systeme();
     if (auto hote = s.NomSystemeHote()) return TexteCourt(*hote);
 
@@ -39,7 +38,7 @@ std::string TexteVersionWindows(TContexte& contexte) {
     return TexteCourt(texte);
 }
 
-bool NouveauShell(TContexte& contexte) {
+bool NouveauShell(TContextePont& contexte) {
     ISysteme& s = contexte.P.Systeme();
     if (auto icones = s.IconesDeLancement()) return !*icones;
     OSVERSIONINFO info;

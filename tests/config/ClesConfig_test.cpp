@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "config/Chargement.h"
+#include "config/ClesConfig.h"
 #include "config/Etat.h"
 #include "config/Profil.h"
 #include "config/Sauvegarde.h"
 #include "plateforme/simulee/PlateformeSimulee.h"
 #include "support/InterfaceEnregistreuse.h"
+#include "support/ReglagesEloignes.h"
 
 namespace {
 
@@ -61,30 +63,8 @@ public:
 // Chaque réglage loin de son défaut ; une alerte sans unité lue (système)
 // et une de disque, une icône, un événement de chaque genre.
 void Remplir(TEtat& e) {
-    TConfig& c = e.Config;
-    c.Date = c.Heure = c.Sys = c.Gdi = c.User = c.Mem = c.MemPhysique = false;
-    c.TotalDisque = true;
-    c.JaugeMem = c.JaugeMemPhysique = c.JaugeSys = c.JaugeGdi = c.JaugeUser = c.JaugeDisque = false;
-    c.AuDessus = true;
-    c.Rafraichissement = 250;
-    c.EspacementHorizontal = 90;
-    c.EspacementVertical = 80;
-    c.CouleursJauge = {1, 2, 3, 4};
-    c.CouleurInferieure = 5;
-    c.CouleurSuperieure = 6;
-    c.ChaineDate = "dddd";
-    c.ChaineHeure = "hh";
-    c.RepeterAvertir = -1;
-    c.Sons = false;
-    c.ModeAffichageMemoire = 3;
-    c.ModeRafraichissementHorloge = 2;
-    c.ModeMoniplex = 2;
-    c.Lha = "l";
-    c.Arj = "a";
-    c.PkZip = "p";
-    c.Rar = "r";
-    AppliquerListeDisques(c, e.LignesDisques, "D,E");
-    e.Fonte = TFonte{"Arial", StyleFonte::Gras, 12};
+    EloignerReglages(e.Config, e.Fonte);
+    AppliquerListeDisques(e.Config, e.LignesDisques, "D,E");
 
     e.Avertissement.push_back(std::make_unique<TAvertissement>(TAvertissement{1, 20, 1, "C", 0}));
     e.Avertissement.push_back(std::make_unique<TAvertissement>(TAvertissement{6, 5, 3, "D", 0}));
@@ -238,4 +218,23 @@ TEST_F(ClesDuFichier, ChaqueCleEcriteEstRelueEtReciproquement) {
         if (!s.ends_with("/*")) ecrites.insert(SansNumero(s));
     EXPECT_TRUE(lues.erase("Config/NombreTâches"));
     EXPECT_EQ(lues, ecrites);
+}
+
+// Le banc des réglages loin de leur défaut suit la table : aucune clé n'y
+// reste à son défaut, et le contrôle voit chaque clé d'une configuration neuve.
+TEST(ReglagesEloignes, AucuneCleDeLaTableNeResteASonDefaut) {
+    TConfig c;
+    TFonte f;
+    const std::vector<std::string> neufs = ReglagesAuDefaut(c, f);
+    EXPECT_EQ(neufs.size(), Reglages.size());
+    EloignerReglages(c, f);
+    EXPECT_EQ(ReglagesAuDefaut(c, f), std::vector<std::string>{});
+    // Chacun dans ses bornes : écrit puis relu tel quel.
+    PlateformeSimulee machine;
+    EcrireReglages(machine.Profils(), c, f);
+    TConfig relue;
+    TFonte relue_fonte;
+    LireReglages(machine.Profils(), relue, relue_fonte);
+    EXPECT_EQ(relue, c);
+    EXPECT_EQ(relue_fonte, f);
 }

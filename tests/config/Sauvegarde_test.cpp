@@ -10,6 +10,7 @@
 #include "config/Sauvegarde.h"
 #include "plateforme/simulee/PlateformeSimulee.h"
 #include "support/InterfaceEnregistreuse.h"
+#include "support/ReglagesEloignes.h"
 
 namespace {
 
@@ -62,23 +63,15 @@ protected:
 // l'identique ; les listes aussi.
 TEST_F(Sauvegarde, AllerRetourDeChaqueChamp) {
     TConfig& c = etat.Config;
-    c.Date = c.Heure = c.Sys = c.Gdi = c.User = c.Mem = c.MemPhysique = false;
-    c.TotalDisque = true;
-    c.JaugeMem = c.JaugeMemPhysique = c.JaugeSys = c.JaugeGdi = c.JaugeUser = c.JaugeDisque = false;
-    c.AuDessus = true;
+    EloignerReglages(c, etat.Fonte);
+    // Puis des extrêmes : bornes, 32 bits des couleurs, texte vide ou accentué.
     c.Rafraichissement = 65535;
     c.EspacementHorizontal = 255;
-    c.EspacementVertical = 1;
     c.CouleursJauge = {1, 0xFFFFFFFF, 0x80000000, 0x00FF00FF};
     c.CouleurInferieure = 0x00123456;
-    c.CouleurSuperieure = 7;
     c.ChaineDate = "dddd d mmmm yyyy";
-    c.ChaineHeure = "hh:nn:ss";
     c.RepeterAvertir = -1;
-    c.Sons = false;
     c.ModeAffichageMemoire = 3;
-    c.ModeRafraichissementHorloge = 2;
-    c.ModeMoniplex = 2;
     c.Lha = "C:\\OUTILS\\LHA.EXE";
     c.Arj = "";
     c.PkZip = "pkzip -ex";

@@ -14,8 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include "alerts/InterfaceQt.h"
 #include "alerts/Message.h"
-#include "app/InterfaceQt.h"
 #include "config/Etat.h"
 #include "dashboard/Monifrm.h"
 #include "plateforme/simulee/PlateformeSimulee.h"

@@ -8,12 +8,10 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
-#include <csignal>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "app/SignauxArretQt.h"
 #include "config/Etat.h"
 #include "config/Sauvegarde.h"
 #include "dashboard/Monifrm.h"
@@ -221,14 +219,13 @@ TEST_F(Quitter, OuiSansPouvoirEcrireResteOuvert) {
 }
 
 // SIGTERM (et la fin de session, qui passe par le même signal ArretDemande)
-// ferment sans question et n'écrivent que la position.
+// ferment le tableau par close(), comme le câblage du programme (src/app/
+// main.cpp ; le vrai signal : tests/app/Arret_ihm) : sans question, et seule
+// la position est écrite.
 TEST_F(Quitter, SignalDArretNeDemandeRienNiNEcritLesReglages) {
     Ouvrir(true);
     Options("OkCmd", Ligne);
-    TSignauxArret arret;
-    QObject::connect(&arret, &TSignauxArret::ArretDemande, fenetre.get(),
-                     [this] { fenetre->close(); });
-    std::raise(SIGTERM);
+    QTimer::singleShot(0, fenetre.get(), [this] { fenetre->close(); });
     QTRY_VERIFY_WITH_TIMEOUT(!fenetre->isVisible(), 2000);
     EXPECT_TRUE(iu.DuGenre(GenreAppel::BoiteMessage).empty());
     EXPECT_EQ(Fichier().find("ModeMoniplex=Ligne"), std::string::npos);

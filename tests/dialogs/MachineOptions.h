@@ -13,6 +13,7 @@
 #include "dialogs/CadreOptions.h"
 #include "socle/Vues.h"
 #include "support/MachineSimulee.h"
+#include "support/ReglagesEloignes.h"
 
 // Fenêtre d'icône qui note ce qu'on lui fait.
 class FenetreFactice : public IFenetreIcone {
@@ -66,16 +67,12 @@ protected:
     // Chaque réglage loin de sa valeur par défaut, et des listes garnies.
     void ReglagesRiches() {
         TConfig& k = etat.Config;
-        k.Date = false;
-        k.Gdi = false;
-        k.JaugeGdi = false;
-        k.Sys = false;   // sa jauge, inactive, reste cochée
-        k.MemPhysique = false;
-        k.JaugeMem = false;
-        k.JaugeDisque = false;
-        k.TotalDisque = true;
+        EloignerReglages(k, etat.Fonte);
+        // Puis ce que les onglets demandent : une jauge inactive qui reste
+        // cochée, un espacement que la case garde, des formats et une fonte
+        // que les listes connaissent.
+        k.JaugeSys = true;   // Sys loin de son défaut : sa jauge est inactive
         k.EspacementHorizontal = 40;
-        k.AuDessus = true;
         k.Rafraichissement = 250;
         k.CouleursJauge = {255, 65280, 16711680, 8421504};
         k.CouleurInferieure = 123456;
@@ -83,10 +80,7 @@ protected:
         k.ChaineDate = "dddd d mmmm yyyy";
         k.ChaineHeure = "hh:nn:ss";
         k.RepeterAvertir = -1;
-        k.Sons = false;
         k.ModeAffichageMemoire = 3;
-        k.ModeRafraichissementHorloge = 2;
-        k.ModeMoniplex = 2;
         k.Lha = "c:\\outils\\lha.exe";
         Disques("C,D");
         etat.Fonte = {"Courier New", StyleFonte::Gras | StyleFonte::Italique, 12};

@@ -266,6 +266,7 @@ TEST_F(OngletsQt, AttributsTrenteTroisAllerRetourParDoubleClic) {
 // dans les deux dialogues ; il n'atteint le fichier qu'avec « Sauver ».
 TEST_F(OngletsQt, ArchiveurGardeApresAnnuler) {
     ReglagesRiches();
+    etat.Config.Rar = "rar.exe";   // le nom que propose « ... »
     Creer();
     fichiers = {"c:\\arc\\rar.exe"};
     dansEditeur = [](TAgendaForm& e) {

@@ -50,14 +50,16 @@ TEST_F(General, VerificationDesEspacements) {
     for (const Cas& k :
          {Cas{"", false}, Cas{"0", false}, Cas{"00", false}, Cas{"1", true}, Cas{"99", true},
           Cas{"150", true}, Cas{"255", true}, Cas{"256", false}, Cas{"-5", false}}) {
-        iu.Effacer();
         TZone zone{k.texte};
-        EXPECT_EQ(IconeBoxExit(zone, etat), k.accepte) << k.texte;
+        const char* message = VerifierEspacement(zone);
+        EXPECT_EQ(message ? std::string(message) : std::string(),
+                  k.accepte ? "" : "Valeur invalide (1 à 99).")
+            << k.texte;
         EXPECT_EQ(zone.Texte, k.accepte ? k.texte : "") << k.texte;
-        EXPECT_EQ(iu.TextesBoites(), k.accepte
-                                         ? std::vector<std::string>{}
-                                         : std::vector<std::string>{"Valeur invalide (1 à 99)."});
     }
+    // La boîte que la fenêtre montre pour un refus.
+    AvertirOptions(etat, "Valeur invalide (1 à 99).");
+    EXPECT_EQ(iu.TextesBoites(), std::vector<std::string>{"Valeur invalide (1 à 99)."});
     EXPECT_EQ(iu.Appels.back().Titre, "Moniplex");
     EXPECT_EQ(iu.Appels.back().Drapeaux, Boite::OK | Boite::IconeExclamation);
     EXPECT_TRUE(p.sonsSimules.Joues.empty());
@@ -72,12 +74,11 @@ TEST_F(General, VerificationDuRafraichissement) {
     for (const Cas& k :
          {Cas{"0", plage}, Cas{"65536", plage}, Cas{"99999", plage},
           Cas{"", "Valeur entière incorrecte."}, Cas{"1", nullptr}, Cas{"65535", nullptr}}) {
-        iu.Effacer();
         TZone zone{k.texte};
-        EXPECT_EQ(RafraichissementBoxExit(zone, etat), k.message == nullptr) << k.texte;
+        const char* message = VerifierRafraichissement(zone);
+        EXPECT_EQ(message ? std::string(message) : std::string(), k.message ? k.message : "")
+            << k.texte;
         EXPECT_EQ(zone.Texte, k.message ? "1000" : k.texte);
-        EXPECT_EQ(iu.TextesBoites(),
-                  k.message ? std::vector<std::string>{k.message} : std::vector<std::string>{});
         if (!k.message) {
             TValeursOptions v;
             v.RafraichissementBox = zone;

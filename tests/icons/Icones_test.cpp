@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "agenda/Taches.h"
 #include "config/Profil.h"
 #include "icons/Icones.h"
 #include "socle/Vues.h"
@@ -216,7 +215,7 @@ TEST_F(Icones, UnRefusEstMontreSansSonNiJournal) {
     EXPECT_EQ(boites[0].Titre, etat.TitreProgramme);
     EXPECT_EQ(boites[0].Drapeaux, Boite::OK | Boite::IconeExclamation);
     EXPECT_TRUE(p.sonsSimules.Joues.empty());
-    EXPECT_FALSE(p.fichiersSimules.Existe(CheminJournal(etat)));
+    EXPECT_FALSE(p.fichiersSimules.Existe("C:\\MONIPLEX\\Taches.err"));   // journal de l'agenda
     // Le curseur normal revient avant la boîte.
     ASSERT_EQ(iu.Appels.size(), 3u);
     EXPECT_EQ(iu.Appels[1].Genre, GenreAppel::CurseurNormal);

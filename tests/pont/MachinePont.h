@@ -3,7 +3,6 @@
 
 #include "plateforme/simulee/PlateformeSimulee.h"
 #include "pont/Pont32.h"
-#include "socle/Contexte.h"
 #include "support/InterfaceEnregistreuse.h"
 
 struct MachinePont {
@@ -17,5 +16,5 @@ struct MachinePont {
     PlateformeSimulee p;
     SystemeSimule& s = p.systemeSimule;
     InterfaceEnregistreuse iu;
-    TContexte contexte{p, iu};
+    TContextePont contexte{p, iu};
 };

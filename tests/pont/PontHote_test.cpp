@@ -5,13 +5,12 @@
 
 #include "plateforme/linux/PlateformeLinux.h"
 #include "pont/Pont32.h"
-#include "socle/Contexte.h"
 #include "support/InterfaceEnregistreuse.h"
 
 TEST(PontHote, DisponibleVersionDeLHoteEtIconesDeLancement) {
     PlateformeLinux p(CheminsLinux{});
     InterfaceEnregistreuse iu;
-    TContexte contexte(p, iu);
+    TContextePont contexte(p, iu);
     InitialiserPont32(contexte);
     PreparerFonctions32(contexte);
     EXPECT_FALSE(contexte.Pont32Indisponible);

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,27 +12,17 @@
 #include <string>
 
 namespace {
-constexpr char Marque[] = ".mpx-";
-constexpr std::size_t LongueurMarque = sizeof Marque - 1;
-constexpr std::size_t LongueurAleatoire = 6;
-constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-constexpr int EssaisDeNom = 64;
 
 // Descripteur fermé en sortie de portée.
 class Descripteur {
 public:
     explicit Descripteur(int fd = -1) : fd_(fd) {}
-    ~Descripteur() { Fermer(); }
+    ~Descripteur() {
+        if (fd_ >= 0) ::close(fd_);
+    }
     Descripteur(const Descripteur&) = delete;
     Descripteur& operator=(const Descripteur&) = delete;
     int Fd() const { return fd_; }
-    // Fermeture vérifiée : une erreur d'écriture différée s'y révèle.
-    bool Fermer() {
-        if (fd_ < 0) return true;
-        int r = ::close(fd_);
-        fd_ = -1;
-        return r == 0;
-    }
 
 private:
     int fd_;
@@ -50,26 +39,6 @@ bool EcrireTout(int fd, const std::string& octets) {
         reste -= static_cast<std::size_t>(n);
     }
     return true;
-}
-
-std::string NomTemporaire(const std::string& nom) {
-    unsigned char hasard[LongueurAleatoire];
-    if (::getrandom(hasard, sizeof hasard, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof hasard)) {
-        // Sans entropie : l'heure et le processus suffisent, la création
-        // exclusive écarte les collisions.
-        struct timespec t {};
-        ::clock_gettime(CLOCK_MONOTONIC, &t);
-        unsigned long graine = static_cast<unsigned long>(t.tv_nsec) ^
-                               (static_cast<unsigned long>(::getpid()) << 16);
-        for (auto& h : hasard) {
-            h = static_cast<unsigned char>(graine);
-            graine = graine * 6364136223846793005ul + 1442695040888963407ul;
-            graine ^= graine >> 29;
-        }
-    }
-    std::string r = "." + nom + Marque;
-    for (unsigned char h : hasard) r += Alphabet[h % (sizeof Alphabet - 1)];
-    return r;
 }
 
 // Masque de création du processus (lu sans le changer durablement).
@@ -122,34 +91,6 @@ bool Remplir(int fd, const std::string& octets, const Cible& c, bool modeAFixer)
     return EcrireTout(fd, octets) && ::fsync(fd) == 0;
 }
 
-// Donne un nom temporaire au fichier sans nom ; faux si le système ne le
-// permet pas (le repli nommé prend alors la suite).
-bool Lier(int fd, int rep, const std::string& nom, std::string& nomTemporaire) {
-    char lien[64];
-    std::snprintf(lien, sizeof lien, "/proc/self/fd/%d", fd);
-    for (int essai = 0; essai < EssaisDeNom; ++essai) {
-        nomTemporaire = NomTemporaire(nom);
-        if (::linkat(AT_FDCWD, lien, rep, nomTemporaire.c_str(), AT_SYMLINK_FOLLOW) == 0)
-            return true;
-        if (errno == EEXIST) continue;
-        // Sans /proc : lien direct du descripteur (CAP_DAC_READ_SEARCH).
-        if (::linkat(fd, "", rep, nomTemporaire.c_str(), AT_EMPTY_PATH) == 0) return true;
-        if (errno != EEXIST) return false;
-    }
-    return false;
-}
-
-// Fichier temporaire nommé, créé exclusivement (l'équivalent de mkstemp
-// dans le répertoire tenu ouvert).
-int CreerNomme(int rep, const std::string& nom, std::string& nomTemporaire) {
-    for (int essai = 0; essai < EssaisDeNom; ++essai) {
-        nomTemporaire = NomTemporaire(nom);
-        int fd = ::openat(rep, nomTemporaire.c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
 }   // namespace
 
 namespace {
@@ -178,35 +119,15 @@ int Remplacer(const std::string& chemin, const std::string& octets, VoieTemporai
         }
     }
 
-    std::string nomTemporaire;
-    bool lie = false;
-    if (voie == VoieTemporaire::Anonyme) {
-        // Sans nom tant qu'il n'est pas complet : une interruption ne laisse rien.
-        Descripteur anonyme(::openat(rep.Fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-        if (anonyme.Fd() >= 0) {
-            if (!Remplir(anonyme.Fd(), octets, c, false)) return Erreur();
-            lie = Lier(anonyme.Fd(), rep.Fd(), c.Nom, nomTemporaire);
-        }
-    }
-    if (!lie) {
-        Descripteur nomme(CreerNomme(rep.Fd(), c.Nom, nomTemporaire));
-        if (nomme.Fd() < 0) return Erreur();
-        bool rempli = Remplir(nomme.Fd(), octets, c, true);
-        int erreur = rempli ? 0 : Erreur();
-        if (!nomme.Fermer() && erreur == 0) erreur = Erreur();
-        if (erreur != 0) {
-            ::unlinkat(rep.Fd(), nomTemporaire.c_str(), 0);
-            return erreur;
-        }
-    }
-    if (::renameat(rep.Fd(), nomTemporaire.c_str(), rep.Fd(), c.Nom.c_str()) != 0) {
-        int erreur = Erreur();
-        ::unlinkat(rep.Fd(), nomTemporaire.c_str(), 0);
-        return erreur;
-    }
-    // Le renommage lui-même doit survivre à une coupure.
-    ::fsync(rep.Fd());
-    return 0;
+    // Le fichier sans nom est créé aux droits ordinaires ; le nommé, en
+    // 0600, les reçoit de Remplir.
+    OptionsEcriture options;
+    options.Anonyme = voie == VoieTemporaire::Anonyme;
+    options.ModeAnonyme = 0666;
+    options.SynchroniserRepertoire = true;
+    return EcrireParTemporaire(
+        rep.Fd(), c.Nom,
+        [&](int fd, bool nomme) { return Remplir(fd, octets, c, nomme) ? 0 : Erreur(); }, options);
 }
 }   // namespace
 
@@ -232,19 +153,6 @@ std::string TexteErreurFichier(int erreur) {
     case EFBIG: return "le fichier dépasse la taille permise";
     default: return "erreur système " + std::to_string(erreur);
     }
-}
-
-bool EstNomTemporaire(const std::string& nom) {
-    constexpr std::size_t Fin = LongueurMarque + LongueurAleatoire;
-    if (nom.size() < 2 + Fin || nom[0] != '.') return false;
-    const std::size_t debut = nom.size() - Fin;
-    if (nom.compare(debut, LongueurMarque, Marque) != 0) return false;
-    for (std::size_t i = debut + LongueurMarque; i < nom.size(); ++i) {
-        char x = nom[i];
-        bool alnum = (x >= 'A' && x <= 'Z') || (x >= 'a' && x <= 'z') || (x >= '0' && x <= '9');
-        if (!alnum) return false;
-    }
-    return true;
 }
 
 int NettoyerTemporaires(const std::string& repertoire, const struct timespec& avant) {

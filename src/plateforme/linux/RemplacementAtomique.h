@@ -6,7 +6,8 @@
 // - le contenu s'écrit dans un fichier sans nom (O_TMPFILE) du même
 //   répertoire, synchronisé, puis lié sous un nom temporaire et renommé
 //   par-dessus ; le répertoire est ensuite synchronisé. Sans O_TMPFILE, un
-//   fichier nommé (mkstemp) en tient lieu ;
+//   fichier nommé (mkstemp) en tient lieu (ecriture/EcritureSure, commune
+//   avec le copieur) ;
 // - un lien symbolique est suivi : on remplace le fichier qu'il désigne et
 //   le lien reste (fichier partagé) ; un lien brisé est remplacé lui-même ;
 // - une cible sans aucun droit d'écriture est laissée intacte, même pour
@@ -17,6 +18,8 @@
 
 #include <ctime>
 #include <string>
+
+#include "ecriture/EcritureSure.h"   // EstNomTemporaire
 
 // Anonyme : O_TMPFILE quand le système de fichiers le permet ; Nommee :
 // toujours le fichier nommé de repli (pour l'éprouver).
@@ -31,9 +34,6 @@ bool RemplacerAtomiquement(const std::string& chemin, const std::string& octets,
 // Raison en français d'une erreur d'écriture de fichier (la glibc ne parle
 // français qu'avec une locale française installée) : « permission refusée ».
 std::string TexteErreurFichier(int erreur);
-
-// Nom temporaire de `nom` : « .nom.mpx-XXXXXX ».
-bool EstNomTemporaire(const std::string& nom);
 
 // Supprime du répertoire les temporaires laissés par un remplacement
 // interrompu : seulement nos noms, fichiers ordinaires de l'utilisateur,

@@ -13,7 +13,7 @@
 #include <memory>
 #include <sstream>
 
-#include "app/InterfaceQt.h"
+#include "alerts/InterfaceQt.h"
 #include "config/Etat.h"
 #include "dashboard/Monifrm.h"
 #include "plateforme/linux/PlateformeLinux.h"

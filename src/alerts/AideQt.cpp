@@ -1,4 +1,4 @@
-#include "app/AideQt.h"
+#include "alerts/AideQt.h"
 
 #include <QApplication>
 #include <QCursor>

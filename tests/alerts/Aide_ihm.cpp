@@ -25,8 +25,8 @@
 #include <set>
 #include <vector>
 
-#include "app/AideQt.h"
-#include "app/InterfaceQt.h"
+#include "alerts/AideQt.h"
+#include "alerts/InterfaceQt.h"
 #include "socle/Format.h"
 
 // Les QTRY_ de Qt Test ne font pas échouer un test GoogleTest : les attentes

@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <set>
 
+#include "alerts/InterfaceQt.h"
 #include "alerts/Message.h"
-#include "app/InterfaceQt.h"
 #include "config/Etat.h"
 #include "dashboard/Monifrm.h"
 #include "plateforme/simulee/PlateformeSimulee.h"

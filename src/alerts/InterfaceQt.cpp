@@ -1,4 +1,4 @@
-#include "app/InterfaceQt.h"
+#include "alerts/InterfaceQt.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <string>
 
-#include "app/AideQt.h"
+#include "alerts/AideQt.h"
 #include "socle/InterfaceUtilisateur.h"
 
 // Texte d'une boîte : un retour chariot seul (ou suivi d'un saut de ligne)

@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "alerts/InterfaceQt.h"
 #include "alerts/Message.h"
-#include "app/InterfaceQt.h"
 
 namespace {
 

@@ -14,19 +14,13 @@
 namespace {
 
 bool JourConcorde(const DateHeure& m, JourEvenement jour) {
+    if (const int n = JourDeLaSemaine(jour)) return m.JourSemaine == n;
     switch (jour) {
     case JourEvenement::Tous: return true;
-    case JourEvenement::Dimanche:
-    case JourEvenement::Lundi:
-    case JourEvenement::Mardi:
-    case JourEvenement::Mercredi:
-    case JourEvenement::Jeudi:
-    case JourEvenement::Vendredi:
-    case JourEvenement::Samedi: return m.JourSemaine == JourDeLaSemaine(jour);
     case JourEvenement::Semaine: return m.JourSemaine >= 2 && m.JourSemaine <= 6;
     case JourEvenement::WeekEnd: return m.JourSemaine == 1 || m.JourSemaine == 7;
+    default: return m.Jour == Quantieme(jour);
     }
-    return m.Jour == Quantieme(jour);
 }
 
 bool HeureConcorde(const DateHeure& m, const std::string& separateur, const std::string& heure) {

@@ -7,6 +7,21 @@
 #include <cstdint>
 #include <type_traits>
 
+// Frontière du fichier (et des lignes des listes, qui suivent les codes).
+template <class G>
+concept GenreCode = std::is_enum_v<G> && std::is_same_v<std::underlying_type_t<G>, std::uint8_t>;
+
+template <GenreCode G>
+constexpr int CodeFichier(G g) {
+    return static_cast<int>(g);
+}
+// Le genre d'un code lu (les codes des tables tiennent sur 8 bits).
+template <GenreCode G>
+constexpr G GenreDuCode(int code) {
+    return static_cast<G>(code);
+}
+
+// ---------------------------------------------------------------------------
 // Ce que surveille une alerte (clé Ressource).
 enum class GenreAlerte : std::uint8_t {
     Aucun = 0,   // enregistrement sans genre, jamais sauvé
@@ -60,16 +75,16 @@ inline constexpr int DernierCodeDuMois = 40;
 
 // Le « N du mois » (1 à 31).
 constexpr JourEvenement JourDuMois(int quantieme) {
-    return static_cast<JourEvenement>(PremierCodeDuMois - 1 + quantieme);
+    return GenreDuCode<JourEvenement>(PremierCodeDuMois - 1 + quantieme);
 }
 // Le N d'un jour « N du mois » (code - 9) ; 0 pour les jours nommés.
 constexpr int Quantieme(JourEvenement j) {
-    const int code = static_cast<int>(j);
+    const int code = CodeFichier(j);
     return code >= PremierCodeDuMois ? code - (PremierCodeDuMois - 1) : 0;
 }
 // Numéro du jour de la semaine (1 dimanche .. 7 samedi) ; 0 pour les autres.
 constexpr int JourDeLaSemaine(JourEvenement j) {
-    const int code = static_cast<int>(j);
+    const int code = CodeFichier(j);
     return code >= 1 && code <= 7 ? code : 0;
 }
 
@@ -91,19 +106,4 @@ enum class MoisEvenement : std::uint8_t {
 };
 
 // Numéro du mois (1 à 12), 0 pour « Tous ».
-constexpr int NumeroMois(MoisEvenement m) { return static_cast<int>(m); }
-
-// ---------------------------------------------------------------------------
-// Frontière du fichier (et des lignes des listes, qui suivent les codes).
-template <class G>
-concept GenreCode = std::is_enum_v<G> && std::is_same_v<std::underlying_type_t<G>, std::uint8_t>;
-
-template <GenreCode G>
-constexpr int CodeFichier(G g) {
-    return static_cast<int>(g);
-}
-// Le genre d'un code lu (les codes des tables tiennent sur 8 bits).
-template <GenreCode G>
-constexpr G GenreDuCode(int code) {
-    return static_cast<G>(code);
-}
+constexpr int NumeroMois(MoisEvenement m) { return CodeFichier(m); }

@@ -146,17 +146,12 @@ void EcrireMot(IProfils& p, const TableMots& table, const std::string& section,
 }
 
 std::string TexteJour(JourEvenement jour) {
+    if (const int n = JourDeLaSemaine(jour)) return NomsJours[n - 1];
     switch (jour) {
     case JourEvenement::Tous: return "Tous";
-    case JourEvenement::Dimanche:
-    case JourEvenement::Lundi:
-    case JourEvenement::Mardi:
-    case JourEvenement::Mercredi:
-    case JourEvenement::Jeudi:
-    case JourEvenement::Vendredi:
-    case JourEvenement::Samedi: return NomsJours[JourDeLaSemaine(jour) - 1];
     case JourEvenement::Semaine: return "Semaine";
     case JourEvenement::WeekEnd: return "Week-end";
+    default: break;
     }
     if (CodeFichier(jour) <= DernierCodeDuMois) return std::to_string(Quantieme(jour)) + " du mois";
     return {};

@@ -96,10 +96,11 @@ QWidget* TOptionsForm::CreerMessages() {
         {MemOption, GenreAlerte::Memoire},
         {RealMemOption, GenreAlerte::MemoirePhysique},
         {DisqueOption, GenreAlerte::Disque}};
-    for (const auto& [o, g] : genres) {
+    for (const auto& genre : genres) {
+        const GenreAlerte g = genre.second;
         // Quand le genre change seulement : un clic sur l'option déjà
         // choisie ne remet pas l'unité par défaut.
-        connect(o, &QRadioButton::toggled, this, [this, g](bool coche) {
+        connect(genre.first, &QRadioButton::toggled, this, [this, g](bool coche) {
             if (!coche) return;
             Agir([this, g] {
                 if (EstRessource(g)) RessourceOptionClick(d_, g);

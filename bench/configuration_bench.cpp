@@ -22,9 +22,9 @@ namespace {
 void Remplir(TEtat& e) {
     for (int n = 0; n < 255; ++n) {
         auto a = std::make_unique<TAvertissement>();
-        a->Ressource = static_cast<std::uint8_t>(1 + n % 6);
+        a->Ressource = GenreDuCode<GenreAlerte>(1 + n % 6);
         a->Seuil = static_cast<std::int16_t>(10 + n);
-        a->Unite = static_cast<std::uint8_t>(1 + n % 4);
+        a->Unite = GenreDuCode<UniteAlerte>(1 + n % 4);
         a->Disque = "C";
         e.Avertissement.push_back(std::move(a));
 
@@ -39,9 +39,9 @@ void Remplir(TEtat& e) {
         e.Icones.push_back(std::move(i));
 
         auto v = std::make_unique<TEvenement>();
-        v->Type = static_cast<std::uint8_t>(1 + n % 3);
-        v->Jour = static_cast<std::uint8_t>(n % 40);
-        v->Mois = static_cast<std::uint8_t>(n % 13);
+        v->Type = GenreDuCode<GenreEvenement>(1 + n % 3);
+        v->Jour = GenreDuCode<JourEvenement>(n % 40);
+        v->Mois = GenreDuCode<MoisEvenement>(n % 13);
         v->Heure = "12:30";
         v->Message = "Réunion numéro " + std::to_string(n);
         v->Nom = "Tâche " + std::to_string(n);

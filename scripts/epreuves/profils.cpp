@@ -90,7 +90,7 @@ void Muter(TEtat& e, int g) {
     e.Evenement.clear();
     for (std::size_t k = 0; k < n; ++k) {
         auto v = std::make_unique<TEvenement>();
-        v->Type = 1;
+        v->Type = GenreEvenement::Message;
         v->Heure = "12:00";
         AffecterMessage(*v, "génération " + std::to_string(g) + ", message " + std::to_string(k) +
                                 std::string(k % 50, '.'));

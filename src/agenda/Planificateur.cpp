@@ -13,12 +13,14 @@
 
 namespace {
 
-bool JourConcorde(const DateHeure& m, int jour) {
-    if (jour == 0) return true;
-    if (jour <= 7) return m.JourSemaine == jour;
-    if (jour == 8) return m.JourSemaine >= 2 && m.JourSemaine <= 6;
-    if (jour == 9) return m.JourSemaine == 1 || m.JourSemaine == 7;
-    return m.Jour == jour - 9;
+bool JourConcorde(const DateHeure& m, JourEvenement jour) {
+    if (const int n = JourDeLaSemaine(jour)) return m.JourSemaine == n;
+    switch (jour) {
+    case JourEvenement::Tous: return true;
+    case JourEvenement::Semaine: return m.JourSemaine >= 2 && m.JourSemaine <= 6;
+    case JourEvenement::WeekEnd: return m.JourSemaine == 1 || m.JourSemaine == 7;
+    default: return m.Jour == Quantieme(jour);
+    }
 }
 
 bool HeureConcorde(const DateHeure& m, const std::string& separateur, const std::string& heure) {
@@ -35,12 +37,18 @@ bool HeureConcorde(const DateHeure& m, const std::string& separateur, const std:
     return heure == attendu;
 }
 
-std::string NomMoisMinuscule(int mois) {
-    return (mois >= 1 && mois <= 12) ? MinusculesAscii(NomsMois[mois - 1]) : std::string();
+std::string NomMoisMinuscule(MoisEvenement mois) {
+    return mois == MoisEvenement::Tous ? std::string() : MinusculesAscii(TexteMois(mois));
 }
 
 // Avril, août, octobre : élision « d' ».
-bool Elision(int mois) { return mois == 4 || mois == 8 || mois == 10; }
+bool Elision(MoisEvenement mois) {
+    return mois == MoisEvenement::Avril || mois == MoisEvenement::Aout ||
+           mois == MoisEvenement::Octobre;
+}
+
+// Un des jours nommés de la semaine (dimanche à samedi).
+bool JourNomme(JourEvenement jour) { return JourDeLaSemaine(jour) != 0; }
 
 void Anniversaire(TEtat& etat) {
     const DateHeure m = etat.P.Horloge().Maintenant();
@@ -53,39 +61,42 @@ void Anniversaire(TEtat& etat) {
 
 }   // namespace
 
-bool EvenementEchu(const DateHeure& m, const std::string& separateurHeure, int mois, int jour,
-                   const std::string& heure) {
-    if (mois != 0 && mois != m.Mois) return false;
+bool EvenementEchu(const DateHeure& m, const std::string& separateurHeure, MoisEvenement mois,
+                   JourEvenement jour, const std::string& heure) {
+    if (mois != MoisEvenement::Tous && NumeroMois(mois) != m.Mois) return false;
     if (!JourConcorde(m, jour)) return false;
     return HeureConcorde(m, separateurHeure, heure);
 }
 
-bool EvenementEchu(TEtat& etat, int mois, int jour, const std::string& heure) {
+bool EvenementEchu(TEtat& etat, MoisEvenement mois, JourEvenement jour, const std::string& heure) {
     return EvenementEchu(etat.P.Horloge().Maintenant(),
                          etat.P.Regional().Parametres().SeparateurHeure, mois, jour, heure);
 }
 
-std::string DescriptionEvenement(int type, int jour, int mois, const TexteOuAucun& nom,
-                                 const std::string& heure) {
+std::string DescriptionEvenement(GenreEvenement type, JourEvenement jour, MoisEvenement mois,
+                                 const TexteOuAucun& nom, const std::string& heure) {
     std::string d;
     switch (type) {
-    case 1: d = "Message "; break;
-    case 2: d = (nom && !nom->empty()) ? *nom + " " : std::string("Tâche "); break;
-    case 3: d = "Backup "; break;
+    case GenreEvenement::Message: d = "Message "; break;
+    case GenreEvenement::Tache:
+        d = (nom && !nom->empty()) ? *nom + " " : std::string("Tâche ");
+        break;
+    case GenreEvenement::Sauvegarde: d = "Backup "; break;
     default: d = "<Indéfini> "; break;
     }
     const std::string jourTexte = MinusculesAscii(TexteJour(jour));
     const std::string moisTexte = NomMoisMinuscule(mois);
     const std::string liaison = Elision(mois) ? "d'" : "de ";
-    if (jour == 0) {
-        d += mois == 0 ? "tous les jours" : "tous les jours " + liaison + moisTexte;
-    } else if (jour <= 9) {
-        if (mois == 0)
-            d += jour <= 7 ? "tous les " + jourTexte + "s" : "tous les jours de " + jourTexte;
+    const bool tousMois = mois == MoisEvenement::Tous;
+    if (jour == JourEvenement::Tous) {
+        d += tousMois ? "tous les jours" : "tous les jours " + liaison + moisTexte;
+    } else if (Quantieme(jour) == 0) {
+        if (tousMois)
+            d += JourNomme(jour) ? "tous les " + jourTexte + "s" : "tous les jours de " + jourTexte;
         else d += "les " + jourTexte + "s " + liaison + moisTexte;
     } else {
-        d += mois == 0 ? "tous les " + jourTexte
-                       : "le " + std::to_string(jour - 9) + " " + moisTexte;
+        d += tousMois ? "tous les " + jourTexte
+                      : "le " + std::to_string(Quantieme(jour)) + " " + moisTexte;
     }
     const std::size_t n = LongueurTexte(heure);
     if (n >= 1 && n <= 2) d += " (+" + heure + "')";
@@ -112,7 +123,7 @@ void ExecuterAgenda(TEtat& etat) {
         }
         if (e.Declenche) continue;
         switch (e.Type) {
-        case 1: {
+        case GenreEvenement::Message: {
             if (etat.MessageOuvert) break;   // retenté à la passe suivante
             e.Declenche = true;
             const std::string texte = e.Message;
@@ -123,14 +134,14 @@ void ExecuterAgenda(TEtat& etat) {
                             Boite::IconeInformation);
             break;
         }
-        case 2:
+        case GenreEvenement::Tache:
             e.Declenche = true;
             LancerTache(etat, e);
             break;
-        case 3:
+        case GenreEvenement::Sauvegarde:
             if (!etat.SauvegardeEnCours) LancerSauvegarde(etat, e);
             break;
-        default: break;
+        default: break;   // sans genre : rien
         }
     }
     Anniversaire(etat);

@@ -13,15 +13,15 @@ struct TEtat;
 void ExecuterAgenda(TEtat& etat);
 
 // L'horloge concorde-t-elle avec le mois, le jour et l'heure d'un événement ?
-bool EvenementEchu(const DateHeure& maintenant, const std::string& separateurHeure, int mois,
-                   int jour, const std::string& heure);
+bool EvenementEchu(const DateHeure& maintenant, const std::string& separateurHeure,
+                   MoisEvenement mois, JourEvenement jour, const std::string& heure);
 // Même question avec l'horloge et le séparateur d'heure de la plate-forme.
-bool EvenementEchu(TEtat& etat, int mois, int jour, const std::string& heure);
+bool EvenementEchu(TEtat& etat, MoisEvenement mois, JourEvenement jour, const std::string& heure);
 
 // « Message tous les jours à 12:00 », « Rapport tous les lundis »...
 // (255 caractères au plus) : titre des messages, liste des options.
-std::string DescriptionEvenement(int type, int jour, int mois, const TexteOuAucun& nom,
-                                 const std::string& heure);
+std::string DescriptionEvenement(GenreEvenement type, JourEvenement jour, MoisEvenement mois,
+                                 const TexteOuAucun& nom, const std::string& heure);
 
 struct TDateAnniversaire {
     int Jour;

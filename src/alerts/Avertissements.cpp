@@ -21,20 +21,20 @@ bool ValeurAlerte(TEtat& etat, const TAvertissement& a, std::int64_t& v, int& le
     const TDernieresMesures& m = etat.DernieresMesures;
     // Bureau Linux : « % » d'une mémoire ou d'un disque est la part libre
     // du total, celle que montre la jauge de la ligne (ailleurs, des octets).
-    const bool pourcent = a.Unite == 1 && etat.P.Usages().BureauLinux;
+    const bool pourcent = a.Unite == UniteAlerte::Pourcent && etat.P.Usages().BureauLinux;
     switch (a.Ressource) {
-    case 1: v = m.RessourcesSysteme; return true;
-    case 2: v = m.RessourcesGDI; return true;
-    case 3: v = m.RessourcesUSER; return true;
-    case 4:
+    case GenreAlerte::Systeme: v = m.RessourcesSysteme; return true;
+    case GenreAlerte::GDI: v = m.RessourcesGDI; return true;
+    case GenreAlerte::USER: v = m.RessourcesUSER; return true;
+    case GenreAlerte::Memoire:
         v = pourcent ? PourcentageMemoire(etat.P, m) : m.MemoireLibre;
         if (pourcent) return true;
         break;
-    case 5:
+    case GenreAlerte::MemoirePhysique:
         v = pourcent ? PourcentageMemoirePhysique(etat.P, m) : m.MemoirePhysiqueLibre;
         if (pourcent) return true;
         break;
-    case 6: {
+    case GenreAlerte::Disque: {
         lecteur = LecteurAlerte(a.Disque);
         if (lecteur == 0) return false;
         const bool pont32 = !etat.Pont32Indisponible;
@@ -44,21 +44,22 @@ bool ValeurAlerte(TEtat& etat, const TAvertissement& a, std::int64_t& v, int& le
         v = CalculerPourcentage(v / Ko, TailleLecteur(etat.P.Disques(), pont32, lecteur) / Ko);
         return true;
     }
-    default: return false;
+    default: return false;   // sans genre
     }
     // Division entière tronquée vers zéro : -1 octet d'une unité illisible donne 0.
-    if (a.Unite == 3) v /= Ko;
-    else if (a.Unite == 4) v /= Mo;
+    if (a.Unite == UniteAlerte::Ko) v /= Ko;
+    else if (a.Unite == UniteAlerte::Mo) v /= Mo;
     return true;
 }
 
-void Lever(TAlertesLevees& levees, std::uint8_t ressource, int lecteur) {
-    switch (ressource) {
-    case 1: levees.Systeme = true; break;
-    case 2: levees.GDI = true; break;
-    case 3: levees.USER = true; break;
-    case 4: levees.Memoire = true; break;
-    case 5: levees.Physique = true; break;
+// Seul un genre dont la valeur se lit est levé (ValeurAlerte).
+void Lever(TAlertesLevees& levees, GenreAlerte genre, int lecteur) {
+    switch (genre) {
+    case GenreAlerte::Systeme: levees.Systeme = true; break;
+    case GenreAlerte::GDI: levees.GDI = true; break;
+    case GenreAlerte::USER: levees.USER = true; break;
+    case GenreAlerte::Memoire: levees.Memoire = true; break;
+    case GenreAlerte::MemoirePhysique: levees.Physique = true; break;
     default:
         levees.Disques = true;
         levees.Lecteurs.set(lecteur);

@@ -73,18 +73,18 @@ void LireAvertissements(TEtat& etat) {
     LotProfils lot(p);
     for (int n = 0; n < nombre; ++n) {
         const std::string section = SectionNumerotee(ClesAvertissement::Prefixe, n);
-        const int genre = LireRessource(etat, section);
-        if (genre == 0) {
+        const GenreAlerte genre = LireRessource(etat, section);
+        if (genre == GenreAlerte::Aucun) {
             SupprimerSection(p, section);
             continue;
         }
         auto a = std::make_unique<TAvertissement>();
-        a->Ressource = static_cast<std::uint8_t>(genre);
+        a->Ressource = genre;
         a->Seuil = static_cast<std::int16_t>(LireNombre(p, ClesAvertissement::Seuil, section));
         // Les ressources sont toujours en pour cent ; seul le disque a sa lettre.
-        a->Unite = static_cast<std::uint8_t>(genre <= 3 ? 1 : LireUnite(p, section));
-        a->Disque = genre == 6 ? LireTexte(p, ClesAvertissement::Disque, section)
-                               : std::string(ClesAvertissement::Disque.Defaut);
+        a->Unite = EstRessource(genre) ? UniteAlerte::Pourcent : LireUnite(p, section);
+        a->Disque = genre == GenreAlerte::Disque ? LireTexte(p, ClesAvertissement::Disque, section)
+                                                 : std::string(ClesAvertissement::Disque.Defaut);
         etat.Avertissement.push_back(std::move(a));
     }
 }
@@ -120,13 +120,13 @@ void LireEvenements(TEtat& etat) {
     for (int n = 0; n < nombre; ++n) {
         const std::string section = SectionNumerotee(K::Prefixe, n);
         auto e = std::make_unique<TEvenement>();
-        e->Type = static_cast<std::uint8_t>(LireTypeEvenement(p, section));
-        e->Jour = static_cast<std::uint8_t>(LireJour(p, section));
-        e->Mois = static_cast<std::uint8_t>(LireMois(p, section));
+        e->Type = LireTypeEvenement(p, section);
+        e->Jour = LireJour(p, section);
+        e->Mois = LireMois(p, section);
         e->Heure = LireTexte(p, K::Heure, section, minuit);
         switch (e->Type) {
-        case 1: e->Message = LireTexte(p, K::Message, section); break;
-        case 2:
+        case GenreEvenement::Message: e->Message = LireTexte(p, K::Message, section); break;
+        case GenreEvenement::Tache:
             AffecterTexte(*e, ChampTexte::Nom, LireTexte(p, K::Nom, section));
             AffecterTexte(*e, ChampTexte::Ligne, LireChemin(p, K::Commande, section, longueur),
                           longueur);
@@ -136,14 +136,14 @@ void LireEvenements(TEtat& etat) {
                           longueur);
             e->ModeLancement = static_cast<std::uint8_t>(LireModeLancement(p, section));
             break;
-        case 3:
+        case GenreEvenement::Sauvegarde:
             e->Source = LireChemin(p, K::Source, section, longueur);
             e->Destination = LireChemin(p, K::Destination, section, longueur);
             e->Attributs = static_cast<std::uint16_t>(LireNombre(p, K::Attributs, section));
             e->Totale = LireNombre(p, K::Totale, section) != 0;
             e->Compresseur = static_cast<std::uint8_t>(LireCompresseur(p, section));
             break;
-        default: break;   // sans genre : gardé, ne fait jamais rien
+        case GenreEvenement::Aucun: break;   // gardé, ne fait jamais rien
         }
         etat.Evenement.push_back(std::move(e));
     }
@@ -153,8 +153,8 @@ void LireEvenements(TEtat& etat) {
 
 int LireStyle(IProfils& p) { return LireNombre(p, CleDuReglage(&TFonte::Style)); }
 
-int LireUnite(IProfils& p, const std::string& section) {
-    return LireNombre(p, ClesAvertissement::Unite, section);
+UniteAlerte LireUnite(IProfils& p, const std::string& section) {
+    return GenreDuCode<UniteAlerte>(LireNombre(p, ClesAvertissement::Unite, section));
 }
 
 int LireModeMemoire(IProfils& p) {
@@ -167,16 +167,16 @@ int LireModeHorloge(IProfils& p) {
 
 int LireModeMoniplex(IProfils& p) { return LireNombre(p, CleDuReglage(&TConfig::ModeMoniplex)); }
 
-int LireTypeEvenement(IProfils& p, const std::string& section) {
-    return LireNombre(p, ClesEvenement::Type, section);
+GenreEvenement LireTypeEvenement(IProfils& p, const std::string& section) {
+    return GenreDuCode<GenreEvenement>(LireNombre(p, ClesEvenement::Type, section));
 }
 
-int LireJour(IProfils& p, const std::string& section) {
-    return LireNombre(p, ClesEvenement::Jour, section);
+JourEvenement LireJour(IProfils& p, const std::string& section) {
+    return GenreDuCode<JourEvenement>(LireNombre(p, ClesEvenement::Jour, section));
 }
 
-int LireMois(IProfils& p, const std::string& section) {
-    return LireNombre(p, ClesEvenement::Mois, section);
+MoisEvenement LireMois(IProfils& p, const std::string& section) {
+    return GenreDuCode<MoisEvenement>(LireNombre(p, ClesEvenement::Mois, section));
 }
 
 int LireModeLancement(IProfils& p, const std::string& section) {
@@ -187,7 +187,7 @@ int LireCompresseur(IProfils& p, const std::string& section) {
     return LireNombre(p, ClesEvenement::Compresseur, section);
 }
 
-int LireRessource(TEtat& etat, const std::string& section) {
+GenreAlerte LireRessource(TEtat& etat, const std::string& section) {
     const std::string valeur = MinusculesAscii(
         LireTexte(etat.P.Profils(), ClesAvertissement::Ressource, section));
     if (RessourceASignaler(valeur)) {
@@ -195,9 +195,9 @@ int LireRessource(TEtat& etat, const std::string& section) {
             etat,
             "L'avertissement \"" + valeur + "\" n'est pas reconnu par " + etat.TitreProgramme + ".",
             etat.TitreProgramme, Boite::OK | Boite::IconeInformation, 0);
-        return 0;
+        return GenreAlerte::Aucun;
     }
-    return CodeDuMot(MotsRessource, valeur);
+    return GenreDuCode<GenreAlerte>(CodeDuMot(MotsRessource, valeur));
 }
 
 void AppliquerListeDisques(TConfig& config, TLignesDisques& lignes, const std::string& liste) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "config/Configuration.h"
+#include "config/Genres.h"
 #include "config/Profil.h"
 #include "probes/Disques.h"
 
@@ -22,19 +23,19 @@ void ChargerConfiguration(TEtat& etat);
 void AppliquerListeDisques(TConfig& config, TLignesDisques& lignes, const std::string& liste);
 
 // Type d'alerte de la section Avertissement_N ; un mot inconnu (autre que
-// la clé absente ou « non_trouve ») est signalé par une boîte. 0 : invalide.
-int LireRessource(TEtat& etat, const std::string& section);
+// la clé absente ou « non_trouve ») est signalé par une boîte. Aucun : invalide.
+GenreAlerte LireRessource(TEtat& etat, const std::string& section);
 
 // Lecteurs des mots, un par table : la valeur (ou le défaut de la clé), en
 // minuscules ASCII, rapportée à sa table ; un mot inconnu donne le code
 // « non trouvé » de la table.
-int LireStyle(IProfils& p);                                       // 0..3
-int LireUnite(IProfils& p, const std::string& section);           // 0..4
-int LireModeMemoire(IProfils& p);                                 // 1..3
-int LireModeHorloge(IProfils& p);                                 // 1..2
-int LireModeMoniplex(IProfils& p);                                // 1..2
-int LireTypeEvenement(IProfils& p, const std::string& section);   // 0..3
-int LireJour(IProfils& p, const std::string& section);            // 0..40
-int LireMois(IProfils& p, const std::string& section);            // 0..12
+int LireStyle(IProfils& p);   // 0..3
+UniteAlerte LireUnite(IProfils& p, const std::string& section);
+int LireModeMemoire(IProfils& p);    // 1..3
+int LireModeHorloge(IProfils& p);    // 1..2
+int LireModeMoniplex(IProfils& p);   // 1..2
+GenreEvenement LireTypeEvenement(IProfils& p, const std::string& section);
+JourEvenement LireJour(IProfils& p, const std::string& section);   // codes 0..40
+MoisEvenement LireMois(IProfils& p, const std::string& section);
 int LireModeLancement(IProfils& p, const std::string& section);   // 0..2
 int LireCompresseur(IProfils& p, const std::string& section);     // 0..4

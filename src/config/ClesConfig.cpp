@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "socle/Textes.h"
 
@@ -33,6 +34,15 @@ auto& Cible(Config& c, Fonte&, CaseCouleurJauge k) {
     return c.CouleursJauge[k.Indice];
 }
 
+// Texte d'un code de jour ou de mois ; vide hors des codes, comme un mot.
+template <class G>
+std::string TexteDuCode(std::int32_t code) {
+    if (!std::in_range<std::uint8_t>(code)) return {};
+    const G g = GenreDuCode<G>(code);
+    if constexpr (std::is_same_v<G, JourEvenement>) return TexteJour(g);
+    else return TexteMois(g);
+}
+
 constexpr auto OrdreEcriture = [] {
     std::array<const Reglage*, Reglages.size()> ordre{};
     for (const Reglage& r : Reglages) ordre[r.RangEcriture] = &r;
@@ -48,8 +58,10 @@ std::int32_t LireNombre(IProfils& p, const Cle& cle, const std::string& section)
         case Forme::OuiNon: return LireOuiNon(p, s, nom, std::string(cle.Defaut));
         case Forme::Entier: return LireEntierBorne(p, s, nom, cle.DefautEntier, cle.Min, cle.Max);
         case Forme::Mot: return LireMot(p, *cle.Mots, s, nom, std::string(cle.Defaut));
-        case Forme::Jour: return CodeJour(LireTexte(p, s, nom, std::string(cle.Defaut)));
-        case Forme::Mois: return CodeMois(LireTexte(p, s, nom, std::string(cle.Defaut)));
+        case Forme::Jour:
+            return CodeFichier(CodeJour(LireTexte(p, s, nom, std::string(cle.Defaut))));
+        case Forme::Mois:
+            return CodeFichier(CodeMois(LireTexte(p, s, nom, std::string(cle.Defaut))));
         case Forme::Texte:
         case Forme::ListeUnites: break;
         }
@@ -92,8 +104,8 @@ void EcrireNombre(IProfils& p, const Cle& cle, std::int32_t valeur, const std::s
         case Forme::OuiNon: return EcrireOuiNon(p, s, nom, valeur != 0);
         case Forme::Entier: return EcrireEntier(p, s, nom, valeur);
         case Forme::Mot: return EcrireMot(p, *cle.Mots, s, nom, valeur);
-        case Forme::Jour: return EcrireTexte(p, s, nom, TexteJour(valeur));
-        case Forme::Mois: return EcrireTexte(p, s, nom, TexteMois(valeur));
+        case Forme::Jour: return EcrireTexte(p, s, nom, TexteDuCode<JourEvenement>(valeur));
+        case Forme::Mois: return EcrireTexte(p, s, nom, TexteDuCode<MoisEvenement>(valeur));
         case Forme::Texte:
         case Forme::ListeUnites: break;
         }

@@ -9,17 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "config/Genres.h"
+
 class IFenetreIcone;   // fenêtre d'icône (socle/Vues.h) ; jamais possédée par l'enregistrement
 
 // Texte possédé, ou aucun : « aucun » et « vide » sont deux états distincts.
 using TexteOuAucun = std::optional<std::string>;
 
 struct TAvertissement {
-    std::uint8_t Ressource =
-        0;   // 0 aucune, 1 système, 2 GDI, 3 USER, 4 mémoire, 5 physique, 6 disque
+    GenreAlerte Ressource = GenreAlerte::Aucun;
     std::int16_t Seuil = 0;
-    std::uint8_t Unite = 0;   // 1 %, 2 octets, 3 Ko, 4 Mo
-    std::string Disque;       // 1 caractère au plus
+    UniteAlerte Unite = UniteAlerte::Aucune;
+    std::string Disque;   // 1 caractère au plus
     // Élargi (voir Avertissements) : doit contenir tout intervalle de
     // répétition accepté par les options (jusqu'à 9999).
     std::int32_t Compteur = 0;
@@ -43,15 +44,15 @@ struct TIcone {
 };
 
 struct TEvenement {
-    std::uint8_t Type = 0;   // 0 aucun, 1 message, 2 tâche, 3 sauvegarde
+    GenreEvenement Type = GenreEvenement::Aucun;
     TexteOuAucun Nom;
     TexteOuAucun Ligne;
     TexteOuAucun Param;
     TexteOuAucun Rep;
-    std::uint8_t Jour = 0;   // 0..40
-    std::uint8_t Mois = 0;   // 0..12
-    std::string Heure;       // 5 caractères au plus
-    std::string Message;     // 250 caractères au plus
+    JourEvenement Jour = JourEvenement::Tous;
+    MoisEvenement Mois = MoisEvenement::Tous;
+    std::string Heure;     // 5 caractères au plus
+    std::string Message;   // 250 caractères au plus
     bool Declenche = false;
     std::uint8_t ModeLancement = 0;   // 0 normal, 1 réduit, 2 agrandi
     std::string Source;               // 255 caractères au plus

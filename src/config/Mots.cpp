@@ -14,25 +14,29 @@ const TableMots MotsStyleFonte{"Style",
                                },
                                0};
 
-const TableMots MotsRessource{"Ressource",
-                              {
-                                  {1, "Système", {"systeme", "sys", "1"}},
-                                  {2, "Graphique", {"gdi", "2"}},
-                                  {3, "Utilisateur", {"user", "3"}},
-                                  {4, "Mémoire", {"memoire", "mem", "4"}},
-                                  {5, "Mémoire physique", {"memoire physique", "physique"}},
-                                  {6, "Disque", {"disk", "5"}},
-                              },
-                              0};
+const TableMots MotsRessource{
+    "Ressource",
+    {
+        {CodeFichier(GenreAlerte::Systeme), "Système", {"systeme", "sys", "1"}},
+        {CodeFichier(GenreAlerte::GDI), "Graphique", {"gdi", "2"}},
+        {CodeFichier(GenreAlerte::USER), "Utilisateur", {"user", "3"}},
+        {CodeFichier(GenreAlerte::Memoire), "Mémoire", {"memoire", "mem", "4"}},
+        {CodeFichier(GenreAlerte::MemoirePhysique),
+         "Mémoire physique",
+         {"memoire physique", "physique"}},
+        {CodeFichier(GenreAlerte::Disque), "Disque", {"disk", "5"}},
+    },
+    CodeFichier(GenreAlerte::Aucun)};
 
-const TableMots MotsUnite{"Unité",
-                          {
-                              {1, "%", {"1"}},
-                              {2, "Octet", {"octets", "kilo octets", "2"}},
-                              {3, "Ko", {"3"}},
-                              {4, "Mo", {"4"}},
-                          },
-                          0};
+const TableMots MotsUnite{
+    "Unité",
+    {
+        {CodeFichier(UniteAlerte::Pourcent), "%", {"1"}},
+        {CodeFichier(UniteAlerte::Octet), "Octet", {"octets", "kilo octets", "2"}},
+        {CodeFichier(UniteAlerte::Ko), "Ko", {"3"}},
+        {CodeFichier(UniteAlerte::Mo), "Mo", {"4"}},
+    },
+    CodeFichier(UniteAlerte::Aucune)};
 
 const TableMots MotsAffichageMemoire{"ModeAffichageMémoire",
                                      {
@@ -56,13 +60,14 @@ const TableMots MotsModeMoniplex{"ModeMoniplex",
                                  },
                                  1};
 
-const TableMots MotsTypeEvenement{"Type",
-                                  {
-                                      {1, "Message", {"msg", "1"}},
-                                      {2, "Tâche", {"tache", "2"}},
-                                      {3, "Sauvegarde", {"backup", "3"}},
-                                  },
-                                  0};
+const TableMots MotsTypeEvenement{
+    "Type",
+    {
+        {CodeFichier(GenreEvenement::Message), "Message", {"msg", "1"}},
+        {CodeFichier(GenreEvenement::Tache), "Tâche", {"tache", "2"}},
+        {CodeFichier(GenreEvenement::Sauvegarde), "Sauvegarde", {"backup", "3"}},
+    },
+    CodeFichier(GenreEvenement::Aucun)};
 
 const TableMots MotsModeLancement{"ModeLancement",
                                   {
@@ -140,27 +145,35 @@ void EcrireMot(IProfils& p, const TableMots& table, const std::string& section,
     EcrireTexte(p, section, cle, MotDuCode(table, code));
 }
 
-std::string TexteJour(int code) {
-    if (code >= 1 && code <= 7) return NomsJours[code - 1];
-    if (code == 8) return "Semaine";
-    if (code == 9) return "Week-end";
-    if (code >= 10 && code <= 40) return std::to_string(code - 9) + " du mois";
-    return code == 0 ? "Tous" : "";
+std::string TexteJour(JourEvenement jour) {
+    if (const int n = JourDeLaSemaine(jour)) return NomsJours[n - 1];
+    switch (jour) {
+    case JourEvenement::Tous: return "Tous";
+    case JourEvenement::Semaine: return "Semaine";
+    case JourEvenement::WeekEnd: return "Week-end";
+    default: break;
+    }
+    if (CodeFichier(jour) <= DernierCodeDuMois) return std::to_string(Quantieme(jour)) + " du mois";
+    return {};
 }
 
-std::string TexteMois(int code) {
-    if (code >= 1 && code <= 12) return NomsMois[code - 1];
-    return code == 0 ? "Tous" : "";
+std::string TexteMois(MoisEvenement mois) {
+    if (mois == MoisEvenement::Tous) return "Tous";
+    if (NumeroMois(mois) <= 12) return NomsMois[NumeroMois(mois) - 1];
+    return {};
 }
 
-int CodeJour(const std::string& valeur) {
-    for (int code = 1; code <= 40; ++code)
-        if (EgauxSansCasseAscii(valeur, TexteJour(code))) return code;
-    return 0;
+JourEvenement CodeJour(const std::string& valeur) {
+    for (int code = 1; code <= DernierCodeDuMois; ++code) {
+        const auto jour = GenreDuCode<JourEvenement>(code);
+        if (EgauxSansCasseAscii(valeur, TexteJour(jour))) return jour;
+    }
+    return JourEvenement::Tous;
 }
 
-int CodeMois(const std::string& valeur) {
+MoisEvenement CodeMois(const std::string& valeur) {
     for (int code = 1; code <= 12; ++code)
-        if (EgauxSansCasseAscii(valeur, NomsMois[code - 1])) return code;
-    return 0;
+        if (EgauxSansCasseAscii(valeur, NomsMois[code - 1]))
+            return GenreDuCode<MoisEvenement>(code);
+    return MoisEvenement::Tous;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "config/Genres.h"
 #include "socle/Format.h"
 
 class IProfils;
@@ -122,10 +123,11 @@ void EcrireMot(IProfils& p, const TableMots& table, const std::string& section,
 
 // Jours et mois : les noms français fixes NomsJours et NomsMois (app/Format.h).
 // Code sans ligne dans sa table : texte vide, comme pour les autres mots.
-std::string TexteJour(int code);   // 0 "Tous", 1..7, 8 "Semaine", 9 "Week-end", 10..40 "N du mois"
-std::string TexteMois(int code);   // 0 "Tous", 1..12
-int CodeJour(const std::string& valeur);   // valeur inconnue : 0
-int CodeMois(const std::string& valeur);
+// Tous, les sept noms, "Semaine", "Week-end", "N du mois".
+std::string TexteJour(JourEvenement jour);
+std::string TexteMois(MoisEvenement mois);
+JourEvenement CodeJour(const std::string& valeur);   // valeur inconnue : Tous
+MoisEvenement CodeMois(const std::string& valeur);
 
 // Liste d'unités : chaque lettre majuscule A-Z, dans l'ordre.
 std::vector<char> LireListeDisques(const std::string& valeur);

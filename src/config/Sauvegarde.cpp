@@ -23,13 +23,13 @@ void EcrireAvertissements(IProfils& p, const ListeAvertissements& liste) {
     for (std::size_t i = 0; i < liste.size(); ++i) {
         SupprimerSection(p, SectionNumerotee(K::Prefixe, i));
         const TAvertissement& a = *liste[i];
-        if (a.Ressource == 0) continue;   // sans genre : jamais sauvé
+        if (a.Ressource == GenreAlerte::Aucun) continue;   // jamais sauvé
         // Les suivants se tassent : la section k reçoit le k-ième valide.
         const std::string section = SectionNumerotee(K::Prefixe, static_cast<std::size_t>(ecrits));
         EcrireRessource(p, section, a.Ressource);
         EcrireNombre(p, K::Seuil, a.Seuil, section);
         EcrireUnite(p, section, a.Unite);
-        if (a.Ressource == 6) EcrireTexte(p, K::Disque, a.Disque, section);
+        if (a.Ressource == GenreAlerte::Disque) EcrireTexte(p, K::Disque, a.Disque, section);
         ++ecrits;
     }
     EcrireNombre(p, ClesConfig::NombreAvertissements, ecrits);
@@ -41,28 +41,32 @@ void EcrireEvenements(IProfils& p, const ListeEvenements& liste) {
         const std::string section = SectionNumerotee(K::Prefixe, n);
         const TEvenement& e = *liste[n];
         SupprimerSection(p, section);
-        EcrireNombre(p, K::Jour, e.Jour, section);
-        EcrireNombre(p, K::Mois, e.Mois, section);
+        EcrireNombre(p, K::Jour, CodeFichier(e.Jour), section);
+        EcrireNombre(p, K::Mois, CodeFichier(e.Mois), section);
         EcrireTexte(p, K::Heure, e.Heure, section);
         // Sans genre : ni Type ni autre clé.
-        if (e.Type >= 1 && e.Type <= 3) EcrireNombre(p, K::Type, e.Type, section);
         switch (e.Type) {
-        case 1: EcrireTexte(p, K::Message, e.Message, section); break;
-        case 2:
+        case GenreEvenement::Message:
+            EcrireNombre(p, K::Type, CodeFichier(e.Type), section);
+            EcrireTexte(p, K::Message, e.Message, section);
+            break;
+        case GenreEvenement::Tache:
+            EcrireNombre(p, K::Type, CodeFichier(e.Type), section);
             EcrireSiTexte(p, K::Nom, e.Nom, section);
             EcrireSiTexte(p, K::Commande, e.Ligne, section);
             EcrireSiTexte(p, K::Parametres, e.Param, section);
             EcrireSiTexte(p, K::Repertoire, e.Rep, section);
             EcrireModeLancement(p, section, e.ModeLancement);
             break;
-        case 3:
+        case GenreEvenement::Sauvegarde:
+            EcrireNombre(p, K::Type, CodeFichier(e.Type), section);
             EcrireTexte(p, K::Source, e.Source, section);
             EcrireTexte(p, K::Destination, e.Destination, section);
             EcrireNombre(p, K::Attributs, e.Attributs, section);
             EcrireNombre(p, K::Totale, e.Totale, section);
             EcrireCompresseur(p, section, e.Compresseur);
             break;
-        default: break;
+        case GenreEvenement::Aucun: break;
         }
     }
     EcrireNombre(p, ClesConfig::NombreEvenements, static_cast<std::int32_t>(liste.size()));
@@ -74,12 +78,12 @@ void EcrireStyle(IProfils& p, unsigned style) {
     EcrireNombre(p, CleDuReglage(&TFonte::Style), static_cast<std::int32_t>(style));
 }
 
-void EcrireRessource(IProfils& p, const std::string& section, int code) {
-    EcrireNombre(p, ClesAvertissement::Ressource, code, section);
+void EcrireRessource(IProfils& p, const std::string& section, GenreAlerte genre) {
+    EcrireNombre(p, ClesAvertissement::Ressource, CodeFichier(genre), section);
 }
 
-void EcrireUnite(IProfils& p, const std::string& section, int code) {
-    EcrireNombre(p, ClesAvertissement::Unite, code, section);
+void EcrireUnite(IProfils& p, const std::string& section, UniteAlerte unite) {
+    EcrireNombre(p, ClesAvertissement::Unite, CodeFichier(unite), section);
 }
 
 void EcrireModeMemoire(IProfils& p, int code) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "config/Configuration.h"
+#include "config/Genres.h"
 #include "config/Profil.h"
 #include "plateforme/Plateforme.h"
 #include "probes/Disques.h"
@@ -35,8 +36,8 @@ std::string TexteListeDisques(const TConfig& config, const TLignesDisques& ligne
 // Écrivains des mots, un par table : le mot écrit du code, vide si le
 // code n'a pas de ligne.
 void EcrireStyle(IProfils& p, unsigned style);
-void EcrireRessource(IProfils& p, const std::string& section, int code);
-void EcrireUnite(IProfils& p, const std::string& section, int code);
+void EcrireRessource(IProfils& p, const std::string& section, GenreAlerte genre);
+void EcrireUnite(IProfils& p, const std::string& section, UniteAlerte unite);
 void EcrireModeMemoire(IProfils& p, int code);
 void EcrireModeHorloge(IProfils& p, int code);
 void EcrireModeMoniplex(IProfils& p, int code);

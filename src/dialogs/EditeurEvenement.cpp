@@ -20,6 +20,15 @@ int CompresseurChoisi(const TValeursEditeur& v) {
     return 0;
 }
 
+GenreEvenement GenreDeLaPage(PageEditeur page) {
+    switch (page) {
+    case PageEditeur::Messages: return GenreEvenement::Message;
+    case PageEditeur::Taches: return GenreEvenement::Tache;
+    case PageEditeur::Backup: return GenreEvenement::Sauvegarde;
+    }
+    return GenreEvenement::Aucun;
+}
+
 std::string NomSeul(const std::string& chemin, char separateur) {
     const std::size_t p = chemin.rfind(separateur);
     return p == std::string::npos ? chemin : chemin.substr(p + 1);
@@ -29,11 +38,11 @@ std::string NomSeul(const std::string& chemin, char separateur) {
 
 void RemplirEditeur(TValeursEditeur& v, const TEvenement& e) {
     switch (e.Type) {
-    case 1:
+    case GenreEvenement::Message:
         v.Page = PageEditeur::Messages;
         v.AvertissementBox.Texte = e.Message;
         break;
-    case 2:
+    case GenreEvenement::Tache:
         v.Page = PageEditeur::Taches;
         v.NomTacheBox.Texte = e.Nom.value_or("");
         v.LigneTacheBox.Texte = e.Ligne.value_or("");
@@ -41,7 +50,7 @@ void RemplirEditeur(TValeursEditeur& v, const TEvenement& e) {
         v.RepTacheBox.Texte = e.Rep.value_or("");
         v.LancementCombo.Selection = e.ModeLancement <= 2 ? e.ModeLancement : -1;
         break;
-    case 3: {
+    case GenreEvenement::Sauvegarde: {
         v.Page = PageEditeur::Backup;
         v.SourceBox.Texte = e.Source;
         v.DestBox.Texte = e.Destination;
@@ -65,7 +74,7 @@ void RemplirEditeur(TValeursEditeur& v, const TEvenement& e) {
 
 void AppliquerEditeur(const TValeursEditeur& v, TEvenement& e) {
     const std::size_t chemin = v.LongueurChemins;
-    e.Type = std::uint8_t(int(v.Page) + 1);
+    e.Type = GenreDeLaPage(v.Page);
     e.Declenche = false;
     switch (v.Page) {
     case PageEditeur::Messages: AffecterMessage(e, v.AvertissementBox.Texte); break;

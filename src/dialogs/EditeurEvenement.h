@@ -31,7 +31,7 @@ constexpr int RepTache = 100;
 constexpr int Repertoire = 255;
 }   // namespace Limite
 
-// Pages du carnet : leur numéro + 1 est le genre de l'événement.
+// Pages du carnet, une par genre d'événement.
 enum class PageEditeur { Messages = 0, Taches = 1, Backup = 2 };
 
 struct TValeursEditeur {

@@ -41,6 +41,17 @@ int Valeur(const std::string& s) {
     return int(v);
 }
 
+// Les lignes de JourList et de MoisList sont les codes du fichier.
+template <GenreCode G>
+G ChoixDe(const TListe& liste) {
+    return GenreDuCode<G>(liste.ASelection() ? liste.Selection : 0);
+}
+template <GenreCode G>
+int LigneDe(const TListe& liste, G valeur) {
+    const int code = CodeFichier(valeur);
+    return std::size_t(code) < liste.Lignes.size() ? code : -1;
+}
+
 std::string DeuxChiffres(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 }   // namespace
@@ -48,9 +59,11 @@ std::string DeuxChiffres(int n) { return (n < 10 ? "0" : "") + std::to_string(n)
 void RemplirJoursMois(TValeursOptions& c) {
     // Les codes sont les numéros des lignes : mêmes textes que le fichier.
     c.JourList.Lignes.clear();
-    for (int code = 0; code <= 40; ++code) c.JourList.Lignes.push_back(TexteJour(code));
+    for (int code = 0; code <= DernierCodeDuMois; ++code)
+        c.JourList.Lignes.push_back(TexteJour(GenreDuCode<JourEvenement>(code)));
     c.MoisList.Lignes.clear();
-    for (int code = 0; code <= 12; ++code) c.MoisList.Lignes.push_back(TexteMois(code));
+    for (int code = 0; code <= 12; ++code)
+        c.MoisList.Lignes.push_back(TexteMois(GenreDuCode<MoisEvenement>(code)));
     c.JourList.Selection = 0;
     c.MoisList.Selection = 0;
 }
@@ -89,8 +102,8 @@ void EvenementClick(TDialogueOptions& d) {
     TEvenement* e = Choisi(d);
     if (!e) return;
     const TValeursOptions& c = d.C;
-    e->Jour = std::uint8_t(c.JourList.ASelection() ? c.JourList.Selection : 0);
-    e->Mois = std::uint8_t(c.MoisList.ASelection() ? c.MoisList.Selection : 0);
+    e->Jour = ChoixDe<JourEvenement>(c.JourList);
+    e->Mois = ChoixDe<MoisEvenement>(c.MoisList);
     if (c.HeureOption.Choisie) AffecterHeure(*e, c.EvenementHeureBox.Texte);
     else if (c.RepeterHeureOption.Choisie) AffecterHeure(*e, c.EvenementRepeterBox.Texte);
     else e->Heure.clear();
@@ -102,8 +115,8 @@ void EvenementListClick(TDialogueOptions& d) {
     if (!e) return;
     TValeursOptions& c = d.C;
     ActiverDateHeure(c, true);
-    c.JourList.Selection = e->Jour < c.JourList.Lignes.size() ? e->Jour : -1;
-    c.MoisList.Selection = e->Mois < c.MoisList.Lignes.size() ? e->Mois : -1;
+    c.JourList.Selection = LigneDe(c.JourList, e->Jour);
+    c.MoisList.Selection = LigneDe(c.MoisList, e->Mois);
     if (e->Heure.empty()) {
         ChoisirMoment(c, c.LancementOption);
         c.EvenementHeureBox.Texte.clear();
@@ -186,8 +199,8 @@ void AjouterEvenementCmdClick(TDialogueOptions& d, TContexte& contexte) {
         return;
     }
     auto e = std::make_unique<TEvenement>();
-    e->Jour = std::uint8_t(c.JourList.ASelection() ? c.JourList.Selection : 0);
-    e->Mois = std::uint8_t(c.MoisList.ASelection() ? c.MoisList.Selection : 0);
+    e->Jour = ChoixDe<JourEvenement>(c.JourList);
+    e->Mois = ChoixDe<MoisEvenement>(c.MoisList);
     // La zone de l'heure, quelle que soit l'option : vide sous « Répéter ».
     AffecterHeure(*e, c.EvenementHeureBox.Texte);
     c.EvenementList.Lignes.push_back(

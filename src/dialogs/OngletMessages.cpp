@@ -9,69 +9,86 @@
 
 namespace {
 
-std::string SuffixeUnite(int unite) {
+std::string SuffixeUnite(UniteAlerte unite) {
     switch (unite) {
-    case 2: return " octet(s)";
-    case 3: return " Ko";
-    case 4: return " Mo";
-    // Unité 1 sur une mémoire ou un disque (fichier retouché à la main) :
+    case UniteAlerte::Octet: return " octet(s)";
+    case UniteAlerte::Ko: return " Ko";
+    case UniteAlerte::Mo: return " Mo";
+    // Unité % sur une mémoire ou un disque (fichier retouché à la main) :
     // le pourcentage, comme elle le dit.
     default: return "%";
     }
 }
 
-TOption* Genre(TValeursOptions& c, int genre) {
+// Les genres et les unités dans l'ordre de leurs options.
+constexpr GenreAlerte Genres[] = {
+    GenreAlerte::Systeme,         GenreAlerte::GDI,   GenreAlerte::USER, GenreAlerte::Memoire,
+    GenreAlerte::MemoirePhysique, GenreAlerte::Disque};
+constexpr UniteAlerte Unites[] = {UniteAlerte::Pourcent, UniteAlerte::Octet, UniteAlerte::Ko,
+                                  UniteAlerte::Mo};
+
+// Rang d'une valeur dans son ordre ; -1 hors des codes.
+template <class G, std::size_t N>
+int Rang(const G (&valeurs)[N], G valeur) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (valeurs[i] == valeur) return int(i);
+    return -1;
+}
+
+TOption* Genre(TValeursOptions& c, GenreAlerte genre) {
     TOption* g[] = {&c.SysOption, &c.GdiOption,     &c.UserOption,
                     &c.MemOption, &c.RealMemOption, &c.DisqueOption};
-    return genre >= 1 && genre <= 6 ? g[genre - 1] : nullptr;
+    const int i = Rang(Genres, genre);
+    return i < 0 ? nullptr : g[i];
 }
 
-TOption* Unite(TValeursOptions& c, int unite) {
+TOption* Unite(TValeursOptions& c, UniteAlerte unite) {
     TOption* u[] = {&c.PourcentOption, &c.OctetOption, &c.KiloOption, &c.MegaOption};
-    return unite >= 1 && unite <= 4 ? u[unite - 1] : nullptr;
+    const int i = Rang(Unites, unite);
+    return i < 0 ? nullptr : u[i];
 }
 
-void ChoisirGenre(TValeursOptions& c, int genre) {
+void ChoisirGenre(TValeursOptions& c, GenreAlerte genre) {
     Choisir(*Genre(c, genre), {&c.SysOption, &c.GdiOption, &c.UserOption, &c.MemOption,
                                &c.RealMemOption, &c.DisqueOption});
 }
 
-void ChoisirUnite(TValeursOptions& c, int unite) {
+void ChoisirUnite(TValeursOptions& c, UniteAlerte unite) {
     if (TOption* u = Unite(c, unite))
         Choisir(*u, {&c.PourcentOption, &c.OctetOption, &c.KiloOption, &c.MegaOption});
 }
 
-int GenreChoisi(const TValeursOptions& c) {
+GenreAlerte GenreChoisi(const TValeursOptions& c) {
     const TOption* g[] = {&c.SysOption, &c.GdiOption,     &c.UserOption,
                           &c.MemOption, &c.RealMemOption, &c.DisqueOption};
     for (int i = 0; i < 6; ++i)
-        if (g[i]->Choisie) return i + 1;
-    return 1;
+        if (g[i]->Choisie) return Genres[i];
+    return GenreAlerte::Systeme;
 }
 
-int UniteChoisie(const TValeursOptions& c) {
+UniteAlerte UniteChoisie(const TValeursOptions& c) {
     const TOption* u[] = {&c.PourcentOption, &c.OctetOption, &c.KiloOption, &c.MegaOption};
     for (int i = 0; i < 4; ++i)
-        if (u[i]->Choisie) return i + 1;
-    return 1;
+        if (u[i]->Choisie) return Unites[i];
+    return UniteAlerte::Pourcent;
 }
 
 // Règles du genre sur les unités, le choix d'unité et la longueur du seuil.
-void ReglesDuGenre(TValeursOptions& c, int genre) {
-    const bool ressource = genre <= 3;
+void ReglesDuGenre(TValeursOptions& c, GenreAlerte genre) {
+    const bool ressource = EstRessource(genre);
     c.PourcentOption.Actif = ressource || c.SeuilsEtendus;
     c.OctetOption.Actif = c.KiloOption.Actif = c.MegaOption.Actif = !ressource;
-    c.EspaceDisqueCombo.Actif = genre == 6;
+    c.EspaceDisqueCombo.Actif = genre == GenreAlerte::Disque;
     // Étendus : 5 chiffres, toute l'étendue du fichier (32767 Mo d'un disque).
     c.SeuilLongueur = ressource ? 2 : c.SeuilsEtendus ? 5 : 3;
 }
 
-void GenreOptionClick(TDialogueOptions& d, int genre) {
+void GenreOptionClick(TDialogueOptions& d, GenreAlerte genre) {
     TValeursOptions& c = d.C;
     if (!Genre(c, genre)) return;
     ChoisirGenre(c, genre);
     ReglesDuGenre(c, genre);
-    ChoisirUnite(c, genre <= 3 ? 1 : 4);
+    ChoisirUnite(c, EstRessource(genre) ? UniteAlerte::Pourcent : UniteAlerte::Mo);
     MettreAJourAvertissement(d);
 }
 
@@ -94,16 +111,16 @@ int LigneDeLettre(TListe& choix, const std::string& disque) {
 
 }   // namespace
 
-std::string DescriptionAvertissement(int ressource, const std::string& disque, int seuil,
-                                     int unite) {
+std::string DescriptionAvertissement(GenreAlerte ressource, const std::string& disque, int seuil,
+                                     UniteAlerte unite) {
     const std::string n = std::to_string(seuil);
     switch (ressource) {
-    case 1: return "Système < " + n + "%";
-    case 2: return "GDI < " + n + "%";
-    case 3: return "USER < " + n + "%";
-    case 4: return "Mémoire totale < " + n + SuffixeUnite(unite);
-    case 5: return "Mémoire physique < " + n + SuffixeUnite(unite);
-    case 6: return "Disque " + disque + " < " + n + SuffixeUnite(unite);
+    case GenreAlerte::Systeme: return "Système < " + n + "%";
+    case GenreAlerte::GDI: return "GDI < " + n + "%";
+    case GenreAlerte::USER: return "USER < " + n + "%";
+    case GenreAlerte::Memoire: return "Mémoire totale < " + n + SuffixeUnite(unite);
+    case GenreAlerte::MemoirePhysique: return "Mémoire physique < " + n + SuffixeUnite(unite);
+    case GenreAlerte::Disque: return "Disque " + disque + " < " + n + SuffixeUnite(unite);
     default: return std::string();
     }
 }
@@ -130,12 +147,12 @@ void ActiverEditeurAvertissement(TValeursOptions& c, bool actif) {
     if (actif) ReglesDuGenre(c, GenreChoisi(c));
 }
 
-void RessourceOptionClick(TDialogueOptions& d, int genre) {
-    if (genre >= 1 && genre <= 3) GenreOptionClick(d, genre);
+void RessourceOptionClick(TDialogueOptions& d, GenreAlerte genre) {
+    if (EstRessource(genre)) GenreOptionClick(d, genre);
 }
 
-void MemoireOptionClick(TDialogueOptions& d, int genre) {
-    if (genre >= 4 && genre <= 6) GenreOptionClick(d, genre);
+void MemoireOptionClick(TDialogueOptions& d, GenreAlerte genre) {
+    if (!EstRessource(genre)) GenreOptionClick(d, genre);
 }
 
 void UniteOptionClick(TDialogueOptions& d) { MettreAJourAvertissement(d); }
@@ -146,17 +163,17 @@ void MettreAJourAvertissement(TDialogueOptions& d) {
     const std::size_t i = std::size_t(c.AvertirList.Selection);
     if (i >= d.TempAvertissement.size()) return;
     if (c.SeuilBox.Texte.empty()) c.SeuilBox.Texte = "0";
-    const int genre = GenreChoisi(c);
-    const int unite = UniteChoisie(c);
+    const GenreAlerte genre = GenreChoisi(c);
+    const UniteAlerte unite = UniteChoisie(c);
     const std::string lettre = LettreChoisie(c.EspaceDisqueCombo);
     const std::optional<std::int32_t> n = LireNombre(c.SeuilBox.Texte);
     const std::int16_t seuil = std::int16_t(n && *n >= -32768 && *n <= 32767 ? *n : 0);
 
     c.AvertirList.Lignes[i] = DescriptionAvertissement(genre, lettre, seuil, unite);
     TAvertissement& a = *d.TempAvertissement[i];
-    a.Ressource = std::uint8_t(genre);
+    a.Ressource = genre;
     a.Seuil = seuil;
-    a.Unite = std::uint8_t(unite);
+    a.Unite = unite;
     a.Disque = lettre;
     a.Compteur = 0;
 }
@@ -169,14 +186,14 @@ void AvertirListClick(TDialogueOptions& d) {
     const TAvertissement& a = *d.TempAvertissement[i];
     ActiverEditeurAvertissement(c, true);
     d.RemplissageAvertissement = true;
-    const int genre = a.Ressource >= 1 && a.Ressource <= 6 ? a.Ressource : 1;
+    const GenreAlerte genre = Genre(c, a.Ressource) ? a.Ressource : GenreAlerte::Systeme;
     GenreOptionClick(d, genre);
     c.SeuilBox.Texte = std::to_string(a.Seuil);
-    if (genre == 6) {
+    if (genre == GenreAlerte::Disque) {
         const int ligne = LigneDeLettre(c.EspaceDisqueCombo, a.Disque);
         if (ligne >= 0) c.EspaceDisqueCombo.Selection = ligne;
     }
-    if (genre >= 4) ChoisirUnite(c, a.Unite);
+    if (!EstRessource(genre)) ChoisirUnite(c, a.Unite);
     d.RemplissageAvertissement = false;
 }
 
@@ -189,14 +206,14 @@ void AjouterAvertissementCmdClick(TDialogueOptions& d, TContexte& contexte) {
     }
     ActiverEditeurAvertissement(c, true);
     c.SeuilBox.Texte = "0";
-    const int genre = GenreChoisi(c);
-    const int unite = UniteChoisie(c);
+    const GenreAlerte genre = GenreChoisi(c);
+    const UniteAlerte unite = UniteChoisie(c);
     const std::string lettre = LettreChoisie(c.EspaceDisqueCombo);
     c.AvertirList.Lignes.push_back(DescriptionAvertissement(genre, lettre, 0, unite));
     c.AvertirList.Selection = int(c.AvertirList.Lignes.size()) - 1;
     auto a = std::make_unique<TAvertissement>();
-    a->Ressource = std::uint8_t(genre);
-    a->Unite = std::uint8_t(unite);
+    a->Ressource = genre;
+    a->Unite = unite;
     a->Disque = lettre;
     d.TempAvertissement.push_back(std::move(a));
 }

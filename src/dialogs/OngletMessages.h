@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "config/Genres.h"
 #include "dialogs/ValeursOptions.h"
 
 struct TContexte;
@@ -14,8 +15,8 @@ inline constexpr int MaximumAvertissements = 200;
 
 // Ligne d'un avertissement dans AvertirList : « Système < 10% »,
 // « Disque D < 50 Mo »...
-std::string DescriptionAvertissement(int ressource, const std::string& disque, int seuil,
-                                     int unite);
+std::string DescriptionAvertissement(GenreAlerte ressource, const std::string& disque, int seuil,
+                                     UniteAlerte unite);
 
 inline constexpr const char* TexteSeuilInvalide = "Seuil invalide (0 à 32767).";
 
@@ -28,11 +29,12 @@ void PreparerMessages(TValeursOptions& c, bool etendus = false);
 // les unités et le choix d'unité suivent le genre choisi.
 void ActiverEditeurAvertissement(TValeursOptions& c, bool actif);
 
-// Genre choisi (1 à 6) : 1 à 3 par RessourceOptionClick, 4 à 6 par
-// MemoireOptionClick ; l'option est choisie, ses règles appliquées, puis
-// l'avertissement choisi mis à jour (sauf pendant le remplissage).
-void RessourceOptionClick(TDialogueOptions& d, int genre);
-void MemoireOptionClick(TDialogueOptions& d, int genre);
+// Genre choisi : les trois ressources par RessourceOptionClick, les
+// mémoires et le disque par MemoireOptionClick ; l'option est choisie, ses
+// règles appliquées, puis l'avertissement choisi mis à jour (sauf pendant
+// le remplissage).
+void RessourceOptionClick(TDialogueOptions& d, GenreAlerte genre);
+void MemoireOptionClick(TDialogueOptions& d, GenreAlerte genre);
 // Une unité choisie met à jour l'avertissement aussitôt.
 void UniteOptionClick(TDialogueOptions& d);
 

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "config/Etat.h"
 #include "dialogs/OngletMessages.h"
@@ -88,19 +89,24 @@ QWidget* TOptionsForm::CreerMessages() {
             [this] { Agir([this] { AjouterAvertissementCmdClick(d_, etat_); }); });
     connect(EffacerAvertissementCmd, &QPushButton::clicked, this,
             [this] { Agir([this] { EffacerAvertissementCmdClick(d_); }); });
-    int g = 1;
-    for (QRadioButton* o :
-         {SysOption, GdiOption, UserOption, MemOption, RealMemOption, DisqueOption}) {
+    const std::pair<QRadioButton*, GenreAlerte> genres[] = {
+        {SysOption, GenreAlerte::Systeme},
+        {GdiOption, GenreAlerte::GDI},
+        {UserOption, GenreAlerte::USER},
+        {MemOption, GenreAlerte::Memoire},
+        {RealMemOption, GenreAlerte::MemoirePhysique},
+        {DisqueOption, GenreAlerte::Disque}};
+    for (const auto& genre : genres) {
+        const GenreAlerte g = genre.second;
         // Quand le genre change seulement : un clic sur l'option déjà
         // choisie ne remet pas l'unité par défaut.
-        connect(o, &QRadioButton::toggled, this, [this, g](bool coche) {
+        connect(genre.first, &QRadioButton::toggled, this, [this, g](bool coche) {
             if (!coche) return;
             Agir([this, g] {
-                if (g <= 3) RessourceOptionClick(d_, g);
+                if (EstRessource(g)) RessourceOptionClick(d_, g);
                 else MemoireOptionClick(d_, g);
             });
         });
-        ++g;
     }
     for (QRadioButton* o : {PourcentOption, OctetOption, KiloOption, MegaOption})
         connect(o, &QRadioButton::clicked, this,

@@ -17,12 +17,12 @@ protected:
     InterfaceEnregistreuse iu;
     TEtat etat{p, iu};
 
-    TEvenement& Ajouter(int type, int jour, int mois, const std::string& heure,
-                        const std::string& message = "") {
+    TEvenement& Ajouter(GenreEvenement type, JourEvenement jour, MoisEvenement mois,
+                        const std::string& heure, const std::string& message = "") {
         auto e = std::make_unique<TEvenement>();
-        e->Type = static_cast<std::uint8_t>(type);
-        e->Jour = static_cast<std::uint8_t>(jour);
-        e->Mois = static_cast<std::uint8_t>(mois);
+        e->Type = type;
+        e->Jour = jour;
+        e->Mois = mois;
         e->Heure = heure;
         e->Message = message;
         etat.Evenement.push_back(std::move(e));

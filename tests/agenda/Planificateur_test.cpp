@@ -13,75 +13,100 @@ TEST(EvenementEchu, MoisJoursEtHeures) {
     struct Cas {
         DateHeure moment;
         const char* sep;
-        int mois, jour;
+        MoisEvenement mois;
+        JourEvenement jour;
         const char* heure;
         bool echu;
     } cas[] = {
-        {samedi, ":", 0, 0, "", true},
-        {samedi, ":", 11, 0, "", true},
-        {samedi, ":", 12, 0, "", false},
-        {samedi, ":", 0, 7, "", true},   // samedi
-        {samedi, ":", 0, 1, "", false},
-        {samedi, ":", 0, 8, "", false},   // semaine
-        {lundi, ":", 0, 8, "", true},
-        {lundi, ":", 0, 2, "", true},
-        {dimanche, ":", 0, 9, "", true},   // week-end
-        {samedi, ":", 0, 9, "", true},
-        {lundi, ":", 0, 9, "", false},
-        {samedi, ":", 0, 32, "", true},   // le 23 du mois
-        {samedi, ":", 0, 33, "", false},
-        {samedi, ":", 0, 0, "5", true},   // chaque heure, minute 05
-        {samedi, ":", 0, 0, "05", true},
-        {lundi, ":", 0, 0, "5", false},   // 50 n'est pas 05
-        {lundi, ":", 0, 0, "50", true},
-        {samedi, ":", 0, 0, "12:05", true},
-        {samedi, ":", 0, 0, "12:06", false},
-        {samedi, ".", 0, 0, "12.05", true},   // séparateur de la machine
-        {samedi, ".", 0, 0, "12:05", false},
-        {lundi, ":", 0, 0, "08:50", true},
-        {lundi, ":", 0, 0, "8:50", false},   // heure sur un chiffre : jamais
-        {lundi, ":", 11, 2, "08:50", true},
-        {lundi, ":", 11, 3, "08:50", false},
+        {samedi, ":", MoisEvenement::Tous, JourEvenement::Tous, "", true},
+        {samedi, ":", MoisEvenement::Novembre, JourEvenement::Tous, "", true},
+        {samedi, ":", MoisEvenement::Decembre, JourEvenement::Tous, "", false},
+        {samedi, ":", MoisEvenement::Tous, JourEvenement::Samedi, "", true},   // samedi
+        {samedi, ":", MoisEvenement::Tous, JourEvenement::Dimanche, "", false},
+        {samedi, ":", MoisEvenement::Tous, JourEvenement::Semaine, "", false},   // semaine
+        {lundi, ":", MoisEvenement::Tous, JourEvenement::Semaine, "", true},
+        {lundi, ":", MoisEvenement::Tous, JourEvenement::Lundi, "", true},
+        {dimanche, ":", MoisEvenement::Tous, JourEvenement::WeekEnd, "", true},   // week-end
+        {samedi, ":", MoisEvenement::Tous, JourEvenement::WeekEnd, "", true},
+        {lundi, ":", MoisEvenement::Tous, JourEvenement::WeekEnd, "", false},
+        {samedi, ":", MoisEvenement::Tous, JourDuMois(23), "", true},   // le 23 du mois
+        {samedi, ":", MoisEvenement::Tous, JourDuMois(24), "", false},
+        {samedi, ":", MoisEvenement::Tous, JourEvenement::Tous, "5",
+         true},   // chaque heure, minute 05
+        {samedi, ":", MoisEvenement::Tous, JourEvenement::Tous, "05", true},
+        {lundi, ":", MoisEvenement::Tous, JourEvenement::Tous, "5", false},   // 50 n'est pas 05
+        {lundi, ":", MoisEvenement::Tous, JourEvenement::Tous, "50", true},
+        {samedi, ":", MoisEvenement::Tous, JourEvenement::Tous, "12:05", true},
+        {samedi, ":", MoisEvenement::Tous, JourEvenement::Tous, "12:06", false},
+        {samedi, ".", MoisEvenement::Tous, JourEvenement::Tous, "12.05",
+         true},   // séparateur de la machine
+        {samedi, ".", MoisEvenement::Tous, JourEvenement::Tous, "12:05", false},
+        {lundi, ":", MoisEvenement::Tous, JourEvenement::Tous, "08:50", true},
+        {lundi, ":", MoisEvenement::Tous, JourEvenement::Tous, "8:50",
+         false},   // heure sur un chiffre : jamais
+        {lundi, ":", MoisEvenement::Novembre, JourEvenement::Lundi, "08:50", true},
+        {lundi, ":", MoisEvenement::Novembre, JourEvenement::Mardi, "08:50", false},
     };
     for (const auto& c : cas)
         EXPECT_EQ(EvenementEchu(c.moment, c.sep, c.mois, c.jour, c.heure), c.echu)
             << c.moment.Jour << "/" << c.moment.Mois << " " << c.moment.Heure << ":"
-            << c.moment.Minute << " mois " << c.mois << " jour " << c.jour << " heure '" << c.heure
-            << "'";
+            << c.moment.Minute << " mois " << CodeFichier(c.mois) << " jour " << CodeFichier(c.jour)
+            << " heure '" << c.heure << "'";
 }
 
 TEST(EvenementEchu, JourQueLeMoisNaPas) {
     struct Cas {
-        int annee, mois, code;
-    } cas[] = {{1996, 11, 40}, {1996, 2, 39}, {1997, 2, 38}, {1996, 4, 40}};
+        int annee, mois;
+        JourEvenement jour;
+    } cas[] = {{1996, 11, JourDuMois(31)},
+               {1996, 2, JourDuMois(30)},
+               {1997, 2, JourDuMois(29)},
+               {1996, 4, JourDuMois(31)}};
     for (const auto& c : cas)
         for (int j = 1; j <= JoursDansMois(c.annee, c.mois); ++j)
-            EXPECT_FALSE(EvenementEchu(Le(c.annee, c.mois, j), ":", 0, c.code, ""))
-                << c.code - 9 << "/" << c.mois << "/" << c.annee << " concorde le " << j;
-    EXPECT_TRUE(EvenementEchu(Le(1996, 2, 29), ":", 0, 38, ""));   // 29 février bissextile
+            EXPECT_FALSE(
+                EvenementEchu(Le(c.annee, c.mois, j), ":", MoisEvenement::Tous, c.jour, ""))
+                << Quantieme(c.jour) << "/" << c.mois << "/" << c.annee << " concorde le " << j;
+    EXPECT_TRUE(EvenementEchu(Le(1996, 2, 29), ":", MoisEvenement::Tous, JourDuMois(29),
+                              ""));   // 29 février bissextile
 }
 
 TEST(DescriptionEvenement, Exemples) {
     const TexteOuAucun aucun;
     struct Cas {
-        int type, jour, mois;
+        GenreEvenement type;
+        JourEvenement jour;
+        MoisEvenement mois;
         TexteOuAucun nom;
         const char* heure;
         const char* texte;
     } cas[] = {
-        {1, 0, 0, aucun, "12:00", "Message tous les jours à 12:00"},
-        {2, 2, 0, std::string("Rapport"), "", "Rapport tous les lundis"},
-        {3, 8, 0, aucun, "30", "Backup tous les jours de semaine (+30')"},
-        {1, 9, 8, aucun, "", "Message les week-ends d'août"},
-        {1, 23, 7, aucun, "", "Message le 14 juillet"},
-        {1, 10, 0, aucun, "5", "Message tous les 1 du mois (+5')"},
-        {2, 0, 10, aucun, "", "Tâche tous les jours d'octobre"},
-        {0, 1, 0, aucun, "", "<Indéfini> tous les dimanches"},
-        {1, 0, 2, aucun, "", "Message tous les jours de février"},
-        {3, 3, 4, aucun, "", "Backup les mardis d'avril"},
-        {1, 8, 12, aucun, "", "Message les semaines de décembre"},
-        {2, 9, 0, std::string("Été"), "", "Été tous les jours de week-end"},
-        {1, 40, 1, aucun, "23:59", "Message le 31 janvier à 23:59"},
+        {GenreEvenement::Message, JourEvenement::Tous, MoisEvenement::Tous, aucun, "12:00",
+         "Message tous les jours à 12:00"},
+        {GenreEvenement::Tache, JourEvenement::Lundi, MoisEvenement::Tous, std::string("Rapport"),
+         "", "Rapport tous les lundis"},
+        {GenreEvenement::Sauvegarde, JourEvenement::Semaine, MoisEvenement::Tous, aucun, "30",
+         "Backup tous les jours de semaine (+30')"},
+        {GenreEvenement::Message, JourEvenement::WeekEnd, MoisEvenement::Aout, aucun, "",
+         "Message les week-ends d'août"},
+        {GenreEvenement::Message, JourDuMois(14), MoisEvenement::Juillet, aucun, "",
+         "Message le 14 juillet"},
+        {GenreEvenement::Message, JourDuMois(1), MoisEvenement::Tous, aucun, "5",
+         "Message tous les 1 du mois (+5')"},
+        {GenreEvenement::Tache, JourEvenement::Tous, MoisEvenement::Octobre, aucun, "",
+         "Tâche tous les jours d'octobre"},
+        {GenreEvenement::Aucun, JourEvenement::Dimanche, MoisEvenement::Tous, aucun, "",
+         "<Indéfini> tous les dimanches"},
+        {GenreEvenement::Message, JourEvenement::Tous, MoisEvenement::Fevrier, aucun, "",
+         "Message tous les jours de février"},
+        {GenreEvenement::Sauvegarde, JourEvenement::Mardi, MoisEvenement::Avril, aucun, "",
+         "Backup les mardis d'avril"},
+        {GenreEvenement::Message, JourEvenement::Semaine, MoisEvenement::Decembre, aucun, "",
+         "Message les semaines de décembre"},
+        {GenreEvenement::Tache, JourEvenement::WeekEnd, MoisEvenement::Tous, std::string("Été"), "",
+         "Été tous les jours de week-end"},
+        {GenreEvenement::Message, JourDuMois(31), MoisEvenement::Janvier, aucun, "23:59",
+         "Message le 31 janvier à 23:59"},
     };
     for (const auto& c : cas)
         EXPECT_EQ(DescriptionEvenement(c.type, c.jour, c.mois, c.nom, c.heure), c.texte);
@@ -90,8 +115,8 @@ TEST(DescriptionEvenement, Exemples) {
 using Agenda = MachineAgenda;
 
 TEST_F(Agenda, UneFoisParPeriodeDeConcordance) {
-    Ajouter(1, 0, 0, "08:15", "précise");
-    Ajouter(1, 0, 0, "5", "horaire");
+    Ajouter(GenreEvenement::Message, JourEvenement::Tous, MoisEvenement::Tous, "08:15", "précise");
+    Ajouter(GenreEvenement::Message, JourEvenement::Tous, MoisEvenement::Tous, "5", "horaire");
     struct Pas {
         int jour, heure, minute, seconde;
     } passes[] = {
@@ -106,9 +131,10 @@ TEST_F(Agenda, UneFoisParPeriodeDeConcordance) {
 }
 
 TEST_F(Agenda, SansHeureUneFoisParJourConcordant) {
-    TEvenement& tous = Ajouter(2, 0, 0, "");
+    TEvenement& tous = Ajouter(GenreEvenement::Tache, JourEvenement::Tous, MoisEvenement::Tous, "");
     tous.Ligne = "TOUS.EXE";
-    TEvenement& lundi = Ajouter(2, 2, 0, "");
+    TEvenement& lundi = Ajouter(GenreEvenement::Tache, JourEvenement::Lundi, MoisEvenement::Tous,
+                                "");
     lundi.Ligne = "LUNDI.EXE";
     // Du samedi 23 au lundi 2 décembre, une passe par heure.
     for (int jour = 23; jour <= 32; ++jour)
@@ -124,9 +150,10 @@ TEST_F(Agenda, SansHeureUneFoisParJourConcordant) {
 
 TEST_F(Agenda, MessageSonTitreEtTypesSansAction) {
     A(1996, 11, 23, 12, 0);
-    Ajouter(0, 0, 0, "");
-    Ajouter(7, 0, 0, "");
-    Ajouter(1, 7, 11, "12:00", "Réunion");
+    Ajouter(GenreEvenement::Aucun, JourEvenement::Tous, MoisEvenement::Tous, "");
+    Ajouter(GenreDuCode<GenreEvenement>(7), JourEvenement::Tous, MoisEvenement::Tous, "");
+    Ajouter(GenreEvenement::Message, JourEvenement::Samedi, MoisEvenement::Novembre, "12:00",
+            "Réunion");
     ExecuterAgenda(etat);
     ASSERT_EQ(iu.Nombre(GenreAppel::FenetreMessage), 1);
     EXPECT_EQ(iu.DuGenre(GenreAppel::FenetreMessage)[0].Titre,
@@ -148,7 +175,8 @@ TEST_F(Agenda, MessageSonTitreEtTypesSansAction) {
 
 TEST_F(Agenda, MessageOuvertRetardeSansVerrouiller) {
     A(1996, 11, 23, 8, 15);
-    TEvenement& e = Ajouter(1, 0, 0, "08:15", "m");
+    TEvenement& e = Ajouter(GenreEvenement::Message, JourEvenement::Tous, MoisEvenement::Tous,
+                            "08:15", "m");
     etat.MessageOuvert = true;   // une alerte est à l'écran
     ExecuterAgenda(etat);
     EXPECT_FALSE(e.Declenche);
@@ -163,8 +191,8 @@ TEST_F(Agenda, PassesImbriqueesPendantUnMessage) {
     // Mode minute : le message de 08:15 est sauté pendant que celui de
     // 08:14 est ouvert jusqu'à 08:16, et perdu pour la journée.
     A(1996, 11, 23, 8, 14);
-    Ajouter(1, 0, 0, "08:14", "premier");
-    Ajouter(1, 0, 0, "08:15", "second");
+    Ajouter(GenreEvenement::Message, JourEvenement::Tous, MoisEvenement::Tous, "08:14", "premier");
+    Ajouter(GenreEvenement::Message, JourEvenement::Tous, MoisEvenement::Tous, "08:15", "second");
     iu.PendantOuverture = [&](const AppelIU&) {
         for (int minute : {14, 15, 16}) {
             A(1996, 11, 23, 8, minute);
@@ -184,8 +212,8 @@ TEST_F(Agenda, PassesImbriqueesPendantUnMessage) {
 TEST_F(Agenda, PassesImbriqueesModeSeconde) {
     // Fermé encore dans la minute : le second est montré à son tour.
     A(1996, 11, 23, 8, 15);
-    Ajouter(1, 0, 0, "08:15", "premier");
-    Ajouter(1, 0, 0, "08:15", "second");
+    Ajouter(GenreEvenement::Message, JourEvenement::Tous, MoisEvenement::Tous, "08:15", "premier");
+    Ajouter(GenreEvenement::Message, JourEvenement::Tous, MoisEvenement::Tous, "08:15", "second");
     int imbriquees = 0;
     iu.PendantOuverture = [&](const AppelIU& a) {
         if (a.Texte != "premier") return;
@@ -203,9 +231,11 @@ TEST_F(Agenda, PassesImbriqueesModeSeconde) {
 
 TEST_F(Agenda, UneSeuleSauvegardeALaFois) {
     A(1996, 11, 23, 12, 0);
-    TEvenement& b1 = Ajouter(3, 0, 0, "");
+    TEvenement& b1 = Ajouter(GenreEvenement::Sauvegarde, JourEvenement::Tous, MoisEvenement::Tous,
+                             "");
     b1.Source = "C:\\UN\\";
-    TEvenement& b2 = Ajouter(3, 0, 0, "");
+    TEvenement& b2 = Ajouter(GenreEvenement::Sauvegarde, JourEvenement::Tous, MoisEvenement::Tous,
+                             "");
     b2.Source = "C:\\DEUX\\";
     std::vector<bool> enCours;
     p.lanceurSimule.PendantLancement = [&](const LancementSimule&) {
@@ -225,7 +255,8 @@ TEST_F(Agenda, UneSeuleSauvegardeALaFois) {
 
 TEST_F(Agenda, TacheRefuseeResteVerrouillee) {
     A(1996, 11, 23, 12, 0);
-    TEvenement& t = Ajouter(2, 0, 0, "12:00");
+    TEvenement& t = Ajouter(GenreEvenement::Tache, JourEvenement::Tous, MoisEvenement::Tous,
+                            "12:00");
     p.lanceurSimule.CodeParDefaut = 2;
     ExecuterAgenda(etat);
     A(1996, 11, 23, 12, 0, 30);
@@ -237,7 +268,7 @@ TEST_F(Agenda, TacheRefuseeResteVerrouillee) {
 TEST_F(Agenda, AnniversaireUneFoisEtPasSurUnAutreMessage) {
     etat.AnniversaireAFaire = true;
     A(2001, DateAnniversaire.Mois, DateAnniversaire.Jour, 9, 0);
-    Ajouter(1, 0, 0, "09:00", "m");
+    Ajouter(GenreEvenement::Message, JourEvenement::Tous, MoisEvenement::Tous, "09:00", "m");
     int pendantMessage = -1;
     iu.PendantOuverture = [&](const AppelIU& a) {
         if (a.Genre != GenreAppel::FenetreMessage) return;

@@ -28,7 +28,7 @@ TEST_F(Sauvegardes, LignesDeCommande) {
     };
     for (const auto& c : cas) {
         TEvenement e;
-        e.Type = 3;
+        e.Type = GenreEvenement::Sauvegarde;
         e.Source = "C:\\DOCS\\";
         e.Destination = "D:\\SAUVE\\";
         e.Compresseur = static_cast<std::uint8_t>(c.compresseur);
@@ -81,7 +81,7 @@ TEST_F(Sauvegardes, CheminsDeWindowsGardesSurLaMachineWindows) {
     };
     for (const auto& c : cas) {
         TEvenement e;
-        e.Type = 3;
+        e.Type = GenreEvenement::Sauvegarde;
         e.Source = c.source;
         e.Destination = c.destination;
         e.Attributs = 33;
@@ -96,7 +96,8 @@ TEST_F(Sauvegardes, CheminsDeWindowsGardesSurLaMachineWindows) {
 }
 
 TEST_F(Sauvegardes, FinEnEchecNoteeUneFoisALaPasseSuivante) {
-    TEvenement& b = Ajouter(3, 0, 0, "12:00");
+    TEvenement& b = Ajouter(GenreEvenement::Sauvegarde, JourEvenement::Tous, MoisEvenement::Tous,
+                            "12:00");
     b.Source = "C:\\DOCS\\";
     b.Destination = "D:\\SAUVE\\";
     const std::string debut =
@@ -131,7 +132,8 @@ TEST_F(Sauvegardes, FinEnEchecNoteeUneFoisALaPasseSuivante) {
 // Les raisons que le programme a écrites suivent la ligne de sa fin : dix
 // lignes non vides au plus, sans caractère de contrôle, puis le compte.
 TEST_F(Sauvegardes, FinEnEchecNoteLesRaisonsDuProgramme) {
-    TEvenement& b = Ajouter(3, 0, 0, "12:00");
+    TEvenement& b = Ajouter(GenreEvenement::Sauvegarde, JourEvenement::Tous, MoisEvenement::Tous,
+                            "12:00");
     b.Source = "C:\\DOCS\\";
     b.Destination = "D:\\SAUVE\\";
     const std::string debut = "(21/11/96 12:00:01) Sauvegarde \"Backup tous les jours à 12:00\" : ";
@@ -280,7 +282,7 @@ TEST(SauvegardesBarre, CheminsNonAbsolusRefuses) {
         InterfaceEnregistreuse iu;
         TEtat etat(m, iu);
         TEvenement e;
-        e.Type = 3;
+        e.Type = GenreEvenement::Sauvegarde;
         e.Heure = "14:30";
         e.Source = c.source;
         e.Destination = c.destination;

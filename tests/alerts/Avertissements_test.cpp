@@ -25,7 +25,8 @@ protected:
         for (char l : std::string("CDE")) p.disquesSimules.DisqueDur(l, 500 * Mo, 1000 * Mo);
     }
 
-    TAvertissement& Alerte(std::uint8_t ressource, std::int16_t seuil, std::uint8_t unite = 1,
+    TAvertissement& Alerte(GenreAlerte ressource, std::int16_t seuil,
+                           UniteAlerte unite = UniteAlerte::Pourcent,
                            const std::string& disque = "C") {
         auto a = std::make_unique<TAvertissement>();
         a->Ressource = ressource;
@@ -37,9 +38,9 @@ protected:
     }
 
     // Une alerte qui se déclenche avec les mesures de SetUp.
-    void AlerteBasse(std::uint8_t ressource, const std::string& disque = "C") {
-        if (ressource <= 3) Alerte(ressource, 90);
-        else Alerte(ressource, 1000, 4, disque);   // 1000 Mo : toujours au-dessus
+    void AlerteBasse(GenreAlerte ressource, const std::string& disque = "C") {
+        if (EstRessource(ressource)) Alerte(ressource, 90);
+        else Alerte(ressource, 1000, UniteAlerte::Mo, disque);   // 1000 Mo : toujours au-dessus
     }
 
     std::vector<std::string> Phrases() const {
@@ -52,47 +53,66 @@ protected:
 
 struct CasPhrase {
     const char* nom;
-    std::vector<std::pair<int, const char*>> alertes;   // genre, lecteur
+    std::vector<std::pair<GenreAlerte, const char*>> alertes;   // genre, lecteur
     const char* phrase;
 };
 
 TEST_F(Avertissements, PhrasesEtAccords) {
     const std::vector<CasPhrase> cas = {
-        {"système seul", {{1, ""}}, "Les ressources système ont atteint un niveau trop faible."},
+        {"système seul",
+         {{GenreAlerte::Systeme, ""}},
+         "Les ressources système ont atteint un niveau trop faible."},
         {"système et mémoire totale",
-         {{1, ""}, {4, ""}},
+         {{GenreAlerte::Systeme, ""}, {GenreAlerte::Memoire, ""}},
          "Les ressources système ainsi que la mémoire totale sont pratiquement épuisés."},
         {"les trois tas",
-         {{1, ""}, {2, ""}, {3, ""}},
+         {{GenreAlerte::Systeme, ""}, {GenreAlerte::GDI, ""}, {GenreAlerte::USER, ""}},
          "Les ressources système, les ressources graphiques ainsi que les ressources "
          "utilisateur ont atteint un niveau trop faible."},
-        {"mémoire physique seule", {{5, ""}}, "La mémoire physique est pratiquement remplie."},
-        {"mémoire totale seule", {{4, ""}}, "La mémoire totale est pratiquement remplie."},
-        {"un disque", {{6, "C"}}, "Le disque C est pratiquement remplit."},
+        {"mémoire physique seule",
+         {{GenreAlerte::MemoirePhysique, ""}},
+         "La mémoire physique est pratiquement remplie."},
+        {"mémoire totale seule",
+         {{GenreAlerte::Memoire, ""}},
+         "La mémoire totale est pratiquement remplie."},
+        {"un disque", {{GenreAlerte::Disque, "C"}}, "Le disque C est pratiquement remplit."},
         // Ordre alphabétique quel que soit l'ordre des alertes ; C deux fois, nommé une fois.
         {"trois disques",
-         {{6, "E"}, {6, "C"}, {6, "D"}, {6, "C"}},
+         {{GenreAlerte::Disque, "E"},
+          {GenreAlerte::Disque, "C"},
+          {GenreAlerte::Disque, "D"},
+          {GenreAlerte::Disque, "C"}},
          "Les disques C, D et E sont pratiquement remplis."},
-        {"deux disques", {{6, "D"}, {6, "C"}}, "Les disques C et D sont pratiquement remplis."},
+        {"deux disques",
+         {{GenreAlerte::Disque, "D"}, {GenreAlerte::Disque, "C"}},
+         "Les disques C et D sont pratiquement remplis."},
         {"mémoire totale et disque",
-         {{4, ""}, {6, "D"}},
+         {{GenreAlerte::Memoire, ""}, {GenreAlerte::Disque, "D"}},
          "La mémoire totale ainsi que le disque D sont pratiquement remplis."},
         {"deux mémoires",
-         {{5, ""}, {4, ""}},
+         {{GenreAlerte::MemoirePhysique, ""}, {GenreAlerte::Memoire, ""}},
          "La mémoire totale ainsi que la mémoire physique sont pratiquement remplis."},
         {"mémoire physique et disques",
-         {{6, "D"}, {5, ""}, {6, "C"}},
+         {{GenreAlerte::Disque, "D"},
+          {GenreAlerte::MemoirePhysique, ""},
+          {GenreAlerte::Disque, "C"}},
          "La mémoire physique ainsi que les disques C et D sont pratiquement remplis."},
         {"ressources et disque",
-         {{6, "C"}, {3, ""}},
+         {{GenreAlerte::Disque, "C"}, {GenreAlerte::USER, ""}},
          "Les ressources utilisateur ainsi que le disque C sont pratiquement épuisés."},
         // Deux alertes d'un même genre : un seul élément, et « ainsi que » reste au dernier.
         {"même genre deux fois",
-         {{1, ""}, {2, ""}, {1, ""}},
+         {{GenreAlerte::Systeme, ""}, {GenreAlerte::GDI, ""}, {GenreAlerte::Systeme, ""}},
          "Les ressources système ainsi que les ressources graphiques ont atteint un niveau "
          "trop faible."},
         {"tout",
-         {{6, "D"}, {5, ""}, {4, ""}, {3, ""}, {2, ""}, {1, ""}, {6, "C"}},
+         {{GenreAlerte::Disque, "D"},
+          {GenreAlerte::MemoirePhysique, ""},
+          {GenreAlerte::Memoire, ""},
+          {GenreAlerte::USER, ""},
+          {GenreAlerte::GDI, ""},
+          {GenreAlerte::Systeme, ""},
+          {GenreAlerte::Disque, "C"}},
          "Les ressources système, les ressources graphiques, les ressources utilisateur, la "
          "mémoire totale, la mémoire physique ainsi que les disques C et D sont pratiquement "
          "épuisés."},
@@ -101,8 +121,7 @@ TEST_F(Avertissements, PhrasesEtAccords) {
         SCOPED_TRACE(c.nom);
         etat.Avertissement.clear();
         iu.Effacer();
-        for (const auto& [genre, lecteur] : c.alertes)
-            AlerteBasse(static_cast<std::uint8_t>(genre), lecteur);
+        for (const auto& [genre, lecteur] : c.alertes) AlerteBasse(genre, lecteur);
         EvaluerAvertissements(etat);
         EXPECT_EQ(Phrases(), std::vector<std::string>{c.phrase});
     }
@@ -110,7 +129,7 @@ TEST_F(Avertissements, PhrasesEtAccords) {
 
 TEST_F(Avertissements, TitreSonEtDrapeauPendantLaFenetre) {
     p.horlogeSimulee.Regler(1996, 11, 23, 9, 5);
-    AlerteBasse(1);
+    AlerteBasse(GenreAlerte::Systeme);
     bool ouvertPendant = false;
     std::size_t sonsAvant = 0;
     iu.PendantOuverture = [&](const AppelIU&) {
@@ -143,8 +162,8 @@ TEST_F(Avertissements, TitreSonEtDrapeauPendantLaFenetre) {
 }
 
 TEST_F(Avertissements, RienDeBasRienDAffiche) {
-    Alerte(1, 80);   // égal au seuil
-    Alerte(4, 64, 4);
+    Alerte(GenreAlerte::Systeme, 80);   // égal au seuil
+    Alerte(GenreAlerte::Memoire, 64, UniteAlerte::Mo);
     EvaluerAvertissements(etat);
     EXPECT_EQ(Fenetres(), 0);
     EXPECT_TRUE(p.sonsSimules.Joues.empty());
@@ -168,7 +187,7 @@ TEST_F(Avertissements, RepetitionDUneConditionQuiDure) {
         SCOPED_TRACE(repeter);
         etat.Avertissement.clear();
         etat.Config.RepeterAvertir = repeter;
-        AlerteBasse(1);
+        AlerteBasse(GenreAlerte::Systeme);
         std::vector<int> annonces;
         for (int t = 0; t < tours; ++t) {
             const int avant = Fenetres();
@@ -181,7 +200,7 @@ TEST_F(Avertissements, RepetitionDUneConditionQuiDure) {
 
 TEST_F(Avertissements, SansRepetitionReannonceApresRetourAuSeuil) {
     etat.Config.RepeterAvertir = -1;
-    Alerte(1, 50);
+    Alerte(GenreAlerte::Systeme, 50);
     auto tour = [&](std::uint8_t valeur) {
         etat.DernieresMesures.RessourcesSysteme = valeur;
         const int avant = Fenetres();
@@ -197,7 +216,7 @@ TEST_F(Avertissements, SansRepetitionReannonceApresRetourAuSeuil) {
 
 TEST_F(Avertissements, EgaliteAuSeuilRemetLeCompteurAZero) {
     etat.Config.RepeterAvertir = 60;
-    TAvertissement& a = Alerte(1, 80);
+    TAvertissement& a = Alerte(GenreAlerte::Systeme, 80);
     a.Compteur = 30;
     EvaluerAvertissements(etat);
     EXPECT_EQ(a.Compteur, 0);
@@ -209,8 +228,8 @@ TEST_F(Avertissements, EgaliteAuSeuilRemetLeCompteurAZero) {
 }
 
 struct CasUnite {
-    std::uint8_t ressource;
-    std::uint8_t unite;
+    GenreAlerte ressource;
+    UniteAlerte unite;
     std::int64_t valeur;   // octets, ou pour cent
     std::int16_t seuil;
     bool declenche;
@@ -218,17 +237,25 @@ struct CasUnite {
 
 TEST_F(Avertissements, Unites) {
     const std::vector<CasUnite> cas = {
-        {4, 4, 2097152, 2, false},   // 2 Mo exactement
-        {4, 4, 2097151, 2, true},    {5, 4, 2097151, 2, true},
-        {4, 3, 2048, 2, false},      {5, 3, 2047, 2, true},
-        {4, 2, 99, 100, true},       {4, 0, 99, 100, true},   // unité inconnue : octets
-        {4, 1, 1048576, 100, false},                          // pour cent sur une mémoire : octets
-        {1, 4, 80, 50, false},                                // ressources : l'unité n'est pas lue
-        {1, 3, 80, 81, true},        {4, 2, 0, -32768, false},   // seuil minimal : jamais atteint
+        {GenreAlerte::Memoire, UniteAlerte::Mo, 2097152, 2, false},   // 2 Mo exactement
+        {GenreAlerte::Memoire, UniteAlerte::Mo, 2097151, 2, true},
+        {GenreAlerte::MemoirePhysique, UniteAlerte::Mo, 2097151, 2, true},
+        {GenreAlerte::Memoire, UniteAlerte::Ko, 2048, 2, false},
+        {GenreAlerte::MemoirePhysique, UniteAlerte::Ko, 2047, 2, true},
+        {GenreAlerte::Memoire, UniteAlerte::Octet, 99, 100, true},
+        {GenreAlerte::Memoire, UniteAlerte::Aucune, 99, 100, true},   // unité inconnue : octets
+        {GenreAlerte::Memoire, UniteAlerte::Pourcent, 1048576, 100,
+         false},   // pour cent sur une mémoire : octets
+        {GenreAlerte::Systeme, UniteAlerte::Mo, 80, 50,
+         false},   // ressources : l'unité n'est pas lue
+        {GenreAlerte::Systeme, UniteAlerte::Ko, 80, 81, true},
+        {GenreAlerte::Memoire, UniteAlerte::Octet, 0, -32768,
+         false},   // seuil minimal : jamais atteint
     };
     for (const auto& c : cas) {
-        SCOPED_TRACE(::testing::Message() << int(c.ressource) << " unité " << int(c.unite)
-                                          << " valeur " << c.valeur << " seuil " << c.seuil);
+        SCOPED_TRACE(::testing::Message()
+                     << CodeFichier(c.ressource) << " unité " << CodeFichier(c.unite) << " valeur "
+                     << c.valeur << " seuil " << c.seuil);
         etat.Avertissement.clear();
         iu.Effacer();
         etat.DernieresMesures.MemoireLibre = c.valeur;
@@ -242,7 +269,7 @@ TEST_F(Avertissements, Unites) {
 
 struct CasDisque {
     const char* disque;
-    std::uint8_t unite;
+    UniteAlerte unite;
     std::int16_t seuil;
     bool declenche;
     const char* phrase;
@@ -252,20 +279,22 @@ TEST_F(Avertissements, DisqueIllisibleEtLettresInattendues) {
     p.disquesSimules.Disquette('A');   // lecteur vide : -1 octet
     p.disquesSimules.Retirer('Q');
     const std::vector<CasDisque> cas = {
-        {"A", 2, 0, true, "Le disque A est pratiquement remplit."},   // -1 < 0
-        {"A", 2, -1, false, ""},
-        {"Q", 3, 1, true, "Le disque Q est pratiquement remplit."},   // -1 div 1024 = 0
-        {"Q", 3, 0, false, ""},
-        {"A", 4, -32768, false, ""},
-        {"c", 4, 1000, true, "Le disque C est pratiquement remplit."},   // minuscule : la lettre
-        {"1", 2, 32767, false, ""},   // ne nomme aucune unité : ignorée
-        {"", 2, 32767, false, ""},
+        {"A", UniteAlerte::Octet, 0, true, "Le disque A est pratiquement remplit."},   // -1 < 0
+        {"A", UniteAlerte::Octet, -1, false, ""},
+        {"Q", UniteAlerte::Ko, 1, true,
+         "Le disque Q est pratiquement remplit."},   // -1 div 1024 = 0
+        {"Q", UniteAlerte::Ko, 0, false, ""},
+        {"A", UniteAlerte::Mo, -32768, false, ""},
+        {"c", UniteAlerte::Mo, 1000, true,
+         "Le disque C est pratiquement remplit."},     // minuscule : la lettre
+        {"1", UniteAlerte::Octet, 32767, false, ""},   // ne nomme aucune unité : ignorée
+        {"", UniteAlerte::Octet, 32767, false, ""},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(::testing::Message() << '"' << c.disque << "\" seuil " << c.seuil);
         etat.Avertissement.clear();
         iu.Effacer();
-        TAvertissement& a = Alerte(6, c.seuil, c.unite, c.disque);
+        TAvertissement& a = Alerte(GenreAlerte::Disque, c.seuil, c.unite, c.disque);
         EXPECT_NO_THROW(EvaluerAvertissements(etat));
         if (c.declenche) {
             EXPECT_EQ(Phrases(), std::vector<std::string>{c.phrase});
@@ -277,7 +306,7 @@ TEST_F(Avertissements, DisqueIllisibleEtLettresInattendues) {
 }
 
 TEST_F(Avertissements, DisqueSondeAChaqueRafraichissement) {
-    Alerte(6, 10, 4, "D");
+    Alerte(GenreAlerte::Disque, 10, UniteAlerte::Mo, "D");
     for (bool sansPont : {false, true}) {
         SCOPED_TRACE(sansPont);
         iu.Effacer();
@@ -292,8 +321,8 @@ TEST_F(Avertissements, DisqueSondeAChaqueRafraichissement) {
 }
 
 TEST_F(Avertissements, GenreInconnuNeFaitQueDecompter) {
-    TAvertissement& zero = Alerte(0, 32767);
-    TAvertissement& sept = Alerte(7, 32767);
+    TAvertissement& zero = Alerte(GenreAlerte::Aucun, 32767);
+    TAvertissement& sept = Alerte(GenreDuCode<GenreAlerte>(7), 32767);
     zero.Compteur = 3;
     sept.Compteur = -1;
     EvaluerAvertissements(etat);
@@ -307,8 +336,8 @@ TEST_F(Avertissements, GenreInconnuNeFaitQueDecompter) {
 // compteurs avancent, un déclenchement est perdu, pas de seconde fenêtre.
 TEST_F(Avertissements, RafraichissementsImbriques) {
     etat.Config.RepeterAvertir = 3;
-    TAvertissement& sys = Alerte(1, 50);
-    TAvertissement& gdi = Alerte(2, 50);
+    TAvertissement& sys = Alerte(GenreAlerte::Systeme, 50);
+    TAvertissement& gdi = Alerte(GenreAlerte::GDI, 50);
     etat.DernieresMesures.RessourcesSysteme = 40;
     bool ouvertDansLesImbriques = true;
     iu.PendantOuverture = [&](const AppelIU&) {
@@ -333,7 +362,7 @@ TEST_F(Avertissements, RafraichissementsImbriques) {
 }
 
 TEST_F(Avertissements, MessageDejaOuvertLaPhraseEstPerdue) {
-    AlerteBasse(1);
+    AlerteBasse(GenreAlerte::Systeme);
     etat.MessageOuvert = true;
     EvaluerAvertissements(etat);
     EXPECT_EQ(Fenetres(), 0);
@@ -343,7 +372,7 @@ TEST_F(Avertissements, MessageDejaOuvertLaPhraseEstPerdue) {
 }
 
 TEST_F(Avertissements, UneErreurDansLaFenetreRelacheLeDrapeau) {
-    AlerteBasse(1);
+    AlerteBasse(GenreAlerte::Systeme);
     iu.PendantOuverture = [](const AppelIU&) { throw std::runtime_error("panne"); };
     EXPECT_THROW(EvaluerAvertissements(etat), std::runtime_error);
     EXPECT_FALSE(etat.MessageOuvert);
@@ -370,18 +399,22 @@ TEST_F(Avertissements, PourcentDeMemoireEtDeDisqueSurUnBureauLinux) {
     etat.DernieresMesures.MemoireLibre = 12 * Mo;
     etat.DernieresMesures.MemoirePhysiqueLibre = 4 * Mo;
     struct Cas {
-        std::uint8_t ressource;
+        GenreAlerte ressource;
         const char* disque;
         std::int16_t seuil;
         bool leve;
     };
-    for (const Cas& k : {Cas{6, "F", 15, false}, Cas{6, "F", 16, true}, Cas{6, "A", 1, true},
-                         Cas{6, "A", 0, false}, Cas{4, "", 75, false}, Cas{4, "", 76, true},
-                         Cas{5, "", 50, false}, Cas{5, "", 51, true}}) {
-        SCOPED_TRACE(std::to_string(k.ressource) + k.disque + " < " + std::to_string(k.seuil));
+    for (const Cas& k :
+         {Cas{GenreAlerte::Disque, "F", 15, false}, Cas{GenreAlerte::Disque, "F", 16, true},
+          Cas{GenreAlerte::Disque, "A", 1, true}, Cas{GenreAlerte::Disque, "A", 0, false},
+          Cas{GenreAlerte::Memoire, "", 75, false}, Cas{GenreAlerte::Memoire, "", 76, true},
+          Cas{GenreAlerte::MemoirePhysique, "", 50, false},
+          Cas{GenreAlerte::MemoirePhysique, "", 51, true}}) {
+        SCOPED_TRACE(std::to_string(CodeFichier(k.ressource)) + k.disque + " < " +
+                     std::to_string(k.seuil));
         etat.Avertissement.clear();
         iu.Effacer();
-        Alerte(k.ressource, k.seuil, 1, k.disque);
+        Alerte(k.ressource, k.seuil, UniteAlerte::Pourcent, k.disque);
         EvaluerAvertissements(etat);
         EXPECT_EQ(Fenetres(), k.leve ? 1 : 0);
     }

@@ -260,11 +260,16 @@ TEST_F(Chargement, AvertissementsEtSectionsInvalides) {
         "[Avertissement_8]\nRessource=gdi\n");
     ChargerConfiguration(etat);
     ASSERT_EQ(etat.Avertissement.size(), 5u);
-    EXPECT_EQ(*etat.Avertissement[0], (TAvertissement{1, 15, 1, "C", 0}));
-    EXPECT_EQ(*etat.Avertissement[1], (TAvertissement{5, 10, 2, "C", 0}));
-    EXPECT_EQ(*etat.Avertissement[2], (TAvertissement{6, -200, 1, "D", 0}));
-    EXPECT_EQ(*etat.Avertissement[3], (TAvertissement{6, 10, 0, "C", 0}));
-    EXPECT_EQ(*etat.Avertissement[4], (TAvertissement{4, 10, 4, "C", 0}));   // défauts : 10 Mo
+    EXPECT_EQ(*etat.Avertissement[0],
+              (TAvertissement{GenreAlerte::Systeme, 15, UniteAlerte::Pourcent, "C", 0}));
+    EXPECT_EQ(*etat.Avertissement[1],
+              (TAvertissement{GenreAlerte::MemoirePhysique, 10, UniteAlerte::Octet, "C", 0}));
+    EXPECT_EQ(*etat.Avertissement[2],
+              (TAvertissement{GenreAlerte::Disque, -200, UniteAlerte::Pourcent, "D", 0}));
+    EXPECT_EQ(*etat.Avertissement[3],
+              (TAvertissement{GenreAlerte::Disque, 10, UniteAlerte::Aucune, "C", 0}));
+    EXPECT_EQ(*etat.Avertissement[4], (TAvertissement{GenreAlerte::Memoire, 10, UniteAlerte::Mo,
+                                                      "C", 0}));   // défauts : 10 Mo
     // Deux mots inconnus signalés ; la clé absente se tait.
     EXPECT_EQ(Boites(), (std::vector<std::string>{
                             "L'avertissement \"cpu\" n'est pas reconnu par Moniplex.",
@@ -354,16 +359,16 @@ TEST_F(Chargement, EvenementsDeChaqueGenre) {
     EXPECT_TRUE(iu.Appels.empty());
 
     const TEvenement& m = *etat.Evenement[0];
-    EXPECT_EQ(m.Type, 1);
-    EXPECT_EQ(m.Jour, 9);
-    EXPECT_EQ(m.Mois, 8);
+    EXPECT_EQ(m.Type, GenreEvenement::Message);
+    EXPECT_EQ(m.Jour, JourEvenement::WeekEnd);
+    EXPECT_EQ(m.Mois, MoisEvenement::Aout);
     EXPECT_EQ(m.Heure, "7");
     EXPECT_EQ(m.Message, "Message.");
 
     const TEvenement& t = *etat.Evenement[1];
-    EXPECT_EQ(t.Type, 2);
-    EXPECT_EQ(t.Jour, 2);
-    EXPECT_EQ(t.Mois, 12);
+    EXPECT_EQ(t.Type, GenreEvenement::Tache);
+    EXPECT_EQ(t.Jour, JourEvenement::Lundi);
+    EXPECT_EQ(t.Mois, MoisEvenement::Decembre);
     EXPECT_EQ(t.Heure, "08:30");
     EXPECT_FALSE(t.Nom);   // vide : aucun, pas le défaut
     EXPECT_EQ(t.Ligne, "C:\\COMPTA.EXE");
@@ -373,8 +378,8 @@ TEST_F(Chargement, EvenementsDeChaqueGenre) {
     EXPECT_EQ(t.Source, "");   // clé d'un autre genre : pas lue
 
     const TEvenement& s = *etat.Evenement[2];
-    EXPECT_EQ(s.Type, 3);
-    EXPECT_EQ(s.Jour, 24);
+    EXPECT_EQ(s.Type, GenreEvenement::Sauvegarde);
+    EXPECT_EQ(s.Jour, JourDuMois(15));
     EXPECT_EQ(s.Source, "C:\\DOCS");
     EXPECT_EQ(s.Destination, "A:\\");
     EXPECT_EQ(s.Attributs, 33);
@@ -384,14 +389,14 @@ TEST_F(Chargement, EvenementsDeChaqueGenre) {
     EXPECT_EQ(s.Heure, "00.00");   // séparateur du système
 
     const TEvenement& x = *etat.Evenement[3];
-    EXPECT_EQ(x.Type, 0);
-    EXPECT_EQ(x.Jour, 0);
+    EXPECT_EQ(x.Type, GenreEvenement::Aucun);
+    EXPECT_EQ(x.Jour, JourEvenement::Tous);
     EXPECT_EQ(x.Heure, "");   // vide : au démarrage
 
     const TEvenement& d = *etat.Evenement[4];
-    EXPECT_EQ(d.Type, 0);
-    EXPECT_EQ(d.Jour, 0);
-    EXPECT_EQ(d.Mois, 0);
+    EXPECT_EQ(d.Type, GenreEvenement::Aucun);
+    EXPECT_EQ(d.Jour, JourEvenement::Tous);
+    EXPECT_EQ(d.Mois, MoisEvenement::Tous);
     EXPECT_EQ(d.Heure, "00.00");
 }
 
@@ -431,21 +436,21 @@ TEST_F(Chargement, ConversionDUnAncienFichier) {
 
     ASSERT_EQ(etat.Evenement.size(), 2u);
     const TEvenement& a = *etat.Evenement[0];
-    EXPECT_EQ(a.Type, 2);
+    EXPECT_EQ(a.Type, GenreEvenement::Tache);
     EXPECT_EQ(a.Nom, "Compta");
     EXPECT_EQ(a.Ligne, "C:\\COMPTA\\COMPTA.EXE");
     EXPECT_EQ(a.Param, "/année 1996");
     EXPECT_EQ(a.Rep, "C:\\COMPTA");
-    EXPECT_EQ(a.Jour, 2);
-    EXPECT_EQ(a.Mois, 2);
+    EXPECT_EQ(a.Jour, JourEvenement::Lundi);
+    EXPECT_EQ(a.Mois, MoisEvenement::Fevrier);
     EXPECT_EQ(a.Heure, "08:30");
     EXPECT_EQ(a.ModeLancement, 2);
     const TEvenement& b = *etat.Evenement[1];
-    EXPECT_EQ(b.Type, 2);
+    EXPECT_EQ(b.Type, GenreEvenement::Tache);
     EXPECT_EQ(b.Nom, "Sauvegarde rapide");
     EXPECT_FALSE(b.Param);
-    EXPECT_EQ(b.Jour, 8);
-    EXPECT_EQ(b.Mois, 0);
+    EXPECT_EQ(b.Jour, JourEvenement::Semaine);
+    EXPECT_EQ(b.Mois, MoisEvenement::Tous);
     EXPECT_EQ(b.ModeLancement, 0);
     EXPECT_FALSE(etat.Config.Date);
     EXPECT_EQ(etat.Config.NombreDisques, 2);
@@ -482,7 +487,7 @@ TEST_F(Chargement, FichierPlein) {
     ASSERT_EQ(etat.Evenement.size(), 255u);
     EXPECT_EQ(etat.Avertissement[254]->Seuil, 254);
     EXPECT_EQ(etat.Icones[254]->Nom, "Icône 254");
-    EXPECT_EQ(etat.Evenement[254]->Jour, 10 + 254 % 31);
+    EXPECT_EQ(etat.Evenement[254]->Jour, JourDuMois(254 % 31 + 1));
     EXPECT_EQ(machine.profilsSimules.NombreEcritures, 0);
 
     std::ostringstream inconnues;

@@ -66,8 +66,10 @@ void Remplir(TEtat& e) {
     EloignerReglages(e.Config, e.Fonte);
     AppliquerListeDisques(e.Config, e.LignesDisques, "D,E");
 
-    e.Avertissement.push_back(std::make_unique<TAvertissement>(TAvertissement{1, 20, 1, "C", 0}));
-    e.Avertissement.push_back(std::make_unique<TAvertissement>(TAvertissement{6, 5, 3, "D", 0}));
+    e.Avertissement.push_back(std::make_unique<TAvertissement>(
+        TAvertissement{GenreAlerte::Systeme, 20, UniteAlerte::Pourcent, "C", 0}));
+    e.Avertissement.push_back(std::make_unique<TAvertissement>(
+        TAvertissement{GenreAlerte::Disque, 5, UniteAlerte::Ko, "D", 0}));
 
     auto i = std::make_unique<TIcone>();
     for (ChampTexte champ : {ChampTexte::Nom, ChampTexte::Ligne, ChampTexte::Param, ChampTexte::Rep,
@@ -77,11 +79,12 @@ void Remplir(TEtat& e) {
     i->Y = 2;
     e.Icones.push_back(std::move(i));
 
-    for (int genre = 1; genre <= 4; ++genre) {
+    for (GenreEvenement genre : {GenreEvenement::Message, GenreEvenement::Tache,
+                                 GenreEvenement::Sauvegarde, GenreEvenement::Aucun}) {
         auto v = std::make_unique<TEvenement>();
-        v->Type = static_cast<std::uint8_t>(genre % 4);
-        v->Jour = 3;
-        v->Mois = 4;
+        v->Type = genre;
+        v->Jour = JourEvenement::Mardi;
+        v->Mois = MoisEvenement::Avril;
         v->Heure = "10:00";
         v->Message = "m";
         for (ChampTexte champ :

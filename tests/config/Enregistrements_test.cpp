@@ -65,12 +65,12 @@ TEST(TextesLargeurFixe, CoupentEnCaracteres) {
 }
 
 TEST(Copies, AvertissementGardeSonCompteur) {
-    TAvertissement a{6, -12, 3, "D", 42};
+    TAvertissement a{GenreAlerte::Disque, -12, UniteAlerte::Ko, "D", 42};
     TAvertissement b;
     CopierAvertissement(a, b);
-    EXPECT_EQ(b.Ressource, 6);
+    EXPECT_EQ(b.Ressource, GenreAlerte::Disque);
     EXPECT_EQ(b.Seuil, -12);
-    EXPECT_EQ(b.Unite, 3);
+    EXPECT_EQ(b.Unite, UniteAlerte::Ko);
     EXPECT_EQ(b.Disque, "D");
     EXPECT_EQ(b.Compteur, 42);
 }
@@ -101,11 +101,11 @@ TEST(Copies, IconeGardeAucunEtVideDistincts) {
 
 TEST(Copies, EvenementCopieToutSaufLeDeclenchement) {
     TEvenement a;
-    a.Type = 3;
+    a.Type = GenreEvenement::Sauvegarde;
     AffecterTexte(a, ChampTexte::Nom, "Sauvegarde du soir");
     AffecterTexte(a, ChampTexte::Rep, "C:\\");
-    a.Jour = 24;
-    a.Mois = 12;
+    a.Jour = JourDuMois(15);
+    a.Mois = MoisEvenement::Decembre;
     a.Heure = "23:59";
     a.Message = "Bonsoir";
     a.Declenche = true;
@@ -118,13 +118,13 @@ TEST(Copies, EvenementCopieToutSaufLeDeclenchement) {
     TEvenement b;
     CopierEvenement(a, b);
     EXPECT_FALSE(b.Declenche);
-    EXPECT_EQ(b.Type, 3);
+    EXPECT_EQ(b.Type, GenreEvenement::Sauvegarde);
     EXPECT_EQ(b.Nom, "Sauvegarde du soir");
     EXPECT_FALSE(b.Ligne);
     EXPECT_FALSE(b.Param);
     EXPECT_EQ(b.Rep, "C:\\");
-    EXPECT_EQ(b.Jour, 24);
-    EXPECT_EQ(b.Mois, 12);
+    EXPECT_EQ(b.Jour, JourDuMois(15));
+    EXPECT_EQ(b.Mois, MoisEvenement::Decembre);
     EXPECT_EQ(b.Heure, "23:59");
     EXPECT_EQ(b.Message, "Bonsoir");
     EXPECT_EQ(b.ModeLancement, 2);

@@ -241,34 +241,40 @@ TEST_F(ProfilTest, LireEtEcrireUnMot) {
 TEST(Mots, JoursEtMois) {
     struct Cas {
         const char* valeur;
-        int attendu;
+        JourEvenement attendu;
     };
-    for (const Cas& c : std::vector<Cas>{{"LUNDI", 2},
-                                         {"lundi", 2},
-                                         {"Dimanche", 1},
-                                         {"samedi", 7},
-                                         {"Semaine", 8},
-                                         {"WEEK-END", 9},
-                                         {"Tous", 0},
-                                         {"xyz", 0},
-                                         {"1 du mois", 10},
-                                         {"15 du mois", 24},
-                                         {"31 DU MOIS", 40},
-                                         {"015 du mois", 0},
-                                         {"32 du mois", 0},
-                                         {"", 0}})
+    for (const Cas& c : std::vector<Cas>{{"LUNDI", JourEvenement::Lundi},
+                                         {"lundi", JourEvenement::Lundi},
+                                         {"Dimanche", JourEvenement::Dimanche},
+                                         {"samedi", JourEvenement::Samedi},
+                                         {"Semaine", JourEvenement::Semaine},
+                                         {"WEEK-END", JourEvenement::WeekEnd},
+                                         {"Tous", JourEvenement::Tous},
+                                         {"xyz", JourEvenement::Tous},
+                                         {"1 du mois", JourDuMois(1)},
+                                         {"15 du mois", JourDuMois(15)},
+                                         {"31 DU MOIS", JourDuMois(31)},
+                                         {"015 du mois", JourEvenement::Tous},
+                                         {"32 du mois", JourEvenement::Tous},
+                                         {"", JourEvenement::Tous}})
         EXPECT_EQ(CodeJour(c.valeur), c.attendu) << c.valeur;
-    for (int code = 0; code <= 40; ++code) EXPECT_EQ(CodeJour(TexteJour(code)), code);
-    EXPECT_EQ(TexteJour(24), "15 du mois");
+    for (int code = 0; code <= DernierCodeDuMois; ++code) {
+        const auto jour = GenreDuCode<JourEvenement>(code);
+        EXPECT_EQ(CodeJour(TexteJour(jour)), jour);
+    }
+    EXPECT_EQ(TexteJour(JourDuMois(15)), "15 du mois");
     // Un code sans ligne s'écrit vide (et se relit « Tous »).
-    EXPECT_EQ(TexteJour(41), "");
-    EXPECT_EQ(TexteMois(13), "");
+    EXPECT_EQ(TexteJour(GenreDuCode<JourEvenement>(41)), "");
+    EXPECT_EQ(TexteMois(GenreDuCode<MoisEvenement>(13)), "");
 
-    for (int code = 0; code <= 12; ++code) EXPECT_EQ(CodeMois(TexteMois(code)), code);
-    EXPECT_EQ(TexteMois(2), "Février");
-    EXPECT_EQ(CodeMois("AOÛT"), 0);   // Û reste majuscule
-    EXPECT_EQ(CodeMois("AOûT"), 8);
-    EXPECT_EQ(CodeMois("décembre"), 12);
+    for (int code = 0; code <= 12; ++code) {
+        const auto mois = GenreDuCode<MoisEvenement>(code);
+        EXPECT_EQ(CodeMois(TexteMois(mois)), mois);
+    }
+    EXPECT_EQ(TexteMois(MoisEvenement::Fevrier), "Février");
+    EXPECT_EQ(CodeMois("AOÛT"), MoisEvenement::Tous);   // Û reste majuscule
+    EXPECT_EQ(CodeMois("AOûT"), MoisEvenement::Aout);
+    EXPECT_EQ(CodeMois("décembre"), MoisEvenement::Decembre);
 }
 
 TEST(Disques, ListeDeLettres) {

@@ -129,7 +129,8 @@ std::string HorsBornesDuComplet(const TEtat& e) {
         verifier(k > c.NombreDisques ? l == 0 : total || (l >= 1 && l <= 26), "case de disque");
     }
     verifier(c.AfficherDisques == (unites > 0), "AfficherDisques");
-    for (const auto& a : e.Avertissement) verifier(a->Ressource == 6 || a->Disque == "C", "Disque");
+    for (const auto& a : e.Avertissement)
+        verifier(a->Ressource == GenreAlerte::Disque || a->Disque == "C", "Disque");
     auto court = [](const TexteOuAucun& t) {
         return !t || (LongueurTexte(*t) <= 249 && (!t->empty()));
     };
@@ -143,7 +144,8 @@ std::string HorsBornesDuComplet(const TEtat& e) {
                  "Source/Destination");
         verifier(court(v->Nom) && court(v->Ligne) && court(v->Param) && court(v->Rep),
                  "texte de tâche");
-        verifier(v->Type == 2 || (!v->Nom && !v->Ligne), "champs d'un autre genre");
+        verifier(v->Type == GenreEvenement::Tache || (!v->Nom && !v->Ligne),
+                 "champs d'un autre genre");
     }
     return r;
 }

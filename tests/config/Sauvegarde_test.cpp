@@ -16,11 +16,11 @@ namespace {
 
 const char* const Absente = "<absente>";
 
-TAvertissement Alerte(int genre, int seuil, int unite, const char* disque) {
+TAvertissement Alerte(GenreAlerte genre, int seuil, UniteAlerte unite, const char* disque) {
     TAvertissement a;
-    a.Ressource = static_cast<std::uint8_t>(genre);
+    a.Ressource = genre;
     a.Seuil = static_cast<std::int16_t>(seuil);
-    a.Unite = static_cast<std::uint8_t>(unite);
+    a.Unite = unite;
     a.Disque = disque;
     return a;
 }
@@ -40,9 +40,9 @@ protected:
     void Ajouter(const TAvertissement& a) {
         etat.Avertissement.push_back(std::make_unique<TAvertissement>(a));
     }
-    TEvenement& NouvelEvenement(int genre) {
+    TEvenement& NouvelEvenement(GenreEvenement genre) {
         etat.Evenement.push_back(std::make_unique<TEvenement>());
-        etat.Evenement.back()->Type = static_cast<std::uint8_t>(genre);
+        etat.Evenement.back()->Type = genre;
         return *etat.Evenement.back();
     }
     TIcone& NouvelleIcone() {
@@ -79,12 +79,12 @@ TEST_F(Sauvegarde, AllerRetourDeChaqueChamp) {
     AppliquerListeDisques(c, etat.LignesDisques, "D,A,Z");
     etat.Fonte = TFonte{"Courier New", StyleFonte::Gras | StyleFonte::Italique, -12};
 
-    Ajouter(Alerte(1, -32768, 1, "C"));
-    Ajouter(Alerte(2, 32767, 1, "C"));
-    Ajouter(Alerte(3, 0, 1, "C"));
-    Ajouter(Alerte(4, 12, 4, "C"));
-    Ajouter(Alerte(5, 300, 3, "C"));
-    Ajouter(Alerte(6, 5, 2, "Z"));
+    Ajouter(Alerte(GenreAlerte::Systeme, -32768, UniteAlerte::Pourcent, "C"));
+    Ajouter(Alerte(GenreAlerte::GDI, 32767, UniteAlerte::Pourcent, "C"));
+    Ajouter(Alerte(GenreAlerte::USER, 0, UniteAlerte::Pourcent, "C"));
+    Ajouter(Alerte(GenreAlerte::Memoire, 12, UniteAlerte::Mo, "C"));
+    Ajouter(Alerte(GenreAlerte::MemoirePhysique, 300, UniteAlerte::Ko, "C"));
+    Ajouter(Alerte(GenreAlerte::Disque, 5, UniteAlerte::Octet, "Z"));
 
     TIcone& i = NouvelleIcone();
     AffecterTexte(i, ChampTexte::Nom, "Éditeur");
@@ -95,34 +95,34 @@ TEST_F(Sauvegarde, AllerRetourDeChaqueChamp) {
     i.X = -32768;
     i.Y = 32767;
 
-    TEvenement& m = NouvelEvenement(1);
-    m.Jour = 9;
-    m.Mois = 12;
+    TEvenement& m = NouvelEvenement(GenreEvenement::Message);
+    m.Jour = JourEvenement::WeekEnd;
+    m.Mois = MoisEvenement::Decembre;
     m.Heure = "";
     m.Message = "Réunion à 10 h ; apporter \"le\" dossier";
-    TEvenement& t = NouvelEvenement(2);
+    TEvenement& t = NouvelEvenement(GenreEvenement::Tache);
     AffecterTexte(t, ChampTexte::Nom, "Compta");
     AffecterTexte(t, ChampTexte::Ligne, "C:\\COMPTA.EXE");
     AffecterTexte(t, ChampTexte::Param, "/a /b");
     AffecterTexte(t, ChampTexte::Rep, "C:\\COMPTA");
-    t.Jour = 1;
-    t.Mois = 8;
+    t.Jour = JourEvenement::Dimanche;
+    t.Mois = MoisEvenement::Aout;
     t.Heure = "45";
     t.ModeLancement = 2;
-    TEvenement& s = NouvelEvenement(3);
-    s.Jour = 40;
+    TEvenement& s = NouvelEvenement(GenreEvenement::Sauvegarde);
+    s.Jour = JourDuMois(31);
     s.Heure = "23:59";
     s.Source = "C:\\DOCS";
     s.Destination = "A:\\";
     s.Attributs = 65535;
     s.Totale = true;
     s.Compresseur = 4;
-    NouvelEvenement(0).Heure = "12:00";
+    NouvelEvenement(GenreEvenement::Aucun).Heure = "12:00";
     // Tous les codes de jour et de mois : texte écrit puis relu.
-    for (int code = 0; code <= 40; ++code) {
-        TEvenement& e = NouvelEvenement(0);
-        e.Jour = static_cast<std::uint8_t>(code);
-        e.Mois = static_cast<std::uint8_t>(code % 13);
+    for (int code = 0; code <= DernierCodeDuMois; ++code) {
+        TEvenement& e = NouvelEvenement(GenreEvenement::Aucun);
+        e.Jour = GenreDuCode<JourEvenement>(code);
+        e.Mois = GenreDuCode<MoisEvenement>(code % 13);
         e.Heure = "00:00";
     }
 
@@ -151,10 +151,10 @@ TEST_F(Sauvegarde, MotsEtFormesEcrits) {
     etat.Config.TotalDisque = true;
     AppliquerListeDisques(etat.Config, etat.LignesDisques, "C,D");
     etat.Fonte.Style = StyleFonte::Gras | StyleFonte::Italique;
-    Ajouter(Alerte(5, 10, 4, "C"));
-    Ajouter(Alerte(6, 10, 3, "D"));
-    NouvelEvenement(2).Jour = 9;
-    NouvelEvenement(3).Jour = 24;
+    Ajouter(Alerte(GenreAlerte::MemoirePhysique, 10, UniteAlerte::Mo, "C"));
+    Ajouter(Alerte(GenreAlerte::Disque, 10, UniteAlerte::Ko, "D"));
+    NouvelEvenement(GenreEvenement::Tache).Jour = JourEvenement::WeekEnd;
+    NouvelEvenement(GenreEvenement::Sauvegarde).Jour = JourDuMois(15);
     SauverConfiguration(etat);
     EXPECT_EQ(Valeur("Config", "ListeDisques"), "C,D");
     EXPECT_EQ(Valeur("Config", "TotalDisque"), "Oui");
@@ -186,7 +186,7 @@ TEST_F(Sauvegarde, MotsEtFormesEcrits) {
 TEST_F(Sauvegarde, TextesAbsentsEtVides) {
     NouvelleIcone();   // tout à aucun
     AffecterTexte(NouvelleIcone(), ChampTexte::FichierIcone, "");
-    NouvelEvenement(2);   // tâche sans texte
+    NouvelEvenement(GenreEvenement::Tache);   // tâche sans texte
     etat.Fonte.Style = StyleFonte::Gras | StyleFonte::Souligne;
     SauverConfiguration(etat);
     for (const char* cle : {"Nom", "Commande", "Paramètres", "Répertoire", "Icone"})
@@ -210,12 +210,12 @@ TEST_F(Sauvegarde, TextesAbsentsEtVides) {
 }
 
 TEST_F(Sauvegarde, SectionsNumeroteesApresUneSuppression) {
-    Ajouter(Alerte(6, 1, 4, "D"));
-    Ajouter(Alerte(1, 2, 1, "C"));
-    Ajouter(Alerte(4, 3, 4, "C"));
-    TEvenement& b = NouvelEvenement(3);
+    Ajouter(Alerte(GenreAlerte::Disque, 1, UniteAlerte::Mo, "D"));
+    Ajouter(Alerte(GenreAlerte::Systeme, 2, UniteAlerte::Pourcent, "C"));
+    Ajouter(Alerte(GenreAlerte::Memoire, 3, UniteAlerte::Mo, "C"));
+    TEvenement& b = NouvelEvenement(GenreEvenement::Sauvegarde);
     b.Source = "C:\\DOCS";
-    NouvelEvenement(1).Message = "Deux";
+    NouvelEvenement(GenreEvenement::Message).Message = "Deux";
     SauverConfiguration(etat);
 
     // L'alerte du disque supprimée : tout remonte d'un cran.
@@ -239,11 +239,11 @@ TEST_F(Sauvegarde, SectionsNumeroteesApresUneSuppression) {
 }
 
 TEST_F(Sauvegarde, AlerteSansGenreNEstPasSauvee) {
-    Ajouter(Alerte(1, 1, 1, "C"));
-    Ajouter(Alerte(2, 2, 1, "C"));
-    Ajouter(Alerte(3, 3, 1, "C"));
+    Ajouter(Alerte(GenreAlerte::Systeme, 1, UniteAlerte::Pourcent, "C"));
+    Ajouter(Alerte(GenreAlerte::GDI, 2, UniteAlerte::Pourcent, "C"));
+    Ajouter(Alerte(GenreAlerte::USER, 3, UniteAlerte::Pourcent, "C"));
     SauverConfiguration(etat);
-    etat.Avertissement[1]->Ressource = 0;
+    etat.Avertissement[1]->Ressource = GenreAlerte::Aucun;
     SauverConfiguration(etat);
     EXPECT_EQ(Valeur("Config", "NombreAvertissements"), "2");
     EXPECT_EQ(Valeur("Avertissement_0", "Ressource"), "Système");
@@ -342,7 +342,7 @@ TEST_F(Sauvegarde, EchecRenduEtDitSelonLaMachine) {
 // Sur la machine Windows simulée, l'API de profils n'écrit que sa page de
 // code : ☕ devient « ? », le reste du message est gardé.
 TEST_F(Sauvegarde, MachineWindowsGardeSaPageDeCode) {
-    NouvelEvenement(1).Message = "Réunion d'équipe — café ☕ à 10 h";
+    NouvelEvenement(GenreEvenement::Message).Message = "Réunion d'équipe — café ☕ à 10 h";
     EXPECT_FALSE(SauverConfiguration(etat));
     InterfaceEnregistreuse i;
     EXPECT_EQ(Relire(i)->Evenement.at(0)->Message, "Réunion d'équipe — café ? à 10 h");

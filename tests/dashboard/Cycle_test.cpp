@@ -183,7 +183,7 @@ TEST_F(Cycle, ReArmementDeLHorloge) {
 // Windows, l'horloge garde sa minute.
 TEST_F(Cycle, SauvegardeEnCoursReleveeChaqueSeconde) {
     auto b = std::make_unique<TEvenement>();
-    b->Type = 3;
+    b->Type = GenreEvenement::Sauvegarde;
     b->Heure = "10:42";
     b->Source = "C:\\DOCS\\";
     b->Destination = "D:\\SAUVE\\";
@@ -235,7 +235,7 @@ TEST_F(Cycle, TexteDeLHorlogeSelonDateEtHeure) {
     // Date et Heure éteintes : le libellé (caché) reçoit l'heure et l'agenda tourne.
     etat.Config.Date = etat.Config.Heure = false;
     auto e = std::make_unique<TEvenement>();
-    e->Type = 1;
+    e->Type = GenreEvenement::Message;
     e->Message = "Réunion";
     etat.Evenement.push_back(std::move(e));
     vue.DatesHeures.clear();

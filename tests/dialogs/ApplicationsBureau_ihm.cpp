@@ -118,7 +118,7 @@ TEST_F(ApplicationsDansLesOptions, UneApplicationRemplitLaTache) {
     QTest::mouseClick(f->OkCmd, Qt::LeftButton);
     EXPECT_EQ(montrees, QStringList{QStringLiteral("Mon éditeur")});
     const TEvenement& t = *etat.Evenement[1];
-    EXPECT_EQ(t.Type, 2);
+    EXPECT_EQ(t.Type, GenreEvenement::Tache);
     EXPECT_EQ(t.Nom, "Mon éditeur");
     EXPECT_EQ(t.Ligne, "/opt/Mon Appli/edit");
     EXPECT_EQ(t.Param, "--nouveau l'icône");

@@ -171,7 +171,7 @@ TEST_F(CheminsChoisis, LaSourceDUneSauvegardeGardeToutSaLongueur) {
     });
     SauverEtRelire();
     ASSERT_EQ(etat.Evenement.size(), 2u);
-    EXPECT_EQ(etat.Evenement[0]->Type, 3);
+    EXPECT_EQ(etat.Evenement[0]->Type, GenreEvenement::Sauvegarde);
     EXPECT_TRUE(etat.Evenement[0]->Source == source);
 }
 

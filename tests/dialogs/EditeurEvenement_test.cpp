@@ -26,7 +26,7 @@ TEST(EditeurEvenement, AttributsDansLesCasesEtRetour) {
     };
     for (const Cas& k : cas) {
         TEvenement e;
-        e.Type = 3;
+        e.Type = GenreEvenement::Sauvegarde;
         e.Attributs = std::uint16_t(k.attributs);
         TValeursEditeur v;
         RemplirEditeur(v, e);
@@ -42,7 +42,7 @@ TEST(EditeurEvenement, AttributsDansLesCasesEtRetour) {
 
 TEST(EditeurEvenement, SauvegardeRemplieEtEcrite) {
     TEvenement e;
-    e.Type = 3;
+    e.Type = GenreEvenement::Sauvegarde;
     e.Source = "C:\\DOCS\\";
     e.Destination = "A:\\";
     e.Totale = true;
@@ -91,7 +91,7 @@ TEST(EditeurEvenement, TacheVideLaisseLesChampsSansTexte) {
     v.RepTacheBox.Texte = "C:\\";
     v.LancementCombo.Selection = 1;
     AppliquerEditeur(v, e);
-    EXPECT_EQ(e.Type, 2);
+    EXPECT_EQ(e.Type, GenreEvenement::Tache);
     EXPECT_EQ(e.Nom, std::nullopt);
     EXPECT_EQ(e.Param, std::nullopt);
     EXPECT_EQ(e.Ligne, "lha.exe");

@@ -76,7 +76,7 @@ protected:
     }
     void AjouterMessage(Demarrage& d, const std::string& texte) {
         auto e = std::make_unique<TEvenement>();
-        e->Type = 1;
+        e->Type = GenreEvenement::Message;
         e->Heure = "10:00";
         e->Message = texte;
         d.etat.Evenement.push_back(std::move(e));

@@ -85,10 +85,10 @@ protected:
         Disques("C,D");
         etat.Fonte = {"Courier New", StyleFonte::Gras | StyleFonte::Italique, 12};
 
-        etat.Avertissement.push_back(
-            std::make_unique<TAvertissement>(TAvertissement{1, 10, 1, "C", 5}));
-        etat.Avertissement.push_back(
-            std::make_unique<TAvertissement>(TAvertissement{6, 50, 4, "D", 0}));
+        etat.Avertissement.push_back(std::make_unique<TAvertissement>(
+            TAvertissement{GenreAlerte::Systeme, 10, UniteAlerte::Pourcent, "C", 5}));
+        etat.Avertissement.push_back(std::make_unique<TAvertissement>(
+            TAvertissement{GenreAlerte::Disque, 50, UniteAlerte::Mo, "D", 0}));
         for (FenetreFactice* f : {&fenetre1, &fenetre2}) {
             auto i = std::make_unique<TIcone>();
             i->Fenetre = f;
@@ -98,14 +98,14 @@ protected:
             etat.Icones.push_back(std::move(i));
         }
         auto e = std::make_unique<TEvenement>();
-        e->Type = 1;
-        e->Jour = 2;
+        e->Type = GenreEvenement::Message;
+        e->Jour = JourEvenement::Lundi;
         e->Heure = "12:00";
         e->Message = "Réunion";
         e->Declenche = true;
         etat.Evenement.push_back(std::move(e));
         auto t = std::make_unique<TEvenement>();
-        t->Type = 2;
+        t->Type = GenreEvenement::Tache;
         AffecterTexte(*t, ChampTexte::Nom, "Rapport");
         t->Heure = "30";
         etat.Evenement.push_back(std::move(t));

@@ -228,7 +228,7 @@ TEST_F(OngletsQt, EditeurRefuseLeVideEtCompleteLesRepertoires) {
     Cliquer(W<QPushButton>("ProprietesEvenementCmd"));
     EXPECT_EQ(ouvertures, 1);
     const TEvenement& ev = *f->Dialogue().TempEvenement.at(0);
-    EXPECT_EQ(ev.Type, 3);
+    EXPECT_EQ(ev.Type, GenreEvenement::Sauvegarde);
     EXPECT_EQ(ev.Source, "C:\\DOCS\\");
     EXPECT_EQ(ev.Destination, "A:\\");
     EXPECT_EQ(ev.Attributs, 35);
@@ -239,7 +239,7 @@ TEST_F(OngletsQt, EditeurRefuseLeVideEtCompleteLesRepertoires) {
 // récrit 33. Le double clic ouvre aussi l'éditeur.
 TEST_F(OngletsQt, AttributsTrenteTroisAllerRetourParDoubleClic) {
     auto e = std::make_unique<TEvenement>();
-    e->Type = 3;
+    e->Type = GenreEvenement::Sauvegarde;
     e->Source = "C:\\";
     e->Destination = "A:\\";
     e->Attributs = 33;
@@ -259,7 +259,7 @@ TEST_F(OngletsQt, AttributsTrenteTroisAllerRetourParDoubleClic) {
                        liste->visualItemRect(liste->item(0)).center());
     QCoreApplication::processEvents();
     EXPECT_EQ(f->Dialogue().TempEvenement[0]->Attributs, 33);
-    EXPECT_EQ(f->Dialogue().TempEvenement[0]->Type, 3);
+    EXPECT_EQ(f->Dialogue().TempEvenement[0]->Type, GenreEvenement::Sauvegarde);
 }
 
 // Le chemin d'un archiveur choisi par « ... » reste après « Annuler »
@@ -283,7 +283,7 @@ TEST_F(OngletsQt, ArchiveurGardeApresAnnuler) {
     EXPECT_EQ(etat.Config.Rar, "c:\\arc\\rar.exe");
     QTest::mouseClick(f->CancelBtn, Qt::LeftButton);
     EXPECT_EQ(etat.Config.Rar, "c:\\arc\\rar.exe");
-    EXPECT_EQ(etat.Evenement[0]->Type, 1);
+    EXPECT_EQ(etat.Evenement[0]->Type, GenreEvenement::Message);
     EXPECT_EQ(p.profilsSimules.FichierUtf8("Moniplex.ini").value_or("").find("rar.exe"),
               std::string::npos);
 }
@@ -307,7 +307,7 @@ TEST_F(OngletsQt, TacheChangeeEnMessageEtSauver) {
     QTest::mouseClick(f->SauverCmd, Qt::LeftButton);
     EXPECT_FALSE(f->isVisible());
     ASSERT_EQ(etat.Evenement.size(), 2u);
-    EXPECT_EQ(etat.Evenement[1]->Type, 1);
+    EXPECT_EQ(etat.Evenement[1]->Type, GenreEvenement::Message);
     EXPECT_EQ(etat.Evenement[1]->Message, "Bonjour");
     EXPECT_EQ(etat.Evenement[1]->Nom, "Rapport");
     ASSERT_EQ(etat.Avertissement.size(), 3u);
@@ -339,8 +339,10 @@ TEST_F(OngletsQt, RepertoiresSansMajusculesSurUneMachineAChemins) {
 // Un clic sur le genre déjà choisi ne change rien (une alerte de 5 Ko
 // reste en Ko) ; un autre genre prend « Mo », au clic comme aux flèches.
 TEST_F(OngletsQt, GenreDejaChoisiGardeLUnite) {
-    etat.Avertissement.push_back(std::make_unique<TAvertissement>(TAvertissement{4, 5, 3, "C", 0}));
-    etat.Avertissement.push_back(std::make_unique<TAvertissement>(TAvertissement{6, 7, 2, "C", 0}));
+    etat.Avertissement.push_back(std::make_unique<TAvertissement>(
+        TAvertissement{GenreAlerte::Memoire, 5, UniteAlerte::Ko, "C", 0}));
+    etat.Avertissement.push_back(std::make_unique<TAvertissement>(
+        TAvertissement{GenreAlerte::Disque, 7, UniteAlerte::Octet, "C", 0}));
     Creer();
     auto* liste = W<QListWidget>("AvertirList");
     Ligne(liste, 0);
@@ -350,7 +352,7 @@ TEST_F(OngletsQt, GenreDejaChoisiGardeLUnite) {
     Cliquer(memoire);
     EXPECT_TRUE(W<QRadioButton>("KiloOption")->isChecked());
     EXPECT_EQ(liste->item(0)->text(), QStringLiteral("Mémoire totale < 5 Ko"));
-    EXPECT_EQ(f->Dialogue().TempAvertissement[0]->Unite, 3);
+    EXPECT_EQ(f->Dialogue().TempAvertissement[0]->Unite, UniteAlerte::Ko);
 
     Ligne(liste, 1);
     auto* disque = W<QRadioButton>("DisqueOption");
@@ -365,8 +367,8 @@ TEST_F(OngletsQt, GenreDejaChoisiGardeLUnite) {
 // Une alerte sur une unité que cette machine n'a pas (R) garde sa lettre,
 // montrée dans le choix d'unité, à chaque mise à jour et après « Ok ».
 TEST_F(OngletsQt, LettreAbsenteDuChoixGardee) {
-    etat.Avertissement.push_back(
-        std::make_unique<TAvertissement>(TAvertissement{6, 50, 4, "R", 0}));
+    etat.Avertissement.push_back(std::make_unique<TAvertissement>(
+        TAvertissement{GenreAlerte::Disque, 50, UniteAlerte::Mo, "R", 0}));
     Creer();
     auto* liste = W<QListWidget>("AvertirList");
     Ligne(liste, 0);
@@ -507,14 +509,14 @@ TEST_F(OngletsQt, SeuilsDeMemoireEtDeDisqueSurUnBureauLinux) {
         if (linux) {
             ASSERT_EQ(etat.Avertissement.size(), 2u);
             EXPECT_EQ(etat.Avertissement[0]->Seuil, 32767);
-            EXPECT_EQ(etat.Avertissement[0]->Unite, 4);
+            EXPECT_EQ(etat.Avertissement[0]->Unite, UniteAlerte::Mo);
             EXPECT_EQ(etat.Avertissement[1]->Seuil, 25);
-            EXPECT_EQ(etat.Avertissement[1]->Unite, 1);
+            EXPECT_EQ(etat.Avertissement[1]->Unite, UniteAlerte::Pourcent);
             EXPECT_NE(ini.find("Seuil=25\r\nUnité=%"), std::string::npos) << ini;
         } else {
             ASSERT_EQ(etat.Avertissement.size(), 1u);
             EXPECT_EQ(etat.Avertissement[0]->Seuil, 123);
-            EXPECT_EQ(etat.Avertissement[0]->Unite, 4);
+            EXPECT_EQ(etat.Avertissement[0]->Unite, UniteAlerte::Mo);
         }
         f.reset();
     }

@@ -59,7 +59,9 @@ TEST_F(Agenda, HeureTapeeRecriteOuRefusee) {
     EXPECT_FALSE(EvenementHeureBoxExit(d, ":"));
     EXPECT_EQ(c.EvenementHeureBox.Texte, "07:05");
     EXPECT_EQ(Ev(0).Heure, "07:05");
-    EXPECT_EQ(c.EvenementList.Lignes[0], DescriptionEvenement(1, 2, 0, std::nullopt, "07:05"));
+    EXPECT_EQ(c.EvenementList.Lignes[0],
+              DescriptionEvenement(GenreEvenement::Message, JourEvenement::Lundi,
+                                   MoisEvenement::Tous, std::nullopt, "07:05"));
 
     c.EvenementHeureBox.Texte = "25:00";
     EXPECT_EQ(EvenementHeureBoxExit(d, ":").value_or(""),
@@ -133,10 +135,12 @@ TEST_F(Agenda, JourEtMoisChoisis) {
     c.JourList.Selection = 40;   // le 31 du mois
     c.MoisList.Selection = 12;
     EvenementClick(d);
-    EXPECT_EQ(Ev(0).Jour, 40);
-    EXPECT_EQ(Ev(0).Mois, 12);
+    EXPECT_EQ(Ev(0).Jour, JourDuMois(31));
+    EXPECT_EQ(Ev(0).Mois, MoisEvenement::Decembre);
     EXPECT_EQ(Ev(0).Heure, "12:00");
-    EXPECT_EQ(c.EvenementList.Lignes[0], DescriptionEvenement(1, 40, 12, std::nullopt, "12:00"));
+    EXPECT_EQ(c.EvenementList.Lignes[0],
+              DescriptionEvenement(GenreEvenement::Message, JourDuMois(31), MoisEvenement::Decembre,
+                                   std::nullopt, "12:00"));
 }
 
 // Ajouter prend la zone de l'heure quelle que soit l'option : vide sous
@@ -154,9 +158,11 @@ TEST_F(Agenda, AjoutSousRepeterPartAuLancement) {
     AjouterEvenementCmdClick(d, etat);
     ASSERT_EQ(d.TempEvenement.size(), 2u);
     EXPECT_EQ(Ev(1).Heure, "");
-    EXPECT_EQ(Ev(1).Jour, 9);
+    EXPECT_EQ(Ev(1).Jour, JourEvenement::WeekEnd);
     EXPECT_EQ(c.EvenementList.Selection, 1);
-    EXPECT_EQ(c.EvenementList.Lignes[1], DescriptionEvenement(0, 9, 0, std::nullopt, ""));
+    EXPECT_EQ(c.EvenementList.Lignes[1],
+              DescriptionEvenement(GenreEvenement::Aucun, JourEvenement::WeekEnd,
+                                   MoisEvenement::Tous, std::nullopt, ""));
     EXPECT_TRUE(c.RepeterHeureOption.Choisie);
     EXPECT_EQ(c.EvenementRepeterBox.Texte, "15");
     EvenementClick(d);
@@ -185,7 +191,7 @@ TEST_F(Agenda, EffacerFermeLaDateEtLHeure) {
     EffacerEvenementCmdClick(d);
     EXPECT_TRUE(DateHeureFermees());
     ASSERT_EQ(d.TempEvenement.size(), 1u);
-    EXPECT_EQ(Ev(0).Type, 2);
+    EXPECT_EQ(Ev(0).Type, GenreEvenement::Tache);
     EXPECT_EQ(c.EvenementList.Lignes.size(), 1u);
 }
 
@@ -213,13 +219,15 @@ TEST_F(Agenda, ProprietesEcriventLeGenreChoisiSeulement) {
     EXPECT_EQ(vu->ParamTacheBox.Texte, "");
     EXPECT_EQ(vu->LancementCombo.Selection, 2);
     const TEvenement& e = Ev(1);
-    EXPECT_EQ(e.Type, 1);
+    EXPECT_EQ(e.Type, GenreEvenement::Message);
     EXPECT_EQ(e.Message, "Sauvegarder !");
     EXPECT_EQ(e.Nom, "Rapport");
     EXPECT_EQ(e.Ligne, "rapport.exe");
     EXPECT_EQ(e.ModeLancement, 2);
     EXPECT_FALSE(e.Declenche);
-    EXPECT_EQ(c.EvenementList.Lignes[1], DescriptionEvenement(1, 0, 0, e.Nom, "30"));
+    EXPECT_EQ(c.EvenementList.Lignes[1],
+              DescriptionEvenement(GenreEvenement::Message, JourEvenement::Tous,
+                                   MoisEvenement::Tous, e.Nom, "30"));
     EXPECT_EQ(c.EvenementList.Selection, 1);
 
     // « Annuler » : rien n'est écrit.

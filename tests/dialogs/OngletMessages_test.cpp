@@ -9,19 +9,21 @@ namespace {
 
 TEST(DescriptionAvertissement, LigneDeChaqueGenre) {
     struct Cas {
-        int ressource;
+        GenreAlerte ressource;
         const char* disque;
-        int seuil, unite;
+        int seuil;
+        UniteAlerte unite;
         const char* ligne;
     };
     const Cas cas[] = {
-        {1, "C", 0, 1, "Système < 0%"},
-        {2, "C", 15, 4, "GDI < 15%"},   // unité ignorée pour les ressources
-        {3, "C", -3, 1, "USER < -3%"},
-        {4, "C", 5, 2, "Mémoire totale < 5 octet(s)"},
-        {5, "C", 5, 3, "Mémoire physique < 5 Ko"},
-        {6, "D", 50, 4, "Disque D < 50 Mo"},
-        {4, "C", 10, 1, "Mémoire totale < 10%"},
+        {GenreAlerte::Systeme, "C", 0, UniteAlerte::Pourcent, "Système < 0%"},
+        {GenreAlerte::GDI, "C", 15, UniteAlerte::Mo,
+         "GDI < 15%"},   // unité ignorée pour les ressources
+        {GenreAlerte::USER, "C", -3, UniteAlerte::Pourcent, "USER < -3%"},
+        {GenreAlerte::Memoire, "C", 5, UniteAlerte::Octet, "Mémoire totale < 5 octet(s)"},
+        {GenreAlerte::MemoirePhysique, "C", 5, UniteAlerte::Ko, "Mémoire physique < 5 Ko"},
+        {GenreAlerte::Disque, "D", 50, UniteAlerte::Mo, "Disque D < 50 Mo"},
+        {GenreAlerte::Memoire, "C", 10, UniteAlerte::Pourcent, "Mémoire totale < 10%"},
     };
     for (const Cas& k : cas)
         EXPECT_EQ(DescriptionAvertissement(k.ressource, k.disque, k.seuil, k.unite), k.ligne);
@@ -63,7 +65,8 @@ TEST_F(Messages, AjoutALOuvertureDonneUnAvertissementSysteme) {
     EXPECT_EQ(c.AvertirList.Lignes, std::vector<std::string>{"Système < 0%"});
     EXPECT_EQ(c.AvertirList.Selection, 0);
     ASSERT_EQ(d.TempAvertissement.size(), 1u);
-    EXPECT_EQ(*d.TempAvertissement[0], (TAvertissement{1, 0, 1, "C", 0}));
+    EXPECT_EQ(*d.TempAvertissement[0],
+              (TAvertissement{GenreAlerte::Systeme, 0, UniteAlerte::Pourcent, "C", 0}));
     // Éditeur ouvert, règles du genre « ressource ».
     EXPECT_TRUE(c.SysOption.Actif && c.DisqueOption.Actif && c.SeuilBox.Actif);
     EXPECT_EQ(UnitesActives(), (std::vector<bool>{true, false, false, false}));
@@ -84,7 +87,8 @@ TEST_F(Messages, ChoisirUnAvertissementDisqueChargeLEditeur) {
     EXPECT_EQ(c.AvertirList.Lignes[1], "Disque D < 50 Mo");
     // Le chargement ne touche pas l'avertissement (drapeau de remplissage).
     EXPECT_FALSE(d.RemplissageAvertissement);
-    EXPECT_EQ(*d.TempAvertissement[0], (TAvertissement{1, 10, 1, "C", 5}));
+    EXPECT_EQ(*d.TempAvertissement[0],
+              (TAvertissement{GenreAlerte::Systeme, 10, UniteAlerte::Pourcent, "C", 5}));
 
     // Une ligne vide de sélection ne fait rien.
     c.AvertirList.Selection = -1;
@@ -100,9 +104,15 @@ TEST_F(Messages, UniteDUneMemoireChargee) {
         const char* ligne;
     };
     const Cas cas[] = {
-        {{4, 5, 2, "C", 0}, {false, true, false, false}, "Mémoire totale < 5 octet(s)"},
-        {{5, 5, 3, "C", 0}, {false, false, true, false}, "Mémoire physique < 5 Ko"},
-        {{5, 7, 4, "C", 0}, {false, false, false, true}, "Mémoire physique < 7 Mo"},
+        {{GenreAlerte::Memoire, 5, UniteAlerte::Octet, "C", 0},
+         {false, true, false, false},
+         "Mémoire totale < 5 octet(s)"},
+        {{GenreAlerte::MemoirePhysique, 5, UniteAlerte::Ko, "C", 0},
+         {false, false, true, false},
+         "Mémoire physique < 5 Ko"},
+        {{GenreAlerte::MemoirePhysique, 7, UniteAlerte::Mo, "C", 0},
+         {false, false, false, true},
+         "Mémoire physique < 7 Mo"},
     };
     for (const Cas& k : cas) {
         etat.Avertissement.clear();
@@ -125,23 +135,25 @@ TEST_F(Messages, ChangerDeGenreChangeLAvertissementAussitot) {
     Choisir(0);   // Système < 10%, compteur 5
     c.MemOption.Choisie = true;
     c.SysOption.Choisie = false;
-    MemoireOptionClick(d, 4);
+    MemoireOptionClick(d, GenreAlerte::Memoire);
     EXPECT_EQ(c.AvertirList.Lignes[0], "Mémoire totale < 10 Mo");
-    EXPECT_EQ(*d.TempAvertissement[0], (TAvertissement{4, 10, 4, "C", 0}));
+    EXPECT_EQ(*d.TempAvertissement[0],
+              (TAvertissement{GenreAlerte::Memoire, 10, UniteAlerte::Mo, "C", 0}));
     EXPECT_EQ(c.SeuilLongueur, 3);
     EXPECT_EQ(UnitesActives(), (std::vector<bool>{false, true, true, true}));
 
     // Retour à une ressource : « % » seul, deux chiffres ; le texte déjà
     // là n'est pas coupé.
     c.SeuilBox.Texte = "123";
-    RessourceOptionClick(d, 2);
+    RessourceOptionClick(d, GenreAlerte::GDI);
     EXPECT_EQ(UnitesActives(), (std::vector<bool>{true, false, false, false}));
     EXPECT_EQ(c.SeuilLongueur, 2);
     EXPECT_EQ(c.AvertirList.Lignes[0], "GDI < 123%");
-    EXPECT_EQ(*d.TempAvertissement[0], (TAvertissement{2, 123, 1, "C", 0}));
+    EXPECT_EQ(*d.TempAvertissement[0],
+              (TAvertissement{GenreAlerte::GDI, 123, UniteAlerte::Pourcent, "C", 0}));
 
     // Le disque prend la lettre du choix d'unité, qui s'ouvre.
-    MemoireOptionClick(d, 6);
+    MemoireOptionClick(d, GenreAlerte::Disque);
     EXPECT_TRUE(c.EspaceDisqueCombo.Actif);
     EXPECT_EQ(c.AvertirList.Lignes[0], "Disque C < 123 Mo");
 }
@@ -155,7 +167,7 @@ TEST_F(Messages, UniteChoisieMetAJourAussitot) {
     c.KiloOption.Choisie = true;
     UniteOptionClick(d);
     EXPECT_EQ(c.AvertirList.Lignes[1], "Disque D < 50 Ko");
-    EXPECT_EQ(d.TempAvertissement[1]->Unite, 3);
+    EXPECT_EQ(d.TempAvertissement[1]->Unite, UniteAlerte::Ko);
 }
 
 TEST_F(Messages, SeuilVideJamaisGarde) {
@@ -171,14 +183,15 @@ TEST_F(Messages, SeuilVideJamaisGarde) {
         if (c.EspaceDisqueCombo.Lignes[i][0] == 'C') c.EspaceDisqueCombo.Selection = int(i);
     EspaceDisqueComboChange(d);
     EXPECT_EQ(c.SeuilBox.Texte, "0");
-    EXPECT_EQ(*d.TempAvertissement[1], (TAvertissement{6, 0, 4, "C", 0}));
+    EXPECT_EQ(*d.TempAvertissement[1],
+              (TAvertissement{GenreAlerte::Disque, 0, UniteAlerte::Mo, "C", 0}));
     EXPECT_EQ(c.AvertirList.Lignes[1], "Disque C < 0 Mo");
 }
 
 TEST_F(Messages, DeuxCentUniemeAvertissementRefuse) {
     for (int i = 0; i < MaximumAvertissements; ++i)
-        etat.Avertissement.push_back(
-            std::make_unique<TAvertissement>(TAvertissement{1, 5, 1, "C", 0}));
+        etat.Avertissement.push_back(std::make_unique<TAvertissement>(
+            TAvertissement{GenreAlerte::Systeme, 5, UniteAlerte::Pourcent, "C", 0}));
     Ouvrir();
     AjouterAvertissementCmdClick(d, etat);
     EXPECT_EQ(iu.TextesBoites(),
@@ -209,7 +222,7 @@ TEST_F(Messages, EffacerFermeLEditeurJusquALaProchaineSelection) {
     EXPECT_TRUE(EditeurFerme());
     EXPECT_EQ(c.AvertirList.Lignes, std::vector<std::string>{"Système < 10%"});
     ASSERT_EQ(d.TempAvertissement.size(), 1u);
-    EXPECT_EQ(d.TempAvertissement[0]->Ressource, 1);
+    EXPECT_EQ(d.TempAvertissement[0]->Ressource, GenreAlerte::Systeme);
     EXPECT_FALSE(c.AvertirList.ASelection());
     Choisir(0);
     EXPECT_FALSE(EditeurFerme());
@@ -223,7 +236,8 @@ TEST_F(Messages, OkPorteLAvertissementModifieAnnulerNon) {
     SeuilBoxExit(d);
     // Annuler : la fermeture seule.
     Fermer();
-    EXPECT_EQ(*etat.Avertissement[0], (TAvertissement{1, 10, 1, "C", 5}));
+    EXPECT_EQ(*etat.Avertissement[0],
+              (TAvertissement{GenreAlerte::Systeme, 10, UniteAlerte::Pourcent, "C", 5}));
 
     d = TDialogueOptions{};
     Ouvrir();
@@ -232,8 +246,10 @@ TEST_F(Messages, OkPorteLAvertissementModifieAnnulerNon) {
     SeuilBoxExit(d);
     OKCmdClick(d, etat);
     Fermer();
-    EXPECT_EQ(*etat.Avertissement[0], (TAvertissement{1, 20, 1, "C", 0}));
-    EXPECT_EQ(*etat.Avertissement[1], (TAvertissement{6, 50, 4, "D", 0}));
+    EXPECT_EQ(*etat.Avertissement[0],
+              (TAvertissement{GenreAlerte::Systeme, 20, UniteAlerte::Pourcent, "C", 0}));
+    EXPECT_EQ(*etat.Avertissement[1],
+              (TAvertissement{GenreAlerte::Disque, 50, UniteAlerte::Mo, "D", 0}));
 }
 
 }   // namespace

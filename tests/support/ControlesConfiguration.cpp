@@ -35,12 +35,17 @@ std::string HorsBornes(const TEtat& e) {
     verifier(e.Avertissement.size() <= 255 && e.Icones.size() <= 255 && e.Evenement.size() <= 255,
              "listes");
     for (const auto& a : e.Avertissement) {
-        verifier(a->Ressource >= 1 && a->Ressource <= 6, "Ressource");
-        verifier(a->Ressource <= 3 ? a->Unite == 1 : a->Unite <= 4, "Unite");
+        const int genre = CodeFichier(a->Ressource);
+        verifier(genre >= 1 && genre <= 6, "Ressource");
+        verifier(EstRessource(a->Ressource) ? a->Unite == UniteAlerte::Pourcent
+                                            : CodeFichier(a->Unite) <= 4,
+                 "Unite");
         verifier(LongueurTexte(a->Disque) <= 1, "Disque");
     }
     for (const auto& v : e.Evenement) {
-        verifier(v->Type <= 3 && v->Jour <= 40 && v->Mois <= 12, "Type/Jour/Mois");
+        verifier(CodeFichier(v->Type) <= 3 && CodeFichier(v->Jour) <= DernierCodeDuMois &&
+                     CodeFichier(v->Mois) <= 12,
+                 "Type/Jour/Mois");
         verifier(LongueurTexte(v->Heure) <= 5 && LongueurTexte(v->Message) <= 250, "Heure/Message");
         verifier(v->ModeLancement <= 2 && v->Compresseur <= 4, "ModeLancement/Compresseur");
     }
@@ -53,5 +58,5 @@ void AvecDefautsRelus(TEtat& e) {
         if (!i->Ligne) i->Ligne = "Moniplex.exe";
     }
     for (auto& v : e.Evenement)
-        if (v->Type == 2 && !v->Nom) v->Nom = "Evénement indéfini";
+        if (v->Type == GenreEvenement::Tache && !v->Nom) v->Nom = "Evénement indéfini";
 }

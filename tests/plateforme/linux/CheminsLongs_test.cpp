@@ -42,7 +42,7 @@ TEST(CheminsLongs, SauvesEtRelusEntiers) {
     AffecterTexte(*icone, ChampTexte::FichierIcone, chemin, 4095);
     etat.Icones.push_back(std::move(icone));
     auto e = std::make_unique<TEvenement>();
-    e->Type = 3;
+    e->Type = GenreEvenement::Sauvegarde;
     e->Source = chemin;
     e->Destination = "/sauve/";
     etat.Evenement.push_back(std::move(e));

@@ -354,7 +354,7 @@ TEST_F(AgendaLinuxTest, SauvegardeParLeCopieur) {
     fs::create_directories(racine / "mes docs/sous");
     std::ofstream(racine / "mes docs/sous/l'été.txt") << "contenu\n";
     TEvenement e;
-    e.Type = 3;
+    e.Type = GenreEvenement::Sauvegarde;
     e.Source = (racine / "mes docs").string() + "/";
     e.Destination = (racine / "sauve/niveau 2").string() + "/";
     e.Attributs = 33;
@@ -376,7 +376,7 @@ TEST_F(AgendaLinuxTest, CopieurEnEchecNoteApresUnePasse) {
     InterfaceEnregistreuse iu;
     TEtat etat(p, iu);
     TEvenement e;
-    e.Type = 3;
+    e.Type = GenreEvenement::Sauvegarde;
     e.Source = (racine / "absente").string() + "/";
     e.Destination = (racine / "sauve").string() + "/";
     LancerSauvegarde(etat, e);
@@ -406,7 +406,7 @@ TEST_F(AgendaLinuxTest, CheminWindowsRefuseSansRienCreer) {
     fs::create_directories(racine / "courant");
     fs::current_path(racine / "courant");
     TEvenement e;
-    e.Type = 3;
+    e.Type = GenreEvenement::Sauvegarde;
     e.Source = (racine / "docs").string() + "/";
     e.Destination = "A:\\SAUVE\\";
     LancerSauvegarde(etat, e);
@@ -529,7 +529,7 @@ TEST_F(AgendaLinuxTest, CopieurEnEchecNoteSesRaisons) {
     std::cout << "[ destination : " << (immuables ? "fichiers immuables" : "répertoires en travers")
               << " ]\n";
     TEvenement e;
-    e.Type = 3;
+    e.Type = GenreEvenement::Sauvegarde;
     e.Source = source.string() + "/";
     e.Destination = dest.string() + "/";
     e.Totale = true;

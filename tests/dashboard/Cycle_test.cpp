@@ -16,7 +16,7 @@
 namespace {
 
 struct VueTableauEnregistreuse : IVueTableau {
-    std::array<VueLigneEnregistreuse, 5> Lignes;
+    std::array<VueLigneEnregistreuse, NombreLignesFixes> Lignes;
     std::vector<std::string> DatesHeures;
     std::vector<int> Armements;
     int Intervalle = 1;
@@ -58,9 +58,9 @@ TEST_F(Cycle, PremierRafraichissementEcritChaqueLigneAvecSaJauge) {
 
     EXPECT_EQ(vue.L(LigneFixe::Mem).Textes, std::vector<std::string>{"12 582 912 octets libres"});
     EXPECT_EQ(vue.L(LigneFixe::Mem).Jauges, std::vector<int>{75});
-    EXPECT_EQ(vue.L(LigneFixe::RealMem).Textes,
+    EXPECT_EQ(vue.L(LigneFixe::MemPhysique).Textes,
               std::vector<std::string>{"4 194 304 octets libres"});
-    EXPECT_EQ(vue.L(LigneFixe::RealMem).Jauges, std::vector<int>{50});
+    EXPECT_EQ(vue.L(LigneFixe::MemPhysique).Jauges, std::vector<int>{50});
     EXPECT_EQ(vue.L(LigneFixe::Sys).Textes, std::vector<std::string>{"70%"});
     EXPECT_EQ(vue.L(LigneFixe::Sys).Jauges, std::vector<int>{70});
     EXPECT_EQ(vue.L(LigneFixe::Gdi).Textes, std::vector<std::string>{"80%"});
@@ -103,9 +103,9 @@ TEST_F(Cycle, RessourceANulAuPremierRafraichissementEtMemoirePhysiqueRemplie) {
     memoire.Info.PagesLibres = 0;
     TicRafraichissement(etat, vue);
     EXPECT_FALSE(vue.L(LigneFixe::Sys).Touchee());
-    EXPECT_EQ(vue.L(LigneFixe::RealMem).Textes,
+    EXPECT_EQ(vue.L(LigneFixe::MemPhysique).Textes,
               std::vector<std::string>{"Mémoire physique remplie"});
-    EXPECT_EQ(vue.L(LigneFixe::RealMem).Jauges, std::vector<int>{0});
+    EXPECT_EQ(vue.L(LigneFixe::MemPhysique).Jauges, std::vector<int>{0});
 }
 
 TEST_F(Cycle, LectureQuiDebordeDonneId01EtTermine) {

@@ -14,25 +14,6 @@ bool Ranger(T& derniere, T lecture) {
     return lecture != precedente;
 }
 
-template <TasRessources Tas, std::uint8_t TDernieresMesures::*Derniere>
-bool LireRessource(TEtat& etat) {
-    return Ranger(etat.DernieresMesures.*Derniere, LireRessources(etat.P.Memoire(), Tas));
-}
-
-template <std::uint8_t TDernieresMesures::*Derniere>
-std::string TexteRessource(TEtat& etat) {
-    return std::to_string(etat.DernieresMesures.*Derniere) + "%";
-}
-
-template <std::uint8_t TDernieresMesures::*Derniere>
-int PourcentageRessource(TEtat& etat) {
-    return etat.DernieresMesures.*Derniere;
-}
-
-}   // namespace
-
-namespace LecturesLignes {
-
 bool LireMem(TEtat& etat) {
     return Ranger(etat.DernieresMesures.MemoireLibre, LireMemoireLibre(etat.P.Memoire()));
 }
@@ -55,35 +36,65 @@ int PourcentageMemPhysique(TEtat& etat) {
     return PourcentageMemoirePhysique(etat.P, etat.DernieresMesures);
 }
 
-bool LireSys(TEtat& etat) {
-    return LireRessource<TasRessources::Systeme, &TDernieresMesures::RessourcesSysteme>(etat);
+// Les trois tas de ressources : un pourcentage, écrit « 80% ».
+template <TasRessources Tas, std::uint8_t TDernieresMesures::*Derniere>
+bool LireRessource(TEtat& etat) {
+    return Ranger(etat.DernieresMesures.*Derniere, LireRessources(etat.P.Memoire(), Tas));
 }
-bool LireGdi(TEtat& etat) {
-    return LireRessource<TasRessources::GDI, &TDernieresMesures::RessourcesGDI>(etat);
+template <std::uint8_t TDernieresMesures::*Derniere>
+std::string TexteRessource(TEtat& etat) {
+    return std::to_string(etat.DernieresMesures.*Derniere) + "%";
 }
-bool LireUser(TEtat& etat) {
-    return LireRessource<TasRessources::USER, &TDernieresMesures::RessourcesUSER>(etat);
+template <std::uint8_t TDernieresMesures::*Derniere>
+int PourcentageRessource(TEtat& etat) {
+    return etat.DernieresMesures.*Derniere;
 }
-std::string TexteSys(TEtat& etat) {
-    return TexteRessource<&TDernieresMesures::RessourcesSysteme>(etat);
-}
-std::string TexteGdi(TEtat& etat) {
-    return TexteRessource<&TDernieresMesures::RessourcesGDI>(etat);
-}
-std::string TexteUser(TEtat& etat) {
-    return TexteRessource<&TDernieresMesures::RessourcesUSER>(etat);
-}
-int PourcentageSys(TEtat& etat) {
-    return PourcentageRessource<&TDernieresMesures::RessourcesSysteme>(etat);
-}
-int PourcentageGdi(TEtat& etat) {
-    return PourcentageRessource<&TDernieresMesures::RessourcesGDI>(etat);
-}
-int PourcentageUser(TEtat& etat) {
-    return PourcentageRessource<&TDernieresMesures::RessourcesUSER>(etat);
-}
+constexpr auto Sys = &TDernieresMesures::RessourcesSysteme;
+constexpr auto Gdi = &TDernieresMesures::RessourcesGDI;
+constexpr auto User = &TDernieresMesures::RessourcesUSER;
 
-}   // namespace LecturesLignes
+}   // namespace
+
+// clang-format off
+constexpr std::array<TDescriptionLigne, NombreLignesFixes> LignesFixes = {{
+    {LigneFixe::DateHeure, "DateHeure", nullptr, "Date et/ou heure", 201,
+     {{{&TConfig::Date, "DateCheck", "&Date"}, {&TConfig::Heure, "HeureCheck", "&Heure"}}},
+     nullptr, nullptr, nullptr, nullptr, 0, {0, 0}},
+    {LigneFixe::Mem, "Mem", nullptr, "Mémoire totale disponible", 204,
+     {{{&TConfig::Mem, "MemCheck", "Mémoire libre (physique+virtuelle)"}}},
+     &TConfig::JaugeMem, LireMem, TexteMem, PourcentageMem, 4, {1, 0}},
+    {LigneFixe::MemPhysique, "RealMem", nullptr, "Mémoire physique disponible", 207,
+     {{{&TConfig::MemPhysique, "RealMemCheck", "Mémoire physique libre"}}},
+     &TConfig::JaugeMemPhysique, LireMemPhysique, TexteMemPhysique, PourcentageMemPhysique, 5,
+     {3, 0}},
+    {LigneFixe::Sys, "Sys", "Système", "Ressources système", 206,
+     {{{&TConfig::Sys, "SysCheck", "Ressources &système"}}},
+     &TConfig::JaugeSys, LireRessource<TasRessources::Systeme, Sys>, TexteRessource<Sys>,
+     PourcentageRessource<Sys>, 1, {1, 1}},
+    {LigneFixe::Gdi, "Gdi", "Graphique", "Ressources graphiques", 202,
+     {{{&TConfig::Gdi, "GdiCheck", "Ressources graphi&ques (GDI)"}}},
+     &TConfig::JaugeGdi, LireRessource<TasRessources::GDI, Gdi>, TexteRessource<Gdi>,
+     PourcentageRessource<Gdi>, 2, {3, 1}},
+    {LigneFixe::User, "User", "Utilisateur", "Ressources utilisateur", 203,
+     {{{&TConfig::User, "UserCheck", "Ressources &utilisateur (USER)"}}},
+     &TConfig::JaugeUser, LireRessource<TasRessources::USER, User>, TexteRessource<User>,
+     PourcentageRessource<User>, 3, {5, 1}},
+}};
+// clang-format on
+
+namespace {
+// Chaque entrée à son rang, montrée par un réglage au moins, avec une
+// lecture entière ou aucune, et une jauge qui a son pourcentage.
+consteval bool TableEnOrdre() {
+    for (std::size_t i = 0; i < LignesFixes.size(); ++i) {
+        const TDescriptionLigne& d = LignesFixes[i];
+        if (std::size_t(d.Ligne) != i || !d.Montree[0].Reglage) return false;
+        if (!d.Lire != !d.Texte || (d.Jauge && d.Lire && !d.Pourcentage)) return false;
+    }
+    return true;
+}
+static_assert(TableEnOrdre(), "table des lignes fixes");
+}   // namespace
 
 bool LigneMontree(const TDescriptionLigne& d, const TConfig& c) {
     for (const TReglageMontre& r : d.Montree)

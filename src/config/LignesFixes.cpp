@@ -84,12 +84,15 @@ constexpr std::array<TDescriptionLigne, NombreLignesFixes> LignesFixes = {{
 
 namespace {
 // Chaque entrée à son rang, montrée par un réglage au moins, avec une
-// lecture entière ou aucune, et une jauge qui a son pourcentage.
+// lecture entière ou aucune, une jauge qui a son pourcentage, et un genre
+// d'alerte qui n'est à aucune autre ligne.
 consteval bool TableEnOrdre() {
     for (std::size_t i = 0; i < LignesFixes.size(); ++i) {
         const TDescriptionLigne& d = LignesFixes[i];
         if (std::size_t(d.Ligne) != i || !d.Montree[0].Reglage) return false;
         if (!d.Lire != !d.Texte || (d.Jauge && d.Lire && !d.Pourcentage)) return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (d.Genre != 0 && LignesFixes[j].Genre == d.Genre) return false;
     }
     return true;
 }

@@ -10,7 +10,6 @@
 #include "config/Etat.h"
 #include "dashboard/Jauge.h"
 #include "probes/Disques.h"
-#include "probes/Mesures.h"
 #include "socle/Drapeau.h"
 #include "socle/Erreurs.h"
 #include "socle/Format.h"

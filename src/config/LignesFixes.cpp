@@ -98,19 +98,3 @@ consteval bool TableEnOrdre() {
 }
 static_assert(TableEnOrdre(), "table des lignes fixes");
 }   // namespace
-
-bool LigneMontree(const TDescriptionLigne& d, const TConfig& c) {
-    for (const TReglageMontre& r : d.Montree)
-        if (r.Reglage && c.*r.Reglage) return true;
-    return false;
-}
-
-bool LigneEntiere(const TDescriptionLigne& d, const TConfig& c) {
-    for (const TReglageMontre& r : d.Montree)
-        if (r.Reglage && !(c.*r.Reglage)) return false;
-    return true;
-}
-
-bool LigneDisponible(const TDescriptionLigne& d, Plateforme& p) {
-    return !d.Disponible || d.Disponible(p);
-}

@@ -61,8 +61,19 @@ struct TDescriptionLigne {
 // La table, dans l'ordre de LigneFixe (LignesFixes.cpp, avec les lectures).
 extern const std::array<TDescriptionLigne, NombreLignesFixes> LignesFixes;
 
+// En ligne : le rafraîchissement les demande à chaque ligne.
 // Un de ses réglages la montre (la disponibilité à part).
-bool LigneMontree(const TDescriptionLigne& d, const TConfig& c);
+inline bool LigneMontree(const TDescriptionLigne& d, const TConfig& c) {
+    for (const TReglageMontre& r : d.Montree)
+        if (r.Reglage && c.*r.Reglage) return true;
+    return false;
+}
 // Tous ses réglages la montrent (la date et l'heure ensemble).
-bool LigneEntiere(const TDescriptionLigne& d, const TConfig& c);
-bool LigneDisponible(const TDescriptionLigne& d, Plateforme& p);
+inline bool LigneEntiere(const TDescriptionLigne& d, const TConfig& c) {
+    for (const TReglageMontre& r : d.Montree)
+        if (r.Reglage && !(c.*r.Reglage)) return false;
+    return true;
+}
+inline bool LigneDisponible(const TDescriptionLigne& d, Plateforme& p) {
+    return !d.Disponible || d.Disponible(p);
+}

@@ -83,14 +83,13 @@ constexpr std::array<TDescriptionLigne, NombreLignesFixes> LignesFixes = {{
 // clang-format on
 
 namespace {
-// Chaque entrée à son rang, montrée par un réglage au moins, avec une
-// lecture entière ou aucune, une jauge qui a son pourcentage, et un genre
-// d'alerte qui n'est à aucune autre ligne.
+// Chaque entrée à son rang, montrée par un réglage au moins, et un genre
+// d'alerte qui n'est à aucune autre ligne. (Les lectures se vérifient aux
+// tests : l'adresse d'une fonction modèle n'est pas une constante partout.)
 consteval bool TableEnOrdre() {
     for (std::size_t i = 0; i < LignesFixes.size(); ++i) {
         const TDescriptionLigne& d = LignesFixes[i];
         if (std::size_t(d.Ligne) != i || !d.Montree[0].Reglage) return false;
-        if (!d.Lire != !d.Texte || (d.Jauge && d.Lire && !d.Pourcentage)) return false;
         for (std::size_t j = 0; j < i; ++j)
             if (d.Genre != 0 && LignesFixes[j].Genre == d.Genre) return false;
     }

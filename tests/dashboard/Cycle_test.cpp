@@ -70,6 +70,25 @@ TEST_F(Cycle, PremierRafraichissementEcritChaqueLigneAvecSaJauge) {
     EXPECT_TRUE(iu.Appels.empty());
 }
 
+// Toute ligne de la table, celles à venir comprises : une lecture complète,
+// qui écrit un texte et, avec une jauge, un pourcentage ; sans lecture (la
+// date, que l'horloge écrit) ou absente de la machine, rien.
+TEST_F(Cycle, ChaqueLigneDeLaTableEcritSaLecture) {
+    for (const TDescriptionLigne& d : LignesFixes) {
+        ASSERT_EQ(d.Lire != nullptr, d.Texte != nullptr) << d.Controles;
+        if (d.Lire && d.Jauge) {
+            ASSERT_NE(d.Pourcentage, nullptr) << d.Controles;
+        }
+    }
+    TicRafraichissement(etat, vue);
+    for (const TDescriptionLigne& d : LignesFixes) {
+        const bool lue = d.Lire && LigneDisponible(d, p);
+        const VueLigneEnregistreuse& l = vue.L(d.Ligne);
+        EXPECT_EQ(l.Textes.size(), lue ? 1u : 0u) << d.Controles;
+        EXPECT_EQ(l.Jauges.size(), lue && d.Jauge ? 1u : 0u) << d.Controles;
+    }
+}
+
 TEST_F(Cycle, RafraichissementSansChangementNeToucheAucuneVueEtLitUneFois) {
     TicRafraichissement(etat, vue);
     vue.Effacer();

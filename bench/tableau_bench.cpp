@@ -27,7 +27,7 @@ struct LigneMuette : IVueLigne {
 };
 
 struct TableauMuet : IVueTableau {
-    LigneMuette lignes[5];
+    LigneMuette lignes[NombreLignesFixes];
     IVueLigne& Ligne(LigneFixe l) override { return lignes[int(l)]; }
     void EcrireDateHeure(const std::string& t) override { benchmark::DoNotOptimize(t.data()); }
     int IntervalleHorloge() override { return 1000; }

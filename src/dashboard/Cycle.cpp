@@ -10,7 +10,6 @@
 #include "config/Etat.h"
 #include "dashboard/Jauge.h"
 #include "probes/Disques.h"
-#include "probes/Mesures.h"
 #include "socle/Drapeau.h"
 #include "socle/Erreurs.h"
 #include "socle/Format.h"
@@ -58,41 +57,17 @@ void BattementHorloge(TEtat& etat, IVueTableau& vue) {
     if (vue.IntervalleHorloge() != intervalle) vue.ArmerHorloge(intervalle);
 }
 
-// La lecture est comparée à la précédente avant de bâtir le moindre texte :
-// un rafraîchissement sans changement n'alloue rien.
-void LigneMemoire(TEtat& etat, IVueTableau& vue, bool physique) {
+// Chaque ligne lue, montrée ou non (les alertes lisent ses mesures) ; une
+// lecture inchangée ne bâtit aucun texte.
+void LignesFixesLues(TEtat& etat, IVueTableau& vue) {
     const TConfig& c = etat.Config;
-    TDernieresMesures& m = etat.DernieresMesures;
-    IMemoire& memoire = etat.P.Memoire();
-    std::int64_t& derniere = physique ? m.MemoirePhysiqueLibre : m.MemoireLibre;
-
-    const std::int64_t lecture = physique ? LireMemoirePhysiqueLibre(memoire)
-                                          : LireMemoireLibre(memoire);
-    const std::int64_t precedente = derniere;
-    derniere = lecture;
-    if (!(physique ? c.MemPhysique : c.Mem) || lecture == precedente) return;
-
-    IVueLigne& ligne = vue.Ligne(physique ? LigneFixe::RealMem : LigneFixe::Mem);
-    const ParametresRegionaux& regional = etat.P.Regional().Parametres();
-    const int chiffres = etat.P.Usages().ChiffresSignificatifs;
-    ligne.EcrireTexte(
-        physique ? TexteMemoirePhysiqueLue(lecture, c.ModeAffichageMemoire, regional, chiffres)
-                 : TexteMemoire(lecture, c.ModeAffichageMemoire, regional, chiffres));
-    if (physique ? c.JaugeMemPhysique : c.JaugeMem)
-        ligne.DessinerJauge(physique ? PourcentageMemoirePhysique(etat.P, m)
-                                     : PourcentageMemoire(etat.P, m));
-}
-
-void LigneRessource(TEtat& etat, IVueTableau& vue, TasRessources tas, std::uint8_t& derniere,
-                    bool montree, bool jauge, LigneFixe quelle) {
-    const std::uint8_t lecture = LireRessources(etat.P.Memoire(), tas);
-    const std::uint8_t precedente = derniere;
-    derniere = lecture;
-    if (!montree || lecture == precedente) return;
-
-    IVueLigne& ligne = vue.Ligne(quelle);
-    ligne.EcrireTexte(std::to_string(lecture) + "%");
-    if (jauge) ligne.DessinerJauge(lecture);
+    for (const TDescriptionLigne& d : LignesFixes) {
+        if (!d.Lire || !LigneDisponible(d, etat.P)) continue;
+        if (!d.Lire(etat) || !LigneMontree(d, c)) continue;
+        IVueLigne& ligne = vue.Ligne(d.Ligne);
+        ligne.EcrireTexte(d.Texte(etat));
+        if (d.Jauge && c.*d.Jauge) ligne.DessinerJauge(d.Pourcentage(etat));
+    }
 }
 
 void LigneTotal(TEtat& etat) {
@@ -126,16 +101,7 @@ void LigneTotal(TEtat& etat) {
 
 void BattementRafraichissement(TEtat& etat, IVueTableau& vue) {
     const TConfig& c = etat.Config;
-    TDernieresMesures& m = etat.DernieresMesures;
-
-    LigneMemoire(etat, vue, false);
-    LigneMemoire(etat, vue, true);
-    LigneRessource(etat, vue, TasRessources::Systeme, m.RessourcesSysteme, c.Sys, c.JaugeSys,
-                   LigneFixe::Sys);
-    LigneRessource(etat, vue, TasRessources::GDI, m.RessourcesGDI, c.Gdi, c.JaugeGdi,
-                   LigneFixe::Gdi);
-    LigneRessource(etat, vue, TasRessources::USER, m.RessourcesUSER, c.User, c.JaugeUser,
-                   LigneFixe::User);
+    LignesFixesLues(etat, vue);
 
     if (c.AfficherDisques) {
         const int n = std::min<int>(c.NombreDisques, NombreCasesDisques);

@@ -6,12 +6,10 @@
 
 #include <string>
 
+#include "config/LignesFixes.h"
 #include "socle/Vues.h"
 
 struct TEtat;
-
-// Lignes fixes du tableau de bord.
-enum class LigneFixe { Mem, RealMem, Sys, Gdi, User };
 
 // Ce que les battements voient de la fenêtre ; les lignes de disques
 // viennent de etat.LignesDisques[i].Vue.

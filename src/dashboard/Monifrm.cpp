@@ -140,22 +140,19 @@ TMoniplexForm::~TMoniplexForm() {
 // ---------------------------------------------------------------------------
 // Contrôles du dessin.
 
-void TMoniplexForm::CreerLigne(const QString& nom, const QString& bulle, QFrame*& cadre,
-                               TImageJauge*& image, QLabel*& libelle) {
-    // Dans l'ordre : le libellé passe sur l'image, l'image sur le cadre.
-    cadre = new TCadreLigne(nom + QStringLiteral("Bevel"), MoniplexPanel);
-    image = nom == QStringLiteral("DateHeure")
-                ? nullptr
-                : new TImageJauge(nom + QStringLiteral("Image"), MoniplexPanel);
-    libelle = new TLibelleLigne(nom + QStringLiteral("Label"), MoniplexPanel);
-    libelle->setAlignment(Qt::AlignCenter);
-    libelle->setToolTip(bulle);
-}
-
-QLabel* TMoniplexForm::CreerInfo(const QString& nom, const QString& texte) {
-    auto* info = new TLibelleLigne(nom, MoniplexPanel);
-    info->setText(texte);
-    return info;
+void TMoniplexForm::CreerLigne(const TDescriptionLigne& d) {
+    TControlesLigne& l = Controles(d.Ligne);
+    const QString nom = QString::fromUtf8(d.Controles);
+    // Dans l'ordre : le libellé passe sur l'image, l'image sur le cadre, le nom sur tout.
+    l.Cadre = new TCadreLigne(nom + QStringLiteral("Bevel"), MoniplexPanel);
+    if (d.Jauge) l.Image = new TImageJauge(nom + QStringLiteral("Image"), MoniplexPanel);
+    l.Libelle = new TLibelleLigne(nom + QStringLiteral("Label"), MoniplexPanel);
+    l.Libelle->setAlignment(Qt::AlignCenter);
+    l.Libelle->setToolTip(QString::fromUtf8(d.Bulle));
+    if (d.Nom) {
+        l.Info = new TLibelleLigne(nom + QStringLiteral("Info"), MoniplexPanel);
+        l.Info->setText(QString::fromUtf8(d.Nom));
+    }
 }
 
 void TMoniplexForm::CreerControles() {
@@ -182,42 +179,15 @@ void TMoniplexForm::CreerControles() {
                                      QStringLiteral("Menu outils"), MoniplexPanel);
     OutilsPanel->setGeometry(124, 4, 37, 17);
 
-    TImageJauge* sansImage = nullptr;
-    CreerLigne(QStringLiteral("DateHeure"), QStringLiteral("Date et/ou heure"), DateHeureBevel,
-               sansImage, DateHeureLabel);
-    CreerLigne(QStringLiteral("Mem"), QStringLiteral("Mémoire totale disponible"), MemBevel,
-               MemImage, MemLabel);
-    CreerLigne(QStringLiteral("RealMem"), QStringLiteral("Mémoire physique disponible"),
-               RealMemBevel, RealMemImage, RealMemLabel);
-    CreerLigne(QStringLiteral("Sys"), QStringLiteral("Ressources système"), SysBevel, SysImage,
-               SysLabel);
-    SysInfo = CreerInfo(QStringLiteral("SysInfo"), QStringLiteral("Système"));
-    CreerLigne(QStringLiteral("Gdi"), QStringLiteral("Ressources graphiques"), GdiBevel, GdiImage,
-               GdiLabel);
-    GdiInfo = CreerInfo(QStringLiteral("GdiInfo"), QStringLiteral("Graphique"));
-    CreerLigne(QStringLiteral("User"), QStringLiteral("Ressources utilisateur"), UserBevel,
-               UserImage, UserLabel);
-    UserInfo = CreerInfo(QStringLiteral("UserInfo"), QStringLiteral("Utilisateur"));
-
-    MoniplexPanel->AjouterLigne(DateHeureBevel, nullptr, DateHeureLabel, nullptr);
-    MoniplexPanel->AjouterLigne(MemBevel, MemImage, MemLabel, nullptr);
-    MoniplexPanel->AjouterLigne(RealMemBevel, RealMemImage, RealMemLabel, nullptr);
-    MoniplexPanel->AjouterLigne(SysBevel, SysImage, SysLabel, SysInfo);
-    MoniplexPanel->AjouterLigne(GdiBevel, GdiImage, GdiLabel, GdiInfo);
-    MoniplexPanel->AjouterLigne(UserBevel, UserImage, UserLabel, UserInfo);
-
-    MemImage->Decrire(MemLabel, MemLabel->toolTip());
-    RealMemImage->Decrire(RealMemLabel, RealMemLabel->toolTip());
-    SysImage->Decrire(SysLabel, SysInfo->text());
-    GdiImage->Decrire(GdiLabel, GdiInfo->text());
-    UserImage->Decrire(UserLabel, UserInfo->text());
-
+    for (const TDescriptionLigne& d : LignesFixes) CreerLigne(d);
     const TConfig& c = etat_.Config;
-    vues_[int(LigneFixe::Mem)] = std::make_unique<TVueLigneQt>(c, MemLabel, MemImage);
-    vues_[int(LigneFixe::RealMem)] = std::make_unique<TVueLigneQt>(c, RealMemLabel, RealMemImage);
-    vues_[int(LigneFixe::Sys)] = std::make_unique<TVueLigneQt>(c, SysLabel, SysImage);
-    vues_[int(LigneFixe::Gdi)] = std::make_unique<TVueLigneQt>(c, GdiLabel, GdiImage);
-    vues_[int(LigneFixe::User)] = std::make_unique<TVueLigneQt>(c, UserLabel, UserImage);
+    for (const TDescriptionLigne& d : LignesFixes) {
+        TControlesLigne& l = Controles(d.Ligne);
+        MoniplexPanel->AjouterLigne(l.Cadre, l.Image, l.Libelle, l.Info);
+        // Lu par un lecteur d'écran : le nom de la ligne, sinon sa bulle.
+        if (l.Image) l.Image->Decrire(l.Libelle, QString::fromUtf8(d.Nom ? d.Nom : d.Bulle));
+        l.Vue = std::make_unique<TVueLigneQt>(c, l.Libelle, l.Image);
+    }
 
     HeureTimer = new QTimer(this);
     HeureTimer->setObjectName(QStringLiteral("HeureTimer"));
@@ -377,7 +347,7 @@ void TMoniplexForm::FormShow() {
     PlacerLignes();
 
     etat_.DernieresMesures.Reinitialiser();
-    for (const auto& vue : vues_) vue->DessinerJauge(0);
+    for (const TControlesLigne& l : lignes_) l.Vue->DessinerJauge(0);
     if (c.AfficherDisques)
         for (int i = 1; i <= nombre; ++i)
             if (lignes[i].Vue) lignes[i].Vue->DessinerJauge(0);
@@ -420,45 +390,45 @@ void TMoniplexForm::PlacerFenetre() {
 }
 
 void TMoniplexForm::RemettreLignesAuDepart() {
-    for (QFrame* cadre : {DateHeureBevel, MemBevel, RealMemBevel, SysBevel, GdiBevel, UserBevel})
-        cadre->move(4, 4);
-    for (QLabel* libelle : {DateHeureLabel, MemLabel, RealMemLabel, SysLabel, GdiLabel, UserLabel})
-        libelle->move(4, 6);
-    for (TImageJauge* image : {MemImage, RealMemImage, SysImage, GdiImage, UserImage})
-        image->move(5, 5);
-    for (QLabel* info : {SysInfo, GdiInfo, UserInfo}) info->move(12, 6);
+    for (const TControlesLigne& l : lignes_) {
+        l.Cadre->move(4, 4);
+        l.Libelle->move(4, 6);
+        if (l.Image) l.Image->move(5, 5);
+        if (l.Info) l.Info->move(12, 6);
+    }
     MoniplexPanel->resize(LargeurDepart, HauteurDepart);
 }
 
-// La visibilité ne dépend pas des réglages de jauge.
+// Montrée par ses réglages, sur une machine qui l'a ; la visibilité ne
+// dépend pas des réglages de jauge.
+bool TMoniplexForm::Montree(const TDescriptionLigne& d) const {
+    return LigneMontree(d, etat_.Config) && LigneDisponible(d, etat_.P);
+}
+
 void TMoniplexForm::MontrerLignes() {
-    const TConfig& c = etat_.Config;
-    const struct {
-        bool montree;
-        QWidget* controles[4];
-    } lignes[] = {{c.Date || c.Heure, {DateHeureBevel, DateHeureLabel}},
-                  {c.Mem, {MemBevel, MemImage, MemLabel}},
-                  {c.MemPhysique, {RealMemBevel, RealMemImage, RealMemLabel}},
-                  {c.Sys, {SysBevel, SysImage, SysLabel, SysInfo}},
-                  {c.Gdi, {GdiBevel, GdiImage, GdiLabel, GdiInfo}},
-                  {c.User, {UserBevel, UserImage, UserLabel, UserInfo}}};
-    for (const auto& ligne : lignes)
-        for (QWidget* w : ligne.controles)
-            if (w) w->setVisible(ligne.montree);
+    for (const TDescriptionLigne& d : LignesFixes) {
+        const TControlesLigne& l = Controles(d.Ligne);
+        const bool montree = Montree(d);
+        for (QWidget* w : std::initializer_list<QWidget*>{l.Cadre, l.Image, l.Libelle, l.Info})
+            if (w) w->setVisible(montree);
+    }
 }
 
 // Le bouton déplacer garde sa fonte de symboles.
 void TMoniplexForm::DonnerFontes(const QFont& fonte) {
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             DateHeureLabel, MemLabel, RealMemLabel, SysLabel, GdiLabel, UserLabel, SysInfo,
-             GdiInfo, UserInfo, QuitterPanel, OptionsPanel, OutilsPanel})
+    for (const TControlesLigne& l : lignes_) {
+        l.Libelle->setFont(fonte);
+        if (l.Info) l.Info->setFont(fonte);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{QuitterPanel, OptionsPanel, OutilsPanel})
         w->setFont(fonte);
-    for (QLabel* info : {SysInfo, GdiInfo, UserInfo}) {
-        QPalette palette = info->palette();
+    for (const TControlesLigne& l : lignes_) {
+        if (!l.Info) continue;
+        QPalette palette = l.Info->palette();
         palette.setColor(QPalette::WindowText, CouleurQt(etat_.Config.CouleurSuperieure));
-        info->setPalette(palette);
-        info->adjustSize();
-        info->setFixedSize(info->size());
+        l.Info->setPalette(palette);
+        l.Info->adjustSize();
+        l.Info->setFixedSize(l.Info->size());
     }
 }
 
@@ -548,23 +518,16 @@ void TMoniplexForm::PlacerLignes() {
         MoniplexPanel->DefinirPlace(libelle,
                                     souple ? largeur - 2 * ReserveNom(info, decalageNom) : -1.0);
     };
-    const struct {
-        bool montree;
-        QFrame* cadre;
-        TImageJauge* image;
-        QLabel* libelle;
-        QLabel* info;
-    } fixes[] = {{c.Date || c.Heure, DateHeureBevel, nullptr, DateHeureLabel, nullptr},
-                 {c.Mem, MemBevel, MemImage, MemLabel, nullptr},
-                 {c.MemPhysique, RealMemBevel, RealMemImage, RealMemLabel, nullptr},
-                 {c.Sys, SysBevel, SysImage, SysLabel, SysInfo},
-                 {c.Gdi, GdiBevel, GdiImage, GdiLabel, GdiInfo},
-                 {c.User, UserBevel, UserImage, UserLabel, UserInfo}};
+    // Rang de besoins_ d'une case de disque (1 à NombreCasesDisques).
+    const auto rangDisque = [](int casier) { return int(NombreLignesFixes) + casier - 1; };
+    std::array<bool, NombreLignesFixes> montrees{};
+    for (const TDescriptionLigne& d : LignesFixes) montrees[std::size_t(d.Ligne)] = Montree(d);
 
     // Hauteur des lignes et des boutons : 17, ou la hauteur de la fonte et
     // le creux du cadre si elle n'y tient pas (une fonte pour tous).
-    const int haut =
-        souple ? std::max(17, int(std::lround(QFontMetricsF(MemLabel->font()).height())) + 2) : 17;
+    const QFont& fonte = lignes_.front().Libelle->font();
+    const int haut = souple ? std::max(17, int(std::lround(QFontMetricsF(fonte).height())) + 2)
+                            : 17;
 
     // Les boutons, dans l'ordre, 3 pixels entre eux.
     TPanneauBouton* const panneaux[] = {QuitterPanel, DeplacerPanel, OptionsPanel, OutilsPanel};
@@ -577,11 +540,12 @@ void TMoniplexForm::PlacerLignes() {
     int pleineColonne = 157;
     if (colonne && souple) {
         pleineColonne = std::max(pleineColonne, rangee - 8);
-        for (int r = 0; r < 6; ++r)
-            if (fixes[r].montree)
-                pleineColonne = std::max(pleineColonne, besoin(r, fixes[r].libelle, fixes[r].info));
+        for (std::size_t r = 0; r < NombreLignesFixes; ++r)
+            if (montrees[r])
+                pleineColonne = std::max(pleineColonne,
+                                         besoin(int(r), lignes_[r].Libelle, lignes_[r].Info));
         for (int i = 1; i <= nombre; ++i) {
-            const int b = besoin(5 + i, disques_[i].Libelle, nullptr);
+            const int b = besoin(rangDisque(i), disques_[i].Libelle, nullptr);
             const bool demi = i % 2 == 0 || i != nombre;
             pleineColonne = std::max(pleineColonne, demi ? 2 * b + 3 : b);
         }
@@ -604,30 +568,32 @@ void TMoniplexForm::PlacerLignes() {
     int h = depart, w = std::max(LargeurDepart, rangee);
     // Ligne pleine (avec son nom pour les ressources).
     auto pleine = [&](int rang, int largeurLigne) {
-        const auto& l = fixes[rang];
+        const TControlesLigne& l = lignes_[std::size_t(rang)];
         if (colonne) {
-            PlacerLignePleine(l.cadre, l.image, l.libelle, 4, h, pleineColonne, haut);
-            place(l.libelle, l.info, pleineColonne);
-            if (l.info) l.info->move(12, h + 2);
+            PlacerLignePleine(l.Cadre, l.Image, l.Libelle, 4, h, pleineColonne, haut);
+            place(l.Libelle, l.Info, pleineColonne);
+            if (l.Info) l.Info->move(12, h + 2);
             h += haut + 3;
         } else {
-            const int largeur = std::max(largeurLigne, besoin(rang, l.libelle, l.info));
-            PlacerLignePleine(l.cadre, l.image, l.libelle, w, 4, largeur, haut);
-            place(l.libelle, l.info, largeur);
-            if (l.info) l.info->move(w + 4, 6);
+            const int largeur = std::max(largeurLigne, besoin(rang, l.Libelle, l.Info));
+            PlacerLignePleine(l.Cadre, l.Image, l.Libelle, w, 4, largeur, haut);
+            place(l.Libelle, l.Info, largeur);
+            if (l.Info) l.Info->move(w + 4, 6);
             w += largeur + 3;
         }
     };
 
-    if (fixes[0].montree) pleine(0, colonne || (c.Date && c.Heure) ? 133 : 77);
-    for (int r = 1; r < 6; ++r)
-        if (fixes[r].montree) pleine(r, 133);
+    // En ligne, une ligne dont un seul réglage est montré (la date sans
+    // l'heure, ou l'inverse) n'a que la demi-largeur.
+    for (const TDescriptionLigne& d : LignesFixes)
+        if (montrees[std::size_t(d.Ligne)])
+            pleine(int(d.Ligne), colonne || LigneEntiere(d, c) ? 133 : 77);
 
     for (int i = 1; i <= nombre; ++i) {
         TControlesDisque& d = disques_[i];
         int largeur = 0;
         if (!colonne) {
-            largeur = std::max(77, besoin(5 + i, d.Libelle, nullptr));
+            largeur = std::max(77, besoin(rangDisque(i), d.Libelle, nullptr));
             PlacerLignePleine(d.Cadre, d.Jauge, d.Libelle, w, 4, largeur, haut);
             w += largeur + 3;
         } else if (i % 2 == 0) {
@@ -659,7 +625,7 @@ void TMoniplexForm::AjusterLargeurs(bool exacte) {
     MoniplexPanel->OublierDebord();
     const QSize avant = MoniplexPanel->size();
     PlacerLignes();
-    for (const auto& vue : vues_) vue->Retracer();
+    for (const TControlesLigne& l : lignes_) l.Vue->Retracer();
     for (int i = 1; i <= NombreCasesDisques; ++i)
         if (disques_[i].Vue) disques_[i].Vue->Retracer();
     MoniplexPanel->update();
@@ -719,15 +685,16 @@ void TMoniplexForm::FormClose() {
 // ---------------------------------------------------------------------------
 // Battements.
 
-IVueLigne& TMoniplexForm::Ligne(LigneFixe ligne) { return *vues_[int(ligne)]; }
+IVueLigne& TMoniplexForm::Ligne(LigneFixe ligne) { return *Controles(ligne).Vue; }
 
 // Repeint dans la même passe que le rafraîchissement : un texte inchangé
 // ne coûte rien à l'écran.
 void TMoniplexForm::EcrireDateHeure(const std::string& texte) {
+    QLabel* libelle = Controles(LigneFixe::DateHeure).Libelle;
     const QString nouveau = QString::fromStdString(texte);
-    if (nouveau == DateHeureLabel->text()) return;
-    DateHeureLabel->setText(nouveau);
-    TPanneauTableau::TexteChange(DateHeureLabel);
+    if (nouveau == libelle->text()) return;
+    libelle->setText(nouveau);
+    TPanneauTableau::TexteChange(libelle);
 }
 
 int TMoniplexForm::IntervalleHorloge() {
@@ -932,21 +899,22 @@ TMoniplexForm::AideControle TMoniplexForm::AideDe(const QObject* c, Qt::MouseBut
     if (c == OptionsPanel && (droit || milieu)) return {6, false};
     if (c == OutilsPanel && droit) return {9, false};
     if (!droit) return {};
-    if (c == DateHeureLabel) return {201, true};
-    if (c == GdiLabel || c == GdiInfo) return {202, true};
-    if (c == UserLabel || c == UserInfo) return {203, true};
-    if (c == MemLabel) return {204, true};
-    if (c == SysLabel || c == SysInfo) return {206, true};
-    if (c == RealMemLabel) return {207, true};
+    for (const TDescriptionLigne& d : LignesFixes) {
+        const TControlesLigne& l = lignes_[std::size_t(d.Ligne)];
+        if (c == l.Libelle || (l.Info && c == l.Info)) return {d.Aide, true};
+    }
     if (dynamic_cast<const TDisqueLabel*>(c)) return {205, true};
     return {};
 }
 
 void TMoniplexForm::BrancherAides() {
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             QuitterPanel, DeplacerPanel, OptionsPanel, OutilsPanel, DateHeureLabel, MemLabel,
-             RealMemLabel, SysLabel, SysInfo, GdiLabel, GdiInfo, UserLabel, UserInfo})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{QuitterPanel, DeplacerPanel, OptionsPanel, OutilsPanel})
         w->installEventFilter(this);
+    for (const TControlesLigne& l : lignes_) {
+        l.Libelle->installEventFilter(this);
+        if (l.Info) l.Info->installEventFilter(this);
+    }
 }
 
 bool TMoniplexForm::eventFilter(QObject* objet, QEvent* evenement) {

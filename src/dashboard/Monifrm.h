@@ -20,6 +20,7 @@
 #include "dashboard/Cycle.h"
 #include "dashboard/MonifrmTexte.h"
 #include "icons/Icones.h"
+#include "probes/Disques.h"
 
 class QMenu;
 class QAction;
@@ -179,7 +180,8 @@ public:
     TDisqueLabel(const QString& nom, QWidget* parent);
 };
 
-// Une ligne vue par le cœur : le libellé et l'image de sa jauge.
+// Une ligne vue par le cœur : le libellé et l'image de sa jauge (nulle :
+// ligne sans jauge, qui n'en trace aucune).
 class TVueLigneQt : public IVueLigne {
 public:
     TVueLigneQt(const TConfig& config, QLabel* libelle, TImageJauge* image)
@@ -188,7 +190,9 @@ public:
     void EcrireBulle(const std::string& bulle) override;
     void DessinerJauge(int pourcentage) override;
     // La jauge au même pourcentage, à la largeur qu'a prise son image.
-    void Retracer() { DessinerJauge(image_->Pourcentage()); }
+    void Retracer() {
+        if (image_) DessinerJauge(image_->Pourcentage());
+    }
 
 private:
     const TConfig& config_;
@@ -211,26 +215,6 @@ public:
     TPanneauBouton* DeplacerPanel = nullptr;
     TPanneauBouton* OptionsPanel = nullptr;
     TPanneauBouton* OutilsPanel = nullptr;
-    QFrame* DateHeureBevel = nullptr;
-    QLabel* DateHeureLabel = nullptr;
-    QFrame* MemBevel = nullptr;
-    TImageJauge* MemImage = nullptr;
-    QLabel* MemLabel = nullptr;
-    QFrame* RealMemBevel = nullptr;
-    TImageJauge* RealMemImage = nullptr;
-    QLabel* RealMemLabel = nullptr;
-    QFrame* SysBevel = nullptr;
-    TImageJauge* SysImage = nullptr;
-    QLabel* SysLabel = nullptr;
-    QLabel* SysInfo = nullptr;
-    QFrame* GdiBevel = nullptr;
-    TImageJauge* GdiImage = nullptr;
-    QLabel* GdiLabel = nullptr;
-    QLabel* GdiInfo = nullptr;
-    QFrame* UserBevel = nullptr;
-    TImageJauge* UserImage = nullptr;
-    QLabel* UserLabel = nullptr;
-    QLabel* UserInfo = nullptr;
     QTimer* HeureTimer = nullptr;
     QTimer* Minuterie = nullptr;
     QMenu* OutilsMenu = nullptr;
@@ -282,6 +266,14 @@ protected:
     void keyPressEvent(QKeyEvent* evenement) override;
 
 private:
+    // Les contrôles d'une ligne fixe, créés depuis sa description.
+    struct TControlesLigne {
+        QFrame* Cadre = nullptr;
+        TImageJauge* Image = nullptr;   // nulle : ligne sans jauge
+        QLabel* Libelle = nullptr;
+        QLabel* Info = nullptr;   // nom de la ligne, s'il en a un
+        std::unique_ptr<TVueLigneQt> Vue;
+    };
     struct TControlesDisque {
         QFrame* Cadre = nullptr;
         TImageJauge* Jauge = nullptr;
@@ -290,9 +282,9 @@ private:
     };
 
     void CreerControles();
-    void CreerLigne(const QString& nom, const QString& bulle, QFrame*& cadre, TImageJauge*& image,
-                    QLabel*& libelle);
-    QLabel* CreerInfo(const QString& nom, const QString& texte);
+    void CreerLigne(const TDescriptionLigne& description);
+    TControlesLigne& Controles(LigneFixe ligne) { return lignes_[std::size_t(ligne)]; }
+    bool Montree(const TDescriptionLigne& description) const;
     void CreerMenu();
     void BrancherAides();
     void OutilsPanelMouseUp(QMouseEvent* evenement);
@@ -324,8 +316,9 @@ private:
     void CommandeIcones(F commande);
 
     TEtat& etat_;
-    std::array<std::unique_ptr<TVueLigneQt>, 5> vues_;
-    std::array<TControlesDisque, 28> disques_;
+    std::array<TControlesLigne, NombreLignesFixes> lignes_;
+    // Indices 1 à NombreCasesDisques, comme les cases.
+    std::array<TControlesDisque, NombreCasesDisques + 1> disques_;
     bool ferme_ = false;
     bool deplacement_ = false;
     bool horlogeEnAttente_ = false;
@@ -335,10 +328,9 @@ private:
     bool enRafraichissement_ = false;
     QTimer* relais_ = nullptr;
     // Largeurs souples : ce que chaque ligne a demandé depuis la dernière
-    // mesure exacte (date, mémoires, ressources, puis les cases des
-    // disques) ; une ligne ne rétrécit qu'à la première lecture qui suit
-    // une montrée (remesurer_), jamais d'un rafraîchissement à l'autre.
-    std::array<int, 6 + 28> besoins_{};
+    // mesure exacte (les lignes fixes, puis les cases des disques) ; une ligne ne rétrécit qu'à la
+    // première lecture qui suit une montrée (remesurer_), jamais d'un rafraîchissement à l'autre.
+    std::array<int, NombreLignesFixes + NombreCasesDisques> besoins_{};
     bool remesurer_ = false;
     QPoint ecartDeplacement_;
 };

@@ -414,5 +414,5 @@ void TVueLigneQt::EcrireBulle(const std::string& bulle) {
 }
 
 void TVueLigneQt::DessinerJauge(int pourcentage) {
-    ::DessinerJauge(config_, *image_, *libelle_, pourcentage);
+    if (image_) ::DessinerJauge(config_, *image_, *libelle_, pourcentage);
 }

@@ -7,18 +7,6 @@
 
 namespace {
 
-struct PaireJauge {
-    TCase TValeursOptions::*Element;
-    TCase TValeursOptions::*Jauge;
-};
-constexpr PaireJauge Paires[] = {
-    {&TValeursOptions::MemCheck, &TValeursOptions::MemJaugeCheck},
-    {&TValeursOptions::RealMemCheck, &TValeursOptions::RealMemJaugeCheck},
-    {&TValeursOptions::SysCheck, &TValeursOptions::SysJaugeCheck},
-    {&TValeursOptions::GdiCheck, &TValeursOptions::GdiJaugeCheck},
-    {&TValeursOptions::UserCheck, &TValeursOptions::UserJaugeCheck},
-};
-
 // Lettre de l'unité choisie dans DriveBox, 0 sans choix.
 char LettreChoisie(const TValeursOptions& c) {
     const std::string ligne = c.DriveBox.Choisie();
@@ -29,42 +17,30 @@ char LettreChoisie(const TValeursOptions& c) {
 
 void RemplirAfficher(TValeursOptions& c, const TEtat& etat) {
     const TConfig& k = etat.Config;
-    c.DateCheck.Coche = k.Date;
-    c.HeureCheck.Coche = k.Heure;
-    c.MemCheck.Coche = k.Mem;
-    c.RealMemCheck.Coche = k.MemPhysique;
-    c.SysCheck.Coche = k.Sys;
-    c.GdiCheck.Coche = k.Gdi;
-    c.UserCheck.Coche = k.User;
+    for (const TDescriptionLigne& d : LignesFixes) {
+        TCasesLigne& cases = c.CasesLigne(d.Ligne);
+        for (std::size_t i = 0; i < d.Montree.size(); ++i)
+            if (d.Montree[i].Reglage) cases.Montree[i].Coche = k.*d.Montree[i].Reglage;
+        if (!d.Jauge) continue;
+        // Cocher un élément ouvre sa jauge ; une case laissée vide garde la
+        // sienne fermée, comme le dessin la donne.
+        if (cases.Montree[0].Coche) ActiverJauge(cases.Montree[0], cases.Jauge);
+        cases.Jauge.Coche = k.*d.Jauge;
+    }
     c.TotalCheck.Coche = k.TotalDisque;
-    // Cocher un élément ouvre sa jauge ; une case laissée vide garde la
-    // sienne fermée, comme le dessin la donne.
-    for (const PaireJauge& p : Paires)
-        if ((c.*p.Element).Coche) ActiverJauge(c.*p.Element, c.*p.Jauge);
-    c.MemJaugeCheck.Coche = k.JaugeMem;
-    c.RealMemJaugeCheck.Coche = k.JaugeMemPhysique;
-    c.SysJaugeCheck.Coche = k.JaugeSys;
-    c.GdiJaugeCheck.Coche = k.JaugeGdi;
-    c.UserJaugeCheck.Coche = k.JaugeUser;
     c.DisqueJaugeCheck.Coche = k.JaugeDisque;
     c.DisqueBox.Texte = TexteDisques(k, etat.LignesDisques);
 }
 
 void AppliquerAfficher(TValeursOptions& c, TEtat& etat) {
     TConfig& k = etat.Config;
-    k.Date = c.DateCheck.Coche;
-    k.Heure = c.HeureCheck.Coche;
-    k.Mem = c.MemCheck.Coche;
-    k.MemPhysique = c.RealMemCheck.Coche;
-    k.Sys = c.SysCheck.Coche;
-    k.Gdi = c.GdiCheck.Coche;
-    k.User = c.UserCheck.Coche;
+    for (const TDescriptionLigne& d : LignesFixes) {
+        const TCasesLigne& cases = c.CasesLigne(d.Ligne);
+        for (std::size_t i = 0; i < d.Montree.size(); ++i)
+            if (d.Montree[i].Reglage) k.*d.Montree[i].Reglage = cases.Montree[i].Coche;
+        if (d.Jauge) k.*d.Jauge = cases.Jauge.Coche;
+    }
     k.TotalDisque = c.TotalCheck.Coche;
-    k.JaugeMem = c.MemJaugeCheck.Coche;
-    k.JaugeMemPhysique = c.RealMemJaugeCheck.Coche;
-    k.JaugeSys = c.SysJaugeCheck.Coche;
-    k.JaugeGdi = c.GdiJaugeCheck.Coche;
-    k.JaugeUser = c.UserJaugeCheck.Coche;
     k.JaugeDisque = c.DisqueJaugeCheck.Coche;
     // Après les majuscules, la règle du chargement est celle du texte :
     // chaque lettre A à Z fait une case, le reste est sauté.

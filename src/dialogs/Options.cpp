@@ -186,9 +186,14 @@ void TOptionsForm::CreerCadre() {
 
 QCheckBox* TOptionsForm::Case(const char* nom, const QString& texte, TCase TValeursOptions::*valeur,
                               QWidget* parent) {
+    return Case(nom, texte, d_.C.*valeur, parent);
+}
+
+QCheckBox* TOptionsForm::Case(const char* nom, const QString& texte, TCase& valeur,
+                              QWidget* parent) {
     auto* w = new QCheckBox(texte, parent);
     w->setObjectName(QLatin1String(nom));
-    cases_.push_back({w, valeur});
+    cases_.push_back({w, &valeur});
     return w;
 }
 
@@ -226,7 +231,7 @@ QListWidget* TOptionsForm::Liste(const char* nom, TListe TValeursOptions::*valeu
 
 void TOptionsForm::Lire() {
     TValeursOptions& c = d_.C;
-    for (const LienCase& l : cases_) (c.*l.V).Coche = l.W->isChecked();
+    for (const LienCase& l : cases_) l.V->Coche = l.W->isChecked();
     for (const LienOption& l : options_) (c.*l.V).Choisie = l.W->isChecked();
     for (const LienZone& l : zones_) (c.*l.V).Texte = l.W->text().toStdString();
     for (const LienListe& l : listes_) {
@@ -251,8 +256,8 @@ void TOptionsForm::Montrer() {
 
     setWindowTitle(Q(c.Titre));
     for (const LienCase& l : cases_) {
-        l.W->setChecked((c.*l.V).Coche);
-        l.W->setEnabled((c.*l.V).Actif);
+        l.W->setChecked(l.V->Coche);
+        l.W->setEnabled(l.V->Actif);
     }
     // Chaque groupe a toujours une option choisie : la cocher défait les autres.
     for (const LienOption& l : options_) {

@@ -77,13 +77,7 @@ public:
     QPushButton* AideCmd = nullptr;
     QPushButton* AProposCmd = nullptr;
 
-    // « Afficher ».
-    QCheckBox *DateCheck = nullptr, *HeureCheck = nullptr;
-    QCheckBox *MemCheck = nullptr, *MemJaugeCheck = nullptr;
-    QCheckBox *RealMemCheck = nullptr, *RealMemJaugeCheck = nullptr;
-    QCheckBox *SysCheck = nullptr, *SysJaugeCheck = nullptr;
-    QCheckBox *GdiCheck = nullptr, *GdiJaugeCheck = nullptr;
-    QCheckBox *UserCheck = nullptr, *UserJaugeCheck = nullptr;
+    // « Afficher » (les cases des lignes fixes se trouvent par leur nom).
     QCheckBox *DisqueJaugeCheck = nullptr, *TotalCheck = nullptr;
     QComboBox* DriveBox = nullptr;
     QPushButton *AjouterDisqueCmd = nullptr, *SupprimerDisqueCmd = nullptr;
@@ -153,6 +147,8 @@ private:
     // Contrôles enregistrés : leur valeur dans le cœur.
     QCheckBox* Case(const char* nom, const QString& texte, TCase TValeursOptions::*valeur,
                     QWidget* parent);
+    // Une case d'un tableau des valeurs (d_.C vit autant que le dialogue).
+    QCheckBox* Case(const char* nom, const QString& texte, TCase& valeur, QWidget* parent);
     QRadioButton* Option(const char* nom, const QString& texte, TOption TValeursOptions::*valeur,
                          QWidget* parent);
     TZoneSaisie* Zone(const char* nom, int limite, const std::string& autorises,
@@ -206,7 +202,7 @@ private:
 
     struct LienCase {
         QCheckBox* W;
-        TCase TValeursOptions::*V;
+        TCase* V;
     };
     struct LienOption {
         QRadioButton* W;

@@ -21,56 +21,38 @@ QWidget* TOptionsForm::CreerAfficher() {
 
     auto* elements = new QGroupBox(QStringLiteral("Eléments divers"), page);
     elements->setToolTip(QStringLiteral("Sélectionnez ici les éléments de la fenêtre Moniplex"));
-    DateCheck = Case("DateCheck", QStringLiteral("&Date"), &V::DateCheck, elements);
-    HeureCheck = Case("HeureCheck", QStringLiteral("&Heure"), &V::HeureCheck, elements);
-    MemCheck = Case("MemCheck", QStringLiteral("Mémoire libre (physique+virtuelle)"), &V::MemCheck,
-                    elements);
-    MemJaugeCheck = Case("MemJaugeCheck", QStringLiteral("Avec jauge"), &V::MemJaugeCheck,
-                         elements);
-    RealMemCheck = Case("RealMemCheck", QStringLiteral("Mémoire physique libre"), &V::RealMemCheck,
-                        elements);
-    RealMemJaugeCheck = Case("RealMemJaugeCheck", QStringLiteral("Avec jauge"),
-                             &V::RealMemJaugeCheck, elements);
-    SysCheck = Case("SysCheck", QStringLiteral("Ressources &système"), &V::SysCheck, elements);
-    SysJaugeCheck = Case("SysJaugeCheck", QStringLiteral("Avec jauge"), &V::SysJaugeCheck,
-                         elements);
-    GdiCheck = Case("GdiCheck", QStringLiteral("Ressources graphi&ques (GDI)"), &V::GdiCheck,
-                    elements);
-    GdiJaugeCheck = Case("GdiJaugeCheck", QStringLiteral("Avec jauge"), &V::GdiJaugeCheck,
-                         elements);
-    UserCheck = Case("UserCheck", QStringLiteral("Ressources &utilisateur (USER)"), &V::UserCheck,
-                     elements);
-    UserJaugeCheck = Case("UserJaugeCheck", QStringLiteral("Avec jauge"), &V::UserJaugeCheck,
-                          elements);
 
-    // Chaque « Avec jauge » sous sa case, en retrait ; mémoires à gauche,
-    // ressources à droite.
+    // Chaque ligne fixe : ses cases à leur place de la grille, chaque
+    // « Avec jauge » sous sa case, en retrait (mémoires à gauche, ressources
+    // à droite). Créées dans l'ordre de la table : c'est celui du clavier.
     auto* grille = new QGridLayout(elements);
     const int retrait = style()->pixelMetric(QStyle::PM_IndicatorWidth) + 6;
-    const auto paire = [&](QCheckBox* element, QCheckBox* jauge, int ligne, int colonne) {
-        grille->addWidget(element, ligne, colonne);
+    for (const TDescriptionLigne& d : LignesFixes) {
+        if (!LigneDisponible(d, etat_.P)) continue;
+        TCasesLigne& cases = d_.C.CasesLigne(d.Ligne);
+        QCheckBox* element = nullptr;
+        for (std::size_t i = 0; i < d.Montree.size(); ++i) {
+            const TReglageMontre& r = d.Montree[i];
+            if (!r.Reglage) continue;
+            QCheckBox* w = Case(r.Case, QString::fromUtf8(r.Legende), cases.Montree[i], elements);
+            grille->addWidget(w, d.Onglet.Ligne, d.Onglet.Colonne + int(i));
+            if (!element) element = w;
+        }
+        if (!d.Jauge) continue;
+        const std::string nom = std::string(d.Controles) + "JaugeCheck";
+        QCheckBox* jauge = Case(nom.c_str(), QStringLiteral("Avec jauge"), cases.Jauge, elements);
         auto* decale = new QHBoxLayout;
         decale->addSpacing(retrait);
         decale->addWidget(jauge);
-        grille->addLayout(decale, ligne + 1, colonne);
-    };
-    grille->addWidget(DateCheck, 0, 0);
-    grille->addWidget(HeureCheck, 0, 1);
-    paire(MemCheck, MemJaugeCheck, 1, 0);
-    paire(RealMemCheck, RealMemJaugeCheck, 3, 0);
-    paire(SysCheck, SysJaugeCheck, 1, 1);
-    paire(GdiCheck, GdiJaugeCheck, 3, 1);
-    paire(UserCheck, UserJaugeCheck, 5, 1);
-
-    const auto lier = [this](QCheckBox* element, TCase V::*e, TCase V::*j) {
-        connect(element, &QCheckBox::clicked, this,
-                [this, e, j] { Agir([this, e, j] { ActiverJauge(d_.C.*e, d_.C.*j); }); });
-    };
-    lier(MemCheck, &V::MemCheck, &V::MemJaugeCheck);
-    lier(RealMemCheck, &V::RealMemCheck, &V::RealMemJaugeCheck);
-    lier(SysCheck, &V::SysCheck, &V::SysJaugeCheck);
-    lier(GdiCheck, &V::GdiCheck, &V::GdiJaugeCheck);
-    lier(UserCheck, &V::UserCheck, &V::UserJaugeCheck);
+        grille->addLayout(decale, d.Onglet.Ligne + 1, d.Onglet.Colonne);
+        const LigneFixe ligne = d.Ligne;
+        connect(element, &QCheckBox::clicked, this, [this, ligne] {
+            Agir([this, ligne] {
+                TCasesLigne& c = d_.C.CasesLigne(ligne);
+                ActiverJauge(c.Montree[0], c.Jauge);
+            });
+        });
+    }
 
     auto* disques = new QGroupBox(QStringLiteral("Espace restant sur disque"), page);
     disques->setToolTip(QStringLiteral("Sélectionnez les disques de la fenêtre Moniplex"));

@@ -4,6 +4,7 @@
 // montrer ces valeurs et y porter ce que l'utilisateur fait.
 #pragma once
 
+#include <array>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "config/Configuration.h"
 #include "config/Enregistrements.h"
+#include "config/LignesFixes.h"
 
 struct TCase {   // case à cocher
     bool Coche = false;
@@ -37,6 +39,13 @@ struct TListe {   // liste (ou liste déroulante) à une sélection
     std::string Choisie() const { return ASelection() ? Lignes[std::size_t(Selection)] : ""; }
 };
 
+// Les cases d'une ligne fixe dans « Afficher » : une par réglage qui la
+// montre (dans l'ordre de sa description), et « Avec jauge ».
+struct TCasesLigne {
+    std::array<TCase, ReglagesMontresParLigne> Montree;
+    TCase Jauge{false, false};
+};
+
 // Choisit `choisie` et défait les autres options de son groupe.
 inline void Choisir(TOption& choisie, std::initializer_list<TOption*> groupe) {
     for (TOption* o : groupe) o->Choisie = false;
@@ -58,13 +67,10 @@ struct TValeursOptions {
     std::string Titre;
     bool OngletIcones = true;
 
-    // « Afficher » : éléments divers.
-    TCase DateCheck, HeureCheck;
-    TCase MemCheck, MemJaugeCheck{false, false};
-    TCase RealMemCheck, RealMemJaugeCheck{false, false};
-    TCase SysCheck, SysJaugeCheck{false, false};
-    TCase GdiCheck, GdiJaugeCheck{false, false};
-    TCase UserCheck, UserJaugeCheck{false, false};
+    // « Afficher » : éléments divers, une ligne fixe après l'autre.
+    std::array<TCasesLigne, NombreLignesFixes> Lignes;
+    TCasesLigne& CasesLigne(LigneFixe l) { return Lignes[std::size_t(l)]; }
+    const TCasesLigne& CasesLigne(LigneFixe l) const { return Lignes[std::size_t(l)]; }
     // « Afficher » : espace restant sur disque.
     TCase DisqueJaugeCheck, TotalCheck;
     TListe DriveBox;   // « C: Disque dur » ; la lettre est le premier caractère

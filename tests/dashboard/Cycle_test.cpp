@@ -16,7 +16,7 @@
 namespace {
 
 struct VueTableauEnregistreuse : IVueTableau {
-    std::array<VueLigneEnregistreuse, 5> Lignes;
+    std::array<VueLigneEnregistreuse, NombreLignesFixes> Lignes;
     std::vector<std::string> DatesHeures;
     std::vector<int> Armements;
     int Intervalle = 1;
@@ -58,9 +58,9 @@ TEST_F(Cycle, PremierRafraichissementEcritChaqueLigneAvecSaJauge) {
 
     EXPECT_EQ(vue.L(LigneFixe::Mem).Textes, std::vector<std::string>{"12 582 912 octets libres"});
     EXPECT_EQ(vue.L(LigneFixe::Mem).Jauges, std::vector<int>{75});
-    EXPECT_EQ(vue.L(LigneFixe::RealMem).Textes,
+    EXPECT_EQ(vue.L(LigneFixe::MemPhysique).Textes,
               std::vector<std::string>{"4 194 304 octets libres"});
-    EXPECT_EQ(vue.L(LigneFixe::RealMem).Jauges, std::vector<int>{50});
+    EXPECT_EQ(vue.L(LigneFixe::MemPhysique).Jauges, std::vector<int>{50});
     EXPECT_EQ(vue.L(LigneFixe::Sys).Textes, std::vector<std::string>{"70%"});
     EXPECT_EQ(vue.L(LigneFixe::Sys).Jauges, std::vector<int>{70});
     EXPECT_EQ(vue.L(LigneFixe::Gdi).Textes, std::vector<std::string>{"80%"});
@@ -68,6 +68,25 @@ TEST_F(Cycle, PremierRafraichissementEcritChaqueLigneAvecSaJauge) {
     EXPECT_EQ(etat.DernieresMesures.MemoireLibre, 12 * 1024 * 1024);
     EXPECT_EQ(etat.DernieresMesures.RessourcesGDI, 80);
     EXPECT_TRUE(iu.Appels.empty());
+}
+
+// Toute ligne de la table, celles à venir comprises : une lecture complète,
+// qui écrit un texte et, avec une jauge, un pourcentage ; sans lecture (la
+// date, que l'horloge écrit) ou absente de la machine, rien.
+TEST_F(Cycle, ChaqueLigneDeLaTableEcritSaLecture) {
+    for (const TDescriptionLigne& d : LignesFixes) {
+        ASSERT_EQ(d.Lire != nullptr, d.Texte != nullptr) << d.Controles;
+        if (d.Lire && d.Jauge) {
+            ASSERT_NE(d.Pourcentage, nullptr) << d.Controles;
+        }
+    }
+    TicRafraichissement(etat, vue);
+    for (const TDescriptionLigne& d : LignesFixes) {
+        const bool lue = d.Lire && LigneDisponible(d, p);
+        const VueLigneEnregistreuse& l = vue.L(d.Ligne);
+        EXPECT_EQ(l.Textes.size(), lue ? 1u : 0u) << d.Controles;
+        EXPECT_EQ(l.Jauges.size(), lue && d.Jauge ? 1u : 0u) << d.Controles;
+    }
 }
 
 TEST_F(Cycle, RafraichissementSansChangementNeToucheAucuneVueEtLitUneFois) {
@@ -103,9 +122,9 @@ TEST_F(Cycle, RessourceANulAuPremierRafraichissementEtMemoirePhysiqueRemplie) {
     memoire.Info.PagesLibres = 0;
     TicRafraichissement(etat, vue);
     EXPECT_FALSE(vue.L(LigneFixe::Sys).Touchee());
-    EXPECT_EQ(vue.L(LigneFixe::RealMem).Textes,
+    EXPECT_EQ(vue.L(LigneFixe::MemPhysique).Textes,
               std::vector<std::string>{"Mémoire physique remplie"});
-    EXPECT_EQ(vue.L(LigneFixe::RealMem).Jauges, std::vector<int>{0});
+    EXPECT_EQ(vue.L(LigneFixe::MemPhysique).Jauges, std::vector<int>{0});
 }
 
 TEST_F(Cycle, LectureQuiDebordeDonneId01EtTermine) {

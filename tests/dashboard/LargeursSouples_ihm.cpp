@@ -31,13 +31,6 @@ constexpr std::int64_t Octets20Go = 20058664960LL;
 const TFonte DejaVuGras10{"DejaVu Sans", StyleFonte::Gras, 10};
 const TFonte DejaVu8{"DejaVu Sans", 0, 8};
 
-struct LigneVue {
-    const char* nom;    // préfixe des contrôles : Mem -> MemBevel, MemLabel...
-    const char* info;   // nom de la ressource, ou nullptr
-};
-const LigneVue LignesFixes[] = {{"DateHeure", nullptr}, {"Mem", nullptr},   {"RealMem", nullptr},
-                                {"Sys", "SysInfo"},     {"Gdi", "GdiInfo"}, {"User", "UserInfo"}};
-
 class LargeursSouples : public SurMachineSimulee {
 protected:
     std::unique_ptr<TMoniplexForm> fenetre;
@@ -81,11 +74,14 @@ protected:
     };
     std::vector<Rang> Rangs() {
         std::vector<Rang> rangs;
-        for (const LigneVue& l : LignesFixes) {
-            auto* cadre = Controle<QFrame>(std::string(l.nom) + "Bevel");
+        // Toutes les lignes fixes, celles à venir comprises.
+        for (const TDescriptionLigne& d : LignesFixes) {
+            const std::string nom = d.Controles;
+            auto* cadre = Controle<QFrame>(nom + "Bevel");
             if (!cadre || !cadre->isVisible()) continue;
-            rangs.push_back({l.nom, cadre, Controle<QLabel>(std::string(l.nom) + "Label"),
-                             l.info ? Controle<QLabel>(l.info) : nullptr});
+            QLabel* info = d.Nom ? Controle<QLabel>(nom + "Info") : nullptr;
+            EXPECT_EQ(info != nullptr, d.Nom != nullptr) << nom;
+            rangs.push_back({nom, cadre, Controle<QLabel>(nom + "Label"), info});
         }
         for (int i = 1; i <= NombreCasesDisques; ++i) {
             const std::string nom = "Disque" + std::to_string(i);

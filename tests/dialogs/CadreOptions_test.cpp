@@ -125,7 +125,9 @@ TEST_F(Cadre, AnnulerLaisseToutEtDetruitLesFenetresTouchees) {
     ReglagesRiches();
     const Photo avant = Prendre();
     Ouvrir();
-    for (TCase* k : {&c.DateCheck, &c.HeureCheck, &c.MemCheck, &c.TotalCheck, &c.SonoreCheck})
+    TCasesLigne& date = c.CasesLigne(LigneFixe::DateHeure);
+    for (TCase* k : {&date.Montree[0], &date.Montree[1], &c.CasesLigne(LigneFixe::Mem).Montree[0],
+                     &c.TotalCheck, &c.SonoreCheck})
         k->Coche = !k->Coche;
     c.DisqueBox.Texte = "Z ";
     c.RafraichissementBox.Texte = "5";

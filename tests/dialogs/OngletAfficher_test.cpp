@@ -1,6 +1,9 @@
 // Onglet « Afficher » : cases des jauges, choix et texte des unités.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "MachineOptions.h"
 #include "dialogs/OngletAfficher.h"
 
@@ -11,17 +14,47 @@ using Afficher = SurOptions;
 TEST_F(Afficher, JaugeInactiveGardeSaCocheEtEstAppliquee) {
     etat.Config.Gdi = false;
     Ouvrir();
-    EXPECT_FALSE(c.GdiJaugeCheck.Actif);
-    EXPECT_TRUE(c.GdiJaugeCheck.Coche);
-    ASSERT_TRUE(c.SysCheck.Coche && c.SysJaugeCheck.Actif && c.SysJaugeCheck.Coche);
-    c.SysCheck.Coche = false;
-    ActiverJauge(c.SysCheck, c.SysJaugeCheck);
-    EXPECT_FALSE(c.SysJaugeCheck.Actif);
-    EXPECT_TRUE(c.SysJaugeCheck.Coche);
+    const TCasesLigne& gdi = c.CasesLigne(LigneFixe::Gdi);
+    TCasesLigne& sys = c.CasesLigne(LigneFixe::Sys);
+    EXPECT_FALSE(gdi.Jauge.Actif);
+    EXPECT_TRUE(gdi.Jauge.Coche);
+    ASSERT_TRUE(sys.Montree[0].Coche && sys.Jauge.Actif && sys.Jauge.Coche);
+    sys.Montree[0].Coche = false;
+    ActiverJauge(sys.Montree[0], sys.Jauge);
+    EXPECT_FALSE(sys.Jauge.Actif);
+    EXPECT_TRUE(sys.Jauge.Coche);
     AppliquerAfficher(c, etat);
     EXPECT_FALSE(etat.Config.Sys);
     EXPECT_TRUE(etat.Config.JaugeSys);
     EXPECT_TRUE(etat.Config.JaugeGdi);
+}
+
+// Chaque réglage d'une ligne fixe (montrée, jauge) va à sa propre case au
+// remplissage et en revient à l'application, sans toucher aux autres.
+TEST_F(Afficher, ChaqueReglageDeLigneVaASaCaseEtEnRevient) {
+    for (const TDescriptionLigne& d : LignesFixes) {
+        TCasesLigne& cases = c.CasesLigne(d.Ligne);
+        std::vector<std::pair<bool TConfig::*, TCase*>> reglages;
+        for (std::size_t i = 0; i < d.Montree.size(); ++i)
+            if (d.Montree[i].Reglage)
+                reglages.emplace_back(d.Montree[i].Reglage, &cases.Montree[i]);
+        if (d.Jauge) reglages.emplace_back(d.Jauge, &cases.Jauge);
+        for (const auto& [reglage, laCase] : reglages) {
+            const TConfig depart;
+            etat.Config = depart;
+            etat.Config.*reglage = !(depart.*reglage);
+            c = TValeursOptions();
+            RemplirAfficher(c, etat);
+            EXPECT_EQ(laCase->Coche, !(depart.*reglage)) << d.Controles;
+            etat.Config = depart;
+            AppliquerAfficher(c, etat);
+            TConfig attendu = depart;
+            attendu.*reglage = !(depart.*reglage);
+            attendu.AfficherDisques = etat.Config.AfficherDisques;
+            attendu.NombreDisques = etat.Config.NombreDisques;
+            EXPECT_EQ(etat.Config, attendu) << d.Controles;
+        }
+    }
 }
 
 // Le texte des unités appliqué : majuscules rendues à la zone, une case

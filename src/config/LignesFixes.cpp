@@ -59,26 +59,27 @@ constexpr auto User = &TDernieresMesures::RessourcesUSER;
 constexpr std::array<TDescriptionLigne, NombreLignesFixes> LignesFixes = {{
     {LigneFixe::DateHeure, "DateHeure", nullptr, "Date et/ou heure", 201,
      {{{&TConfig::Date, "DateCheck", "&Date"}, {&TConfig::Heure, "HeureCheck", "&Heure"}}},
-     nullptr, nullptr, nullptr, nullptr, 0, {0, 0}},
+     nullptr, nullptr, nullptr, nullptr, GenreAlerte::Aucun, {0, 0}},
     {LigneFixe::Mem, "Mem", nullptr, "Mémoire totale disponible", 204,
      {{{&TConfig::Mem, "MemCheck", "Mémoire libre (physique+virtuelle)"}}},
-     &TConfig::JaugeMem, LireMem, TexteMem, PourcentageMem, 4, {1, 0}},
+     &TConfig::JaugeMem, LireMem, TexteMem, PourcentageMem, GenreAlerte::Memoire, {1, 0}},
     {LigneFixe::MemPhysique, "RealMem", nullptr, "Mémoire physique disponible", 207,
      {{{&TConfig::MemPhysique, "RealMemCheck", "Mémoire physique libre"}}},
-     &TConfig::JaugeMemPhysique, LireMemPhysique, TexteMemPhysique, PourcentageMemPhysique, 5,
+     &TConfig::JaugeMemPhysique, LireMemPhysique, TexteMemPhysique, PourcentageMemPhysique,
+     GenreAlerte::MemoirePhysique,
      {3, 0}},
     {LigneFixe::Sys, "Sys", "Système", "Ressources système", 206,
      {{{&TConfig::Sys, "SysCheck", "Ressources &système"}}},
      &TConfig::JaugeSys, LireRessource<TasRessources::Systeme, Sys>, TexteRessource<Sys>,
-     PourcentageRessource<Sys>, 1, {1, 1}},
+     PourcentageRessource<Sys>, GenreAlerte::Systeme, {1, 1}},
     {LigneFixe::Gdi, "Gdi", "Graphique", "Ressources graphiques", 202,
      {{{&TConfig::Gdi, "GdiCheck", "Ressources graphi&ques (GDI)"}}},
      &TConfig::JaugeGdi, LireRessource<TasRessources::GDI, Gdi>, TexteRessource<Gdi>,
-     PourcentageRessource<Gdi>, 2, {3, 1}},
+     PourcentageRessource<Gdi>, GenreAlerte::GDI, {3, 1}},
     {LigneFixe::User, "User", "Utilisateur", "Ressources utilisateur", 203,
      {{{&TConfig::User, "UserCheck", "Ressources &utilisateur (USER)"}}},
      &TConfig::JaugeUser, LireRessource<TasRessources::USER, User>, TexteRessource<User>,
-     PourcentageRessource<User>, 3, {5, 1}},
+     PourcentageRessource<User>, GenreAlerte::USER, {5, 1}},
 }};
 // clang-format on
 
@@ -91,7 +92,7 @@ consteval bool TableEnOrdre() {
         const TDescriptionLigne& d = LignesFixes[i];
         if (std::size_t(d.Ligne) != i || !d.Montree[0].Reglage) return false;
         for (std::size_t j = 0; j < i; ++j)
-            if (d.Genre != 0 && LignesFixes[j].Genre == d.Genre) return false;
+            if (d.Genre != GenreAlerte::Aucun && LignesFixes[j].Genre == d.Genre) return false;
     }
     return true;
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "config/Configuration.h"
+#include "config/Genres.h"
 
 struct TEtat;
 class Plateforme;
@@ -52,7 +53,7 @@ struct TDescriptionLigne {
     bool (*Lire)(TEtat& etat);
     std::string (*Texte)(TEtat& etat);
     int (*Pourcentage)(TEtat& etat);
-    std::uint8_t Genre;   // genre d'alerte de la mesure (Ressource), 0 : aucun
+    GenreAlerte Genre;   // genre d'alerte de la mesure (Ressource) ; Aucun : sans alerte
     TPlaceOnglet Onglet;
     // Nulle : la ligne existe sur toute machine.
     bool (*Disponible)(Plateforme& p) = nullptr;

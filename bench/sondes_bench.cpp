@@ -23,6 +23,12 @@ struct VueMuette : IVueLigne {
     void DessinerJauge(int) override {}
 };
 
+// La première case d'unité et sa vue muette.
+struct VuesMuettes : IVuesDisques {
+    VueMuette vue;
+    IVueLigne* Disque(int casier) override { return casier == 1 ? &vue : nullptr; }
+};
+
 // La lecture elle-même : pread sur le descripteur gardé, puis analyse.
 void LinuxMeminfo(benchmark::State& s) {
     FichierGarde f("/proc/meminfo");
@@ -104,10 +110,9 @@ BENCHMARK(LinuxTailleEtLibre)->UseManualTime()->Iterations(500);
 
 void LinuxActualiserLigneDisque(benchmark::State& s) {
     TLignesDisques lignes{};
-    VueMuette vue;
+    VuesMuettes vues;
     InitialiserLigneDisque(lignes, 1, 3);
-    lignes[1].Vue = &vue;
-    ParRafraichissement(s, [&] { ActualiserLigneDisque(lignes, 1, Hote(), true, true); });
+    ParRafraichissement(s, [&] { ActualiserLigneDisque(lignes, 1, Hote(), true, true, vues); });
 }
 BENCHMARK(LinuxActualiserLigneDisque)->UseManualTime()->Iterations(500);
 
@@ -151,11 +156,10 @@ BENCHMARK(SimuleeTexteMemoireLibre)->Arg(1)->Arg(2)->ArgNames({"mode"});
 void SimuleeActualiserLigneDisque(benchmark::State& s) {
     PlateformeSimulee p;
     TLignesDisques lignes{};
-    VueMuette vue;
+    VuesMuettes vues;
     InitialiserLigneDisque(lignes, 1, 3);
-    lignes[1].Vue = &vue;
     for (auto _ : s) {
-        ActualiserLigneDisque(lignes, 1, p, true, true);
+        ActualiserLigneDisque(lignes, 1, p, true, true, vues);
         p.disquesSimules.LecteursSondes.clear();
         p.disquesSimules.ModesPendantSondes.clear();
         p.disquesSimules.ModesDemandes.clear();

@@ -28,7 +28,9 @@ struct LigneMuette : IVueLigne {
 
 struct TableauMuet : IVueTableau {
     LigneMuette lignes[NombreLignesFixes];
+    LigneMuette disque;   // la seule case d'unité montrée, la première
     IVueLigne& Ligne(LigneFixe l) override { return lignes[int(l)]; }
+    IVueLigne* Disque(int casier) override { return casier == 1 ? &disque : nullptr; }
     void EcrireDateHeure(const std::string& t) override { benchmark::DoNotOptimize(t.data()); }
     int IntervalleHorloge() override { return 1000; }
     void ArmerHorloge(int) override {}
@@ -42,13 +44,11 @@ struct Banc {
     InterfaceEnregistreuse iu;
     TEtat etat{p, iu};
     TableauMuet vue;
-    LigneMuette disque;
 
     Banc() {
         if constexpr (std::is_same_v<P, PlateformeSimulee>)
             p.disquesSimules.DisqueDur('C', 300 * 1024 * 1024, 500 * 1024 * 1024);
         InitialiserLigneDisque(etat.LignesDisques, 1, 3);
-        etat.LignesDisques[1].Vue = &disque;
         etat.Config.NombreDisques = 1;
         etat.Config.AfficherDisques = true;
     }

@@ -70,7 +70,7 @@ void LignesFixesLues(TEtat& etat, IVueTableau& vue) {
     }
 }
 
-void LigneTotal(TEtat& etat) {
+void LigneTotal(TEtat& etat, IVuesDisques& vues) {
     const TConfig& c = etat.Config;
     TLignesDisques& lignes = etat.LignesDisques;
     TLigneDisque& total = lignes[1];
@@ -86,16 +86,17 @@ void LigneTotal(TEtat& etat) {
     }
     total.LibreKo = libre;
     total.TotalKo = taille;
-    if (!total.Vue) return;
+    IVueLigne* vue = vues.Disque(1);
+    if (!vue) return;
 
     const ParametresRegionaux& regional = etat.P.Regional().Parametres();
     if (libre != libreAvant) {
-        total.Vue->EcrireTexte(TexteLigneDisque(lignes, 1, regional));
-        total.Vue->DessinerJauge(CalculerPourcentage(libre, taille));
+        vue->EcrireTexte(TexteLigneDisque(lignes, 1, regional));
+        vue->DessinerJauge(CalculerPourcentage(libre, taille));
     }
     if (taille != totalAvant) {
-        total.Vue->DessinerJauge(CalculerPourcentage(libre, taille));
-        total.Vue->EcrireBulle(BulleLigneDisque(lignes, 1, etat.P.Disques(), regional));
+        vue->DessinerJauge(CalculerPourcentage(libre, taille));
+        vue->EcrireBulle(BulleLigneDisque(lignes, 1, etat.P.Disques(), regional));
     }
 }
 
@@ -107,9 +108,9 @@ void BattementRafraichissement(TEtat& etat, IVueTableau& vue) {
         const int n = std::min<int>(c.NombreDisques, NombreCasesDisques);
         for (int i = 1; i <= n; ++i)
             ActualiserLigneDisque(etat.LignesDisques, i, etat.P, c.JaugeDisque,
-                                  !etat.Pont32Indisponible);
+                                  !etat.Pont32Indisponible, vue);
     }
-    if (c.TotalDisque) LigneTotal(etat);
+    if (c.TotalDisque) LigneTotal(etat, vue);
 
     EvaluerAvertissements(etat);
 }

@@ -11,11 +11,9 @@
 
 struct TEtat;
 
-// Ce que les battements voient de la fenêtre ; les lignes de disques
-// viennent de etat.LignesDisques[i].Vue.
-class IVueTableau {
+// Ce que les battements voient de la fenêtre, lignes des disques comprises.
+class IVueTableau : public IVuesDisques {
 public:
-    virtual ~IVueTableau() = default;
     virtual IVueLigne& Ligne(LigneFixe ligne) = 0;
     // DateHeureLabel : écrit à chaque battement et repeint aussitôt.
     virtual void EcrireDateHeure(const std::string& texte) = 0;

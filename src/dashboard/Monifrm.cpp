@@ -132,9 +132,6 @@ TMoniplexForm::TMoniplexForm(TEtat& etat, QWidget* parent) : QWidget(parent), et
 TMoniplexForm::~TMoniplexForm() {
     // Les fenêtres des icônes ne survivent pas au tableau qui les mène.
     DetruireFenetresIcones(etat_);
-    // Les cases des disques ne doivent pas survivre à leurs vues.
-    for (int i = 1; i <= NombreCasesDisques; ++i)
-        if (disques_[i].Vue) etat_.LignesDisques[i].Vue = nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -350,7 +347,7 @@ void TMoniplexForm::FormShow() {
     for (const TControlesLigne& l : lignes_) l.Vue->DessinerJauge(0);
     if (c.AfficherDisques)
         for (int i = 1; i <= nombre; ++i)
-            if (lignes[i].Vue) lignes[i].Vue->DessinerJauge(0);
+            if (IVueLigne* v = Disque(i)) v->DessinerJauge(0);
 
     // Les battements immédiats tournent juste après la montrée : une alarme
     // levée dès le premier rafraîchissement s'ouvre sur un tableau visible.
@@ -452,7 +449,6 @@ void TMoniplexForm::ControlesDisques(const QFont& fonte) {
                 w->show();
         }
         d.Libelle->setFont(fonte);
-        etat_.LignesDisques[i].Vue = d.Vue.get();
     }
     // Sans disque affiché, aucune case n'a plus besoin de ses contrôles.
     for (int i = nombre + 1; i <= NombreCasesDisques; ++i) LibererDisque(i);
@@ -460,7 +456,6 @@ void TMoniplexForm::ControlesDisques(const QFont& fonte) {
 
 void TMoniplexForm::LibererDisque(int casier) {
     TControlesDisque& d = disques_[casier];
-    etat_.LignesDisques[casier].Vue = nullptr;
     d.Vue.reset();
     if (d.Cadre) MoniplexPanel->RetirerLigne(d.Cadre);
     delete d.Libelle;
@@ -686,6 +681,13 @@ void TMoniplexForm::FormClose() {
 // Battements.
 
 IVueLigne& TMoniplexForm::Ligne(LigneFixe ligne) { return *Controles(ligne).Vue; }
+
+// Les vues des disques appartiennent aux contrôles de leur case : une case
+// libérée n'en a plus.
+IVueLigne* TMoniplexForm::Disque(int casier) {
+    if (casier < 1 || casier > NombreCasesDisques) return nullptr;
+    return disques_[std::size_t(casier)].Vue.get();
+}
 
 // Repeint dans la même passe que le rafraîchissement : un texte inchangé
 // ne coûte rien à l'écran.

@@ -232,6 +232,7 @@ public:
 
     // IVueTableau
     IVueLigne& Ligne(LigneFixe ligne) override;
+    IVueLigne* Disque(int casier) override;
     void EcrireDateHeure(const std::string& texte) override;
     int IntervalleHorloge() override;
     void ArmerHorloge(int intervalle) override;

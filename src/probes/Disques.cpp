@@ -116,7 +116,7 @@ std::string BulleLigneDisque(const TLignesDisques& lignes, int casier, IDisques&
 }
 
 void ActualiserLigneDisque(TLignesDisques& lignes, int casier, Plateforme& p, bool jauge,
-                           bool pont32) {
+                           bool pont32, IVuesDisques& vues) {
     TLigneDisque& l = lignes.at(static_cast<std::size_t>(casier));
     if (l.Lecteur <= 0) return;
     if (l.Attente != 0) {
@@ -140,15 +140,16 @@ void ActualiserLigneDisque(TLignesDisques& lignes, int casier, Plateforme& p, bo
 
     if (taille <= 0) {
         const ParametresRegionaux& regional = p.Regional().Parametres();
-        if (l.Vue) l.Vue->EcrireTexte(Lettre(l.Lecteur) + ": Indisponible");
+        IVueLigne* vue = vues.Disque(casier);
+        if (vue) vue->EcrireTexte(Lettre(l.Lecteur) + ": Indisponible");
         l.LibreKo = 0;
         l.TotalKo = 0;
-        if (l.Vue) l.Vue->DessinerJauge(0);
+        if (vue) vue->DessinerJauge(0);
         l.Attente = AttenteIndisponible;
-        if (l.Vue) l.Vue->EcrireBulle(BulleLigneDisque(lignes, casier, d, regional));
+        if (vue) vue->EcrireBulle(BulleLigneDisque(lignes, casier, d, regional));
         // La case 1 peut être la ligne du total, dont la bulle suit les unités.
-        if (casier != 1 && lignes[1].Vue)
-            lignes[1].Vue->EcrireBulle(BulleLigneDisque(lignes, 1, d, regional));
+        if (IVueLigne* total = casier != 1 ? vues.Disque(1) : nullptr)
+            total->EcrireBulle(BulleLigneDisque(lignes, 1, d, regional));
         return;
     }
 
@@ -159,7 +160,9 @@ void ActualiserLigneDisque(TLignesDisques& lignes, int casier, Plateforme& p, bo
     if (l.LibreKo == ancien) return;
 
     const ParametresRegionaux& regional = p.Regional().Parametres();
-    if (l.Vue) l.Vue->EcrireTexte(TexteLigneDisque(lignes, casier, regional));
-    if (jauge && l.Vue) l.Vue->DessinerJauge(CalculerPourcentage(l.LibreKo, l.TotalKo));
-    if (l.Vue) l.Vue->EcrireBulle(BulleLigneDisque(lignes, casier, d, regional));
+    IVueLigne* vue = vues.Disque(casier);
+    if (!vue) return;
+    vue->EcrireTexte(TexteLigneDisque(lignes, casier, regional));
+    if (jauge) vue->DessinerJauge(CalculerPourcentage(l.LibreKo, l.TotalKo));
+    vue->EcrireBulle(BulleLigneDisque(lignes, casier, d, regional));
 }

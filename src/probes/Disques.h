@@ -8,10 +8,9 @@
 
 #include "plateforme/Plateforme.h"
 
-class IVueLigne;
+class IVuesDisques;
 
 struct TLigneDisque {
-    IVueLigne* Vue = nullptr;    // libellé, jauge et cadre de la ligne (fenêtre)
     std::int8_t Lecteur = -1;    // 0 ligne du total, 1..26 A..Z, -1 case inutilisée
     std::int64_t LibreKo = -1;   // -1 : pas encore lu
     std::int64_t TotalKo = 0;
@@ -52,6 +51,7 @@ std::string BulleLigneDisque(const TLignesDisques& lignes, int casier, IDisques&
                              const ParametresRegionaux& regional);
 
 // Mise à jour d'une case à chaque rafraîchissement (repos de 60 après une
-// unité indisponible). jauge : JaugeDisque des réglages.
+// unité indisponible), écrite dans sa vue (et la bulle du total dans celle
+// de la case 1). jauge : JaugeDisque des réglages.
 void ActualiserLigneDisque(TLignesDisques& lignes, int casier, Plateforme& p, bool jauge,
-                           bool pont32);
+                           bool pont32, IVuesDisques& vues);

@@ -14,6 +14,15 @@ public:
     virtual void DessinerJauge(int pourcentage) = 0;
 };
 
+// Les lignes des unités vues du cœur : celle d'une case (1 à 27), ou nul
+// quand la case n'a pas de contrôles. La fenêtre les possède et les donne à
+// chaque battement : aucune case ne garde de pointeur vers une vue.
+class IVuesDisques {
+public:
+    virtual ~IVuesDisques() = default;
+    virtual IVueLigne* Disque(int casier) = 0;
+};
+
 // Ce que le cœur sait d'une fenêtre d'icône de lancement : sa place sur le
 // bureau (pixels logiques, pour qu'un écran HiDPI garde les places
 // enregistrées), son numéro dans sa liste et ce qu'on lui fait. La fenêtre

@@ -24,6 +24,9 @@ struct VueTableauEnregistreuse : IVueTableau {
 
     IVueLigne& Ligne(LigneFixe l) override { return Lignes[static_cast<int>(l)]; }
     VueLigneEnregistreuse& L(LigneFixe l) { return Lignes[static_cast<int>(l)]; }
+    // Les cases d'unités : sans contrôles tant qu'un test ne leur en donne pas.
+    VuesDisquesEnregistreuses Disques{true};
+    IVueLigne* Disque(int casier) override { return Disques.Disque(casier); }
     void EcrireDateHeure(const std::string& t) override {
         if (EchecDateHeure) throw std::runtime_error("Format de date incorrect");
         DatesHeures.push_back(t);
@@ -270,10 +273,10 @@ TEST_F(Cycle, LigneDuTotal) {
     p.disquesSimules.DisqueDur('D', 4 * 1024 * 1024, 8 * 1024 * 1024);
     etat.Config.AfficherDisques = etat.Config.TotalDisque = true;
     etat.Config.NombreDisques = 3;
-    std::array<VueLigneEnregistreuse, 4> disques;
+    auto& disques = vue.Disques.Cases;
     for (int i = 1; i <= 3; ++i) {
         InitialiserLigneDisque(etat.LignesDisques, i, i == 1 ? 0 : i + 1);
-        etat.LignesDisques[i].Vue = &disques[i];
+        vue.Disques.Absentes[std::size_t(i)] = false;
     }
 
     TicRafraichissement(etat, vue);

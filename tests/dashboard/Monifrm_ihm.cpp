@@ -127,7 +127,7 @@ TEST_F(Tableau, DemiLignesDesDisquesEtTotal) {
     EXPECT_EQ(Controle("Disque3Label"), nullptr);
     EXPECT_EQ(Controle("Disque3Bevel"), nullptr);
     EXPECT_EQ(Controle("Disque3Image"), nullptr);
-    EXPECT_EQ(etat.LignesDisques[3].Vue, nullptr);
+    EXPECT_EQ(fenetre->Disque(3), nullptr);
     EXPECT_NE(Controle("Disque2Label"), nullptr);
     EXPECT_EQ(fenetre->height(), 164);
 

@@ -19,12 +19,11 @@ protected:
     Disques() {
         for (int i = 1; i <= NombreCasesDisques; ++i) {
             InitialiserLigneDisque(lignes, i, -1);
-            lignes[static_cast<std::size_t>(i)].Vue = &vues[static_cast<std::size_t>(i)];
         }
     }
     int Lecteur(char c) { return c - 'A' + 1; }
     void Actualiser(int casier, bool pont32 = true) {
-        ActualiserLigneDisque(lignes, casier, p, jaugeDisque, pont32);
+        ActualiserLigneDisque(lignes, casier, p, jaugeDisque, pont32, vuesDisques);
     }
 
     PlateformeSimulee p;
@@ -32,7 +31,8 @@ protected:
     const ParametresRegionaux regional{};
     bool jaugeDisque = true;   // JaugeDisque des réglages
     TLignesDisques lignes{};
-    std::array<VueEnregistreuse, NombreCasesDisques + 1> vues{};
+    VuesDisquesEnregistreuses vuesDisques;
+    std::array<VueEnregistreuse, NombreCasesDisques + 1>& vues = vuesDisques.Cases;
 };
 }   // namespace
 
@@ -238,13 +238,12 @@ TEST_F(Disques, CasesSansUniteJamaisSondees) {
 }
 
 TEST_F(Disques, InitialiserRemetLaCaseAZero) {
-    lignes[5] = TLigneDisque{&vues[5], 4, 12, 34, 7};
+    lignes[5] = TLigneDisque{4, 12, 34, 7};
     InitialiserLigneDisque(lignes, 5, 4);
     EXPECT_EQ(lignes[5].Lecteur, 4);
     EXPECT_EQ(lignes[5].LibreKo, -1);
     EXPECT_EQ(lignes[5].TotalKo, 0);
     EXPECT_EQ(lignes[5].Attente, 0);
-    EXPECT_EQ(lignes[5].Vue, &vues[5]);
 }
 
 // Un scénario tourne des heures à 1 ms : les notes de la machine simulée

@@ -2,6 +2,7 @@
 // bulle, jauge) pour les tests des sondes et des battements.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -16,4 +17,17 @@ struct VueLigneEnregistreuse : IVueLigne {
     bool Touchee() const { return !Textes.empty() || !Bulles.empty() || !Jauges.empty(); }
     bool Intacte() const { return !Touchee(); }
     void Effacer() { Textes.clear(), Bulles.clear(), Jauges.clear(); }
+};
+
+// Les vues des 27 cases d'unités, comme la fenêtre les donne à chaque
+// battement ; une case marquée absente n'a pas de contrôles (nul).
+struct VuesDisquesEnregistreuses : IVuesDisques {
+    // absentes : aucune case n'a encore de contrôles.
+    explicit VuesDisquesEnregistreuses(bool absentes = false) { Absentes.fill(absentes); }
+    std::array<VueLigneEnregistreuse, 28> Cases;
+    std::array<bool, 28> Absentes;
+    IVueLigne* Disque(int casier) override {
+        if (casier < 1 || casier > 27 || Absentes[std::size_t(casier)]) return nullptr;
+        return &Cases[std::size_t(casier)];
+    }
 };

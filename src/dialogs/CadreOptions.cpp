@@ -133,11 +133,15 @@ void FermerOptions(TDialogueOptions& d, TEtat& etat, const DestructionFenetre& d
     etat.IU.CurseurSablier();
     d.TempAvertissement.clear();
     if (d.TempIcone) {
-        for (auto& icone : *d.TempIcone) {
-            if (etat.IconesModifiees && icone->Fenetre) {
-                if (detruire) detruire(icone->Fenetre);
+        if (etat.IconesModifiees) {
+            for (auto& icone : *d.TempIcone) {
+                if (icone->Fenetre && detruire) detruire(icone->Fenetre);
                 icone->Fenetre = nullptr;
             }
+            // Les icônes vivantes partageaient ces fenêtres, ou celles que
+            // l'onglet a déjà détruites : aucune ne leur reste, et le
+            // tableau de bord en refera une pour chacune.
+            for (auto& icone : etat.Icones) icone->Fenetre = nullptr;
         }
         d.TempIcone.reset();
     }

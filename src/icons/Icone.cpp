@@ -610,10 +610,10 @@ TIconeForm* CreerFenetreIcone(TEtat& etat, ITableauIcones& tableau, const TexteO
 
 void MontrerIcones(TEtat& etat, ITableauIcones& tableau) {
     if (etat.IconesModifiees) {
-        // Toutes les anciennes adresses sont jugées avant de créer la
-        // moindre fenêtre : une neuve peut reprendre l'adresse d'une morte.
+        // Toutes parties avant la première neuve : une icône ne tient que
+        // sa fenêtre vivante (le dialogue oublie celles qu'il détruit).
         for (const auto& icone : etat.Icones) {
-            if (FenetreIconeVivante(icone->Fenetre)) DetruireFenetreIcone(icone->Fenetre);
+            DetruireFenetreIcone(icone->Fenetre);
             icone->Fenetre = nullptr;
         }
     }
@@ -623,19 +623,9 @@ void MontrerIcones(TEtat& etat, ITableauIcones& tableau) {
         });
 }
 
-bool FenetreIconeVivante(const IFenetreIcone* fenetre) {
-    if (!fenetre) return false;
-    for (TIconeForm* f : FenetresDe(nullptr))
-        if (static_cast<const IFenetreIcone*>(f) == fenetre) return true;
-    return false;
-}
-
 void DetruireFenetreIcone(IFenetreIcone* fenetre) {
-    for (TIconeForm* f : FenetresDe(nullptr))
-        if (static_cast<IFenetreIcone*>(f) == fenetre) {
-            delete f;
-            return;
-        }
+    // Son destructeur virtuel ôte la fenêtre du bureau.
+    delete fenetre;
 }
 
 void DetruireFenetresIcones(TEtat& etat) {

@@ -105,9 +105,7 @@ TIconeForm* CreerFenetreIcone(TEtat& etat, ITableauIcones& tableau, const TexteO
 // Étape des icônes de la montrée du tableau de bord (ancien shell).
 void MontrerIcones(TEtat& etat, ITableauIcones& tableau);
 
-// Fenêtre encore vivante ? (une icône peut garder l'adresse d'une fenêtre
-// détruite par le dialogue des options.)
-bool FenetreIconeVivante(const IFenetreIcone* fenetre);
+// La fenêtre d'une icône, qu'elle tient vivante ou nulle.
 void DetruireFenetreIcone(IFenetreIcone* fenetre);
 // Toutes les fenêtres d'icônes de cet état (fin du programme).
 void DetruireFenetresIcones(TEtat& etat);

@@ -142,7 +142,10 @@ TEST_F(Cadre, AnnulerLaisseToutEtDetruitLesFenetresTouchees) {
     d.TempIcone->back()->Fenetre = &nouvelle;
     etat.IconesModifiees = true;
     Fermer();
-    EXPECT_EQ(Prendre(), avant);
+    // Les icônes vivantes restent, sans fenêtre : toutes sont détruites.
+    Photo sansFenetres = avant;
+    for (TIcone& i : sansFenetres.Icones) i.Fenetre = nullptr;
+    EXPECT_EQ(Prendre(), sansFenetres);
     EXPECT_EQ(detruites, (std::vector<IFenetreIcone*>{&fenetre2, &nouvelle}));
     EXPECT_TRUE(etat.IconesModifiees);
     EXPECT_FALSE(d.TempIcone);

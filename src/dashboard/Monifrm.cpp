@@ -875,7 +875,6 @@ void TMoniplexForm::OptionsPanelClick() {
     HeureTimer->stop();
     {
         TCouturesOptions coutures = CouturesBureau();
-        coutures.DetruireFenetre = DetruireFenetreIcone;
         TOptionsForm options(etat_, std::move(coutures));
         hide();   // la position est gardée
         options.exec();

@@ -589,9 +589,10 @@ void TIconeForm::FormQueryOpen() {
 // ---------------------------------------------------------------------------
 // Fabrique, montrée, destruction.
 
-TIconeForm* CreerFenetreIcone(TEtat& etat, ITableauIcones& tableau, const TexteOuAucun& nom,
-                              const TexteOuAucun& fichierIcone, int index) {
-    auto* f = new TIconeForm(
+std::unique_ptr<TIconeForm> CreerFenetreIcone(TEtat& etat, ITableauIcones& tableau,
+                                              const TexteOuAucun& nom,
+                                              const TexteOuAucun& fichierIcone, int index) {
+    auto f = std::make_unique<TIconeForm>(
         etat, tableau, QString::fromStdString(nom.value_or("")),
         ImageDuFichier(etat.P.Lectures(), QString::fromStdString(fichierIcone.value_or(""))),
         index);
@@ -601,36 +602,22 @@ TIconeForm* CreerFenetreIcone(TEtat& etat, ITableauIcones& tableau, const TexteO
     for (const auto& icone : etat.Icones)
         if (icone->X >= 0 && icone->Y >= 0) occupees.push_back({icone->X, icone->Y});
     for (TIconeForm* autre : FenetresDe(&etat))
-        if (autre != f) occupees.push_back({autre->Gauche(), autre->Haut()});
+        if (autre != f.get()) occupees.push_back({autre->Gauche(), autre->Haut()});
     const PositionIcone p = CaseLibre(occupees, tableau.Ecran(), Espacements(etat));
     f->move(p.X, p.Y);
-    QTimer::singleShot(0, f, &TIconeForm::MontrerSiCachee);
+    QTimer::singleShot(0, f.get(), &TIconeForm::MontrerSiCachee);
     return f;
 }
 
 void MontrerIcones(TEtat& etat, ITableauIcones& tableau) {
-    if (etat.IconesModifiees) {
-        // Toutes parties avant la première neuve : une icône ne tient que
-        // sa fenêtre vivante (le dialogue oublie celles qu'il détruit).
-        for (const auto& icone : etat.Icones) {
-            DetruireFenetreIcone(icone->Fenetre);
-            icone->Fenetre = nullptr;
-        }
-    }
     MontrerFenetresIcones(
-        etat, [&etat, &tableau](const TIcone& icone, int index) -> IFenetreIcone* {
+        etat, [&etat, &tableau](const TIcone& icone, int index) -> std::unique_ptr<IFenetreIcone> {
             return CreerFenetreIcone(etat, tableau, icone.Nom, icone.FichierIcone, index);
         });
 }
 
-void DetruireFenetreIcone(IFenetreIcone* fenetre) {
-    // Son destructeur virtuel ôte la fenêtre du bureau.
-    delete fenetre;
-}
-
 void DetruireFenetresIcones(TEtat& etat) {
-    for (TIconeForm* f : FenetresDe(&etat)) delete f;
-    for (const auto& icone : etat.Icones) icone->Fenetre = nullptr;
+    for (const auto& icone : etat.Icones) icone->Fenetre.reset();
 }
 
 // ---------------------------------------------------------------------------

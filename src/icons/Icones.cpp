@@ -114,17 +114,20 @@ void OuvrirIcone(TEtat& etat, ITableauIcones& tableau, IFenetreIcone& fenetre) {
 void AppMessage(TEtat& etat, ITableauIcones& tableau, const IFenetreIcone* destinataire) {
     if (!destinataire || !tableau.TableauVisible() || NouveauShell(etat)) return;
     for (const auto& icone : etat.Icones) {
-        if (icone->Fenetre != destinataire) continue;
+        if (icone->Fenetre.get() != destinataire) continue;
         if (icone->Fenetre->EstActive()) tableau.DonnerFocusTableau();
         return;
     }
 }
 
 void MontrerFenetresIcones(TEtat& etat, const FabriqueFenetreIcone& creer) {
+    // Une neuve se range hors des places des autres : les anciennes partent d'abord.
+    if (etat.IconesModifiees)
+        for (const auto& icone : etat.Icones) icone->Fenetre.reset();
     for (std::size_t i = 0; i < etat.Icones.size(); ++i) {
         TIcone& icone = *etat.Icones[i];
         if (etat.IconesModifiees) {
-            icone.Fenetre = creer(icone, static_cast<int>(i));
+            if (creer) icone.Fenetre = creer(icone, static_cast<int>(i));
             if (!icone.Fenetre) continue;
             if (icone.X > -1 && icone.Y > -1) icone.Fenetre->PlacerEtMontrer(icone.X, icone.Y);
             icone.Fenetre->Repeindre();
@@ -136,7 +139,7 @@ void MontrerFenetresIcones(TEtat& etat, const FabriqueFenetreIcone& creer) {
 
 void PositionnerMenuClick(TEtat& etat, ITableauIcones& tableau) {
     for (const auto& icone : etat.Icones) {
-        IFenetreIcone* f = icone->Fenetre;
+        IFenetreIcone* f = icone->Fenetre.get();
         if (!f) continue;
         const int x = icone->X < 0 ? f->Gauche() : icone->X;
         const int y = icone->Y < 0 ? f->Haut() : icone->Y;
@@ -150,7 +153,7 @@ void AlignerMenuClick(TEtat& etat, ITableauIcones& tableau) {
     const EspacementIcones e = Espacements(etat);
     const int hauteur = tableau.Ecran().Hauteur;
     for (const auto& icone : etat.Icones) {
-        IFenetreIcone* f = icone->Fenetre;
+        IFenetreIcone* f = icone->Fenetre.get();
         if (!f) continue;
         const PositionIcone p = PositionAlignee(f->Gauche(), f->Haut(), hauteur, e);
         // En mémoire seulement : le fichier attend la commande d'enregistrement.

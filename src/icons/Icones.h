@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "plateforme/Plateforme.h"
@@ -69,10 +70,12 @@ void OuvrirIcone(TEtat& etat, ITableauIcones& tableau, IFenetreIcone& fenetre);
 void AppMessage(TEtat& etat, ITableauIcones& tableau, const IFenetreIcone* destinataire);
 
 // Étape des icônes de la montrée du tableau de bord (ancien shell) :
-// fenêtres faites par `creer` pour toutes les icônes quand IconesModifiees,
+// quand IconesModifiees, les anciennes fenêtres détruites, toutes avant la
+// première neuve, puis celles faites par `creer` pour toutes les icônes,
 // posées à (X, Y) quand les deux sont positifs ou nuls ; sinon les fenêtres
 // existantes redeviennent actives.
-using FabriqueFenetreIcone = std::function<IFenetreIcone*(const TIcone& icone, int index)>;
+using FabriqueFenetreIcone =
+    std::function<std::unique_ptr<IFenetreIcone>(const TIcone& icone, int index)>;
 void MontrerFenetresIcones(TEtat& etat, const FabriqueFenetreIcone& creer);
 
 // Commandes du menu d'outils.

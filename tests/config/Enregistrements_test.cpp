@@ -76,16 +76,30 @@ TEST(Copies, AvertissementGardeSonCompteur) {
 }
 
 TEST(Copies, IconeGardeAucunEtVideDistincts) {
+    struct FenetreMuette : IFenetreIcone {
+        int Gauche() override { return 0; }
+        int Haut() override { return 0; }
+        void PlacerEtMontrer(int, int) override {}
+        void Repeindre() override {}
+        void Activer(bool) override {}
+        bool EstActive() override { return false; }
+        int Index() override { return 0; }
+        void DefinirIndex(int) override {}
+        void DefinirLegende(const std::string&) override {}
+    };
     TIcone a;
-    auto* fenetre = reinterpret_cast<IFenetreIcone*>(&a);   // seule l'adresse compte
-    a.Fenetre = fenetre;
+    auto tenue = std::make_unique<FenetreMuette>();
+    IFenetreIcone* fenetre = tenue.get();
+    a.Fenetre = std::move(tenue);
     AffecterTexte(a, ChampTexte::Nom, "Éditeur");
     AffecterTexte(a, ChampTexte::FichierIcone, "");
     a.X = 10;
     a.Y = -1;
     TIcone b;
     CopierIcone(a, b);
-    EXPECT_EQ(b.Fenetre, fenetre);
+    // La fenêtre reste à la source, qui seule la tient.
+    EXPECT_EQ(a.Fenetre.get(), fenetre);
+    EXPECT_EQ(b.Fenetre, nullptr);
     EXPECT_EQ(b.Nom, "Éditeur");
     EXPECT_FALSE(b.Ligne);
     EXPECT_FALSE(b.Param);
@@ -93,10 +107,9 @@ TEST(Copies, IconeGardeAucunEtVideDistincts) {
     EXPECT_EQ(b.FichierIcone, "");
     EXPECT_EQ(b.X, 10);
     EXPECT_EQ(b.Y, -1);
-    // Sans fenêtre à la source, la destination garde la sienne (aucune).
-    TIcone c;
-    CopierIcone(TIcone{}, c);
-    EXPECT_EQ(c.Fenetre, nullptr);
+    // La destination garde la sienne.
+    CopierIcone(TIcone{}, a);
+    EXPECT_EQ(a.Fenetre.get(), fenetre);
 }
 
 TEST(Copies, EvenementCopieToutSaufLeDeclenchement) {

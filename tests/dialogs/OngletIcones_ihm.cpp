@@ -63,7 +63,6 @@ protected:
     void Creer() {
         TCouturesOptions k;
         k.Polices = [] { return std::vector<std::string>{"DejaVu Sans"}; };
-        k.DetruireFenetre = DetruireFenetreIcone;
         k.Tableau = &tableau;
         k.ChoisirFichier = [this](int, QWidget*) {
             std::optional<std::string> r = fichiers.empty() ? std::nullopt : fichiers.front();
@@ -189,10 +188,10 @@ TEST_F(OngletIconesQt, ProgrammeChoisiPuisOkDonneUneFenetreQuiLeLance) {
 
     QTest::mouseClick(f->OkCmd, Qt::LeftButton);
     ASSERT_EQ(etat.Icones.size(), 2u);
-    EXPECT_EQ(etat.Icones[1]->Fenetre, static_cast<IFenetreIcone*>(fenetre));
+    EXPECT_EQ(etat.Icones[1]->Fenetre.get(), static_cast<IFenetreIcone*>(fenetre));
     f.reset();
     // « Ok » : l'icône vivante tient la fenêtre faite par l'onglet.
-    ASSERT_EQ(etat.Icones[1]->Fenetre, static_cast<IFenetreIcone*>(fenetre));
+    ASSERT_EQ(etat.Icones[1]->Fenetre.get(), static_cast<IFenetreIcone*>(fenetre));
     ASSERT_EQ(Fenetres().size(), 2u);
     MontrerFenetresIcones(etat, {});   // le tableau de bord se montre
     EXPECT_TRUE(fenetre->isEnabled());
@@ -302,7 +301,7 @@ TEST_F(OngletIconesQt, ApresLeDialogueChaqueIconeTientSaFenetreVivante) {
         const std::vector<TIconeForm*> bureau = Fenetres();
         EXPECT_EQ(bureau.size(), noms.size()) << ok;
         for (std::size_t i = 0; i < noms.size(); ++i) {
-            auto* w = dynamic_cast<TIconeForm*>(etat.Icones[i]->Fenetre);
+            auto* w = dynamic_cast<TIconeForm*>(etat.Icones[i]->Fenetre.get());
             ASSERT_NE(w, nullptr) << ok << i;
             EXPECT_NE(std::find(bureau.begin(), bureau.end(), w), bureau.end()) << ok << i;
             EXPECT_EQ(w->Legende().toStdString(), noms[i]) << ok << i;

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "config/Etat.h"
+#include "pont/Pont32.h"
 
 namespace {
 
@@ -611,7 +612,8 @@ std::unique_ptr<TIconeForm> CreerFenetreIcone(TEtat& etat, ITableauIcones& table
 
 void MontrerIcones(TEtat& etat, ITableauIcones& tableau) {
     MontrerFenetresIcones(
-        etat, [&etat, &tableau](const TIcone& icone, int index) -> std::unique_ptr<IFenetreIcone> {
+        etat.Icones, etat.IconesModifiees,
+        [&etat, &tableau](const TIcone& icone, int index) -> std::unique_ptr<IFenetreIcone> {
             return CreerFenetreIcone(etat, tableau, icone.Nom, icone.FichierIcone, index);
         });
 }
@@ -627,7 +629,7 @@ bool TCrochetIcones::eventFilter(QObject* objet, QEvent* evenement) {
     if (evenement->type() == QEvent::MouseButtonRelease && objet->isWidgetType()) {
         if (auto* f = qobject_cast<TIconeForm*>(static_cast<QWidget*>(objet)->window())) {
             try {
-                AppMessage(etat_, tableau_, f);
+                AppMessage(etat_.Icones, NouveauShell(etat_), tableau_, f);
             } catch (const std::exception&) {
                 // Le crochet ne change jamais le sort de l'événement.
             }

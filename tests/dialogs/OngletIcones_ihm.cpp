@@ -193,7 +193,7 @@ TEST_F(OngletIconesQt, ProgrammeChoisiPuisOkDonneUneFenetreQuiLeLance) {
     // « Ok » : l'icône vivante tient la fenêtre faite par l'onglet.
     ASSERT_EQ(etat.Icones[1]->Fenetre.get(), static_cast<IFenetreIcone*>(fenetre));
     ASSERT_EQ(Fenetres().size(), 2u);
-    MontrerFenetresIcones(etat, {});   // le tableau de bord se montre
+    MontrerFenetresIcones(etat.Icones, etat.IconesModifiees, {});   // le tableau de bord se montre
     EXPECT_TRUE(fenetre->isEnabled());
     QTest::mouseDClick(fenetre, Qt::LeftButton, {}, QPoint(36, 20));
     ASSERT_EQ(p.lanceurSimule.Lancements.size(), 1u);

@@ -382,10 +382,11 @@ TEST_F(OngletIcones, EffacerPuisAnnulerRendLIconeEtRebatitSaFenetre) {
     EXPECT_EQ(Note(*etat.Icones[0]), nullptr);
     EXPECT_EQ(Note(*etat.Icones[1]), nullptr);
     std::vector<int> rebaties;
-    MontrerFenetresIcones(etat, [&](const TIcone&, int index) -> std::unique_ptr<IFenetreIcone> {
-        rebaties.push_back(index);
-        return k.CreerFenetre(std::nullopt, std::nullopt, index);
-    });
+    MontrerFenetresIcones(etat.Icones, etat.IconesModifiees,
+                          [&](const TIcone&, int index) -> std::unique_ptr<IFenetreIcone> {
+                              rebaties.push_back(index);
+                              return k.CreerFenetre(std::nullopt, std::nullopt, index);
+                          });
     EXPECT_EQ(rebaties, (std::vector<int>{0, 1}));
 }
 
@@ -420,7 +421,7 @@ TEST_F(OngletIcones, AjoutNommeEtCommandeGardeApresOk) {
     EXPECT_EQ(Note(*etat.Icones[1]), fenetres.back().get());
     EXPECT_EQ(fenetres.back()->index, 1);
     EXPECT_FALSE(fenetres.back()->Active);   // jusqu'à la montrée du tableau de bord
-    MontrerFenetresIcones(etat, {});
+    MontrerFenetresIcones(etat.Icones, etat.IconesModifiees, {});
     EXPECT_TRUE(fenetres.back()->Active);
 }
 

@@ -8,6 +8,7 @@
 
 #include "config/Profil.h"
 #include "icons/Icones.h"
+#include "pont/Pont32.h"
 #include "socle/Vues.h"
 #include "support/MachineSimulee.h"
 
@@ -88,7 +89,7 @@ TEST(ArrondiPair, MoitiesVersLePair) {
 TEST_F(Icones, AlignerSurLaGrilleDuBureau) {
     TIcone& a = Ajouter(-1, -1, 160, 400);
     TIcone& b = Ajouter(5, 5, 10, 300);
-    AlignerMenuClick(etat, tableau);
+    AlignerMenuClick(etat.Icones, Espacements(etat), tableau);
     // Colonne 2, rangée 1 ; puis (480 - 300) / 72 = 2,5 : la rangée paire 2.
     EXPECT_EQ(a.X, 171);
     EXPECT_EQ(a.Y, 408);
@@ -127,7 +128,7 @@ TEST_F(Icones, EspacementsDesReglagesPuisDuBureau) {
     }
     // Et l'alignement avec un 0 lu dans win.ini passe.
     TIcone& a = Ajouter(-1, -1, 160, 400);
-    AlignerMenuClick(etat, tableau);
+    AlignerMenuClick(etat.Icones, Espacements(etat), tableau);
     EXPECT_EQ(a.X, 171);
     EXPECT_EQ(a.Y, 408);
 }
@@ -137,7 +138,7 @@ TEST_F(Icones, RepositionnerGardeLaPlaceDuBureauSansPosition) {
     Ajouter(10, 20, 400, 400);
     Ajouter(-1, -1, 7, 8);
     Ajouter(30, -1, 5, 6);
-    PositionnerMenuClick(etat, tableau);
+    PositionnerMenuClick(etat.Icones, tableau);
     EXPECT_EQ(fenetres[0]->Appels, (std::vector<std::string>{"placer 300,200", "repeindre"}));
     EXPECT_EQ(fenetres[1]->Appels, (std::vector<std::string>{"placer 10,20", "repeindre"}));
     EXPECT_EQ(fenetres[2]->Appels, (std::vector<std::string>{"placer 7,8", "repeindre"}));
@@ -263,10 +264,11 @@ TEST_F(Icones, CrochetRendLeClavierDUneIconeActive) {
         tableau.visible = c.visible;
         tableau.focus = 0;
         fenetres[0]->active = c.active;
-        AppMessage(etat, tableau, c.etrangere ? &etrangere : fenetres[0]);
+        AppMessage(etat.Icones, NouveauShell(etat), tableau,
+                   c.etrangere ? &etrangere : fenetres[0]);
         EXPECT_EQ(tableau.focus, c.focus) << c.visible << c.active << c.nouveauShell << c.etrangere;
     }
-    AppMessage(etat, tableau, nullptr);
+    AppMessage(etat.Icones, NouveauShell(etat), tableau, nullptr);
 }
 
 TEST_F(Icones, MontreeConstruitOuReactiveLesFenetres) {
@@ -286,13 +288,13 @@ TEST_F(Icones, MontreeConstruitOuReactiveLesFenetres) {
     };
 
     etat.IconesModifiees = false;
-    MontrerFenetresIcones(etat, creer);
+    MontrerFenetresIcones(etat.Icones, etat.IconesModifiees, creer);
     EXPECT_TRUE(neuves.empty());
     EXPECT_TRUE(journal.empty());
     for (const auto& f : fenetres) EXPECT_TRUE(f->activee);
 
     etat.IconesModifiees = true;
-    MontrerFenetresIcones(etat, creer);
+    MontrerFenetresIcones(etat.Icones, etat.IconesModifiees, creer);
     ASSERT_EQ(neuves.size(), 3u);
     // Les anciennes partent toutes avant la première neuve, qui se range
     // hors des places des autres.

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "config/Enregistrements.h"
 #include "socle/Textes.h"
+#include "support/FenetreIconeMuette.h"
 
 namespace {
 
@@ -76,19 +78,8 @@ TEST(Copies, AvertissementGardeSonCompteur) {
 }
 
 TEST(Copies, IconeGardeAucunEtVideDistincts) {
-    struct FenetreMuette : IFenetreIcone {
-        int Gauche() override { return 0; }
-        int Haut() override { return 0; }
-        void PlacerEtMontrer(int, int) override {}
-        void Repeindre() override {}
-        void Activer(bool) override {}
-        bool EstActive() override { return false; }
-        int Index() override { return 0; }
-        void DefinirIndex(int) override {}
-        void DefinirLegende(const std::string&) override {}
-    };
     TIcone a;
-    auto tenue = std::make_unique<FenetreMuette>();
+    auto tenue = std::make_unique<FenetreIconeMuette>();
     IFenetreIcone* fenetre = tenue.get();
     a.Fenetre = std::move(tenue);
     AffecterTexte(a, ChampTexte::Nom, "Éditeur");

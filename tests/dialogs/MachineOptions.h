@@ -12,24 +12,18 @@
 #include "config/Chargement.h"
 #include "dialogs/CadreOptions.h"
 #include "socle/Vues.h"
+#include "support/FenetreIconeMuette.h"
 #include "support/MachineSimulee.h"
 #include "support/ReglagesEloignes.h"
 
-// Fenêtre d'icône qui note ce qu'on lui fait.
-// Tenue par son icône ; note sa destruction dans `detruites`.
-class FenetreFactice : public IFenetreIcone {
+// Fenêtre d'icône tenue par son icône : elle note son index et sa
+// destruction (dans `detruites`).
+class FenetreFactice : public FenetreIconeMuette {
 public:
     explicit FenetreFactice(std::vector<IFenetreIcone*>& detruites) : detruites_(detruites) {}
     ~FenetreFactice() override { detruites_.push_back(this); }
-    int Gauche() override { return 0; }
-    int Haut() override { return 0; }
-    void PlacerEtMontrer(int, int) override {}
-    void Repeindre() override {}
-    void Activer(bool) override {}
-    bool EstActive() override { return false; }
     int Index() override { return index; }
     void DefinirIndex(int i) override { index = i; }
-    void DefinirLegende(const std::string&) override {}
     int index = -1;
 
 private:

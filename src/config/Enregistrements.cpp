@@ -58,7 +58,6 @@ void CopierAvertissement(const TAvertissement& source, TAvertissement& destinati
 }
 
 void CopierIcone(const TIcone& source, TIcone& destination) {
-    if (source.Fenetre) destination.Fenetre = source.Fenetre;
     for (ChampTexte c : {ChampTexte::Nom, ChampTexte::Ligne, ChampTexte::Param, ChampTexte::Rep,
                          ChampTexte::FichierIcone}) {
         // Une copie garde le texte entier : il a déjà sa longueur.

@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "config/Genres.h"
-
-class IFenetreIcone;   // fenêtre d'icône (socle/Vues.h) ; jamais possédée par l'enregistrement
+#include "socle/Vues.h"
 
 // Texte possédé, ou aucun : « aucun » et « vide » sont deux états distincts.
 using TexteOuAucun = std::optional<std::string>;
@@ -31,7 +30,9 @@ struct TAvertissement {
 enum class ChampTexte { Nom, Ligne, Param, Rep, FichierIcone };
 
 struct TIcone {
-    IFenetreIcone* Fenetre = nullptr;
+    // Sa fenêtre, qu'elle seule tient : détruite avec elle ou en la
+    // remplaçant ; nulle, aucune.
+    std::unique_ptr<IFenetreIcone> Fenetre;
     TexteOuAucun Nom;
     TexteOuAucun Ligne;
     TexteOuAucun Param;
@@ -82,7 +83,7 @@ void AffecterTexte(TEvenement& evenement, ChampTexte champ, const std::string& t
 void AffecterHeure(TEvenement& evenement, const std::string& texte);     // 5
 void AffecterMessage(TEvenement& evenement, const std::string& texte);   // 250
 
-// Copies vers un enregistrement neuf.
+// Copies vers un enregistrement neuf (une icône sans sa fenêtre).
 void CopierAvertissement(const TAvertissement& source, TAvertissement& destination);
 void CopierIcone(const TIcone& source, TIcone& destination);
 void CopierEvenement(const TEvenement& source, TEvenement& destination);

@@ -276,9 +276,10 @@ void TMoniplexForm::CreerMenu() {
     AProposMenu = article("AProposMenu", QStringLiteral("A &propos"));
 
     connect(PositionnerMenu, &QAction::triggered, this,
-            [this] { CommandeIcones([this] { PositionnerMenuClick(etat_, *this); }); });
-    connect(AlignerMenu, &QAction::triggered, this,
-            [this] { CommandeIcones([this] { AlignerMenuClick(etat_, *this); }); });
+            [this] { CommandeIcones([this] { PositionnerMenuClick(etat_.Icones, *this); }); });
+    connect(AlignerMenu, &QAction::triggered, this, [this] {
+        CommandeIcones([this] { AlignerMenuClick(etat_.Icones, Espacements(etat_), *this); });
+    });
     connect(EnregistrerMenu, &QAction::triggered, this,
             [this] { CommandeIcones([this] { EnregistrerMenuClick(etat_); }); });
     connect(RelancerWindowsMenu, &QAction::triggered, this,
@@ -844,7 +845,6 @@ void TMoniplexForm::OptionsPanelClick() {
     HeureTimer->stop();
     {
         TCouturesOptions coutures = CouturesBureau();
-        coutures.DetruireFenetre = DetruireFenetreIcone;
         TOptionsForm options(etat_, std::move(coutures));
         hide();   // la position est gardée
         options.exec();

@@ -34,10 +34,12 @@ void CreerOptions(TDialogueOptions& d, TEtat& etat, const std::vector<std::strin
         CopierAvertissement(*a, *d.TempAvertissement.back());
     }
     if (!nouveauShell) {
+        // Les copies de travail tiennent les fenêtres tant que le dialogue est ouvert.
         d.TempIcone.emplace();
         for (const auto& i : etat.Icones) {
             d.TempIcone->push_back(std::make_unique<TIcone>());
             CopierIcone(*i, *d.TempIcone->back());
+            d.TempIcone->back()->Fenetre = std::move(i->Fenetre);
         }
     }
     for (const auto& e : etat.Evenement) {
@@ -108,11 +110,11 @@ void AppliquerListes(TDialogueOptions& d, TEtat& etat) {
     etat.Evenement = std::move(evenements);
 
     if (etat.IconesModifiees && d.TempIcone) {
-        // Échange : l'ancienne liste vivante sera détruite à la fermeture,
-        // sans ses fenêtres, que les nouvelles icônes gardent.
+        // Échange : l'ancienne liste vivante, sans fenêtres, sera détruite à
+        // la fermeture ; les nouvelles icônes gardent les leurs.
         std::swap(etat.Icones, *d.TempIcone);
         for (std::size_t i = 0; i < etat.Icones.size(); ++i)
-            if (IFenetreIcone* f = etat.Icones[i]->Fenetre) f->DefinirIndex(int(i));
+            if (IFenetreIcone* f = etat.Icones[i]->Fenetre.get()) f->DefinirIndex(int(i));
         etat.IconesModifiees = false;
     }
 }
@@ -129,16 +131,18 @@ void SauverCmdClick(TDialogueOptions& d, TEtat& etat) {
     EnregistrerConfiguration(etat);
 }
 
-void FermerOptions(TDialogueOptions& d, TEtat& etat, const DestructionFenetre& detruire) {
+void FermerOptions(TDialogueOptions& d, TEtat& etat) {
     etat.IU.CurseurSablier();
     d.TempAvertissement.clear();
     if (d.TempIcone) {
-        for (auto& icone : *d.TempIcone) {
-            if (etat.IconesModifiees && icone->Fenetre) {
-                if (detruire) detruire(icone->Fenetre);
-                icone->Fenetre = nullptr;
-            }
-        }
+        // Onglet touché : les fenêtres partent avec les copies, et le tableau
+        // de bord en refera une pour chaque icône vivante. Sinon les listes
+        // vont de pair, et chaque fenêtre revient à son icône ; après
+        // l'échange de « Ok », les copies n'en tiennent plus aucune.
+        if (!etat.IconesModifiees)
+            for (std::size_t i = 0; i < d.TempIcone->size() && i < etat.Icones.size(); ++i)
+                if ((*d.TempIcone)[i]->Fenetre)
+                    etat.Icones[i]->Fenetre = std::move((*d.TempIcone)[i]->Fenetre);
         d.TempIcone.reset();
     }
     d.TempEvenement.clear();

@@ -9,7 +9,6 @@
 #include "dialogs/ValeursOptions.h"
 
 struct TEtat;
-class IFenetreIcone;
 
 inline constexpr const char* DebutTitreOptions = "Configuration de ";
 inline constexpr int RubriqueOptions = 6;     // bouton « Aide »
@@ -21,9 +20,6 @@ inline constexpr int RubriqueIcones = 13;
 inline constexpr int OngletMessages = 3;
 inline constexpr int OngletAgenda = 4;
 inline constexpr int OngletIcones = 5;
-
-// Détruit une fenêtre d'icône (réalisée par les fenêtres des icônes).
-using DestructionFenetre = std::function<void(IFenetreIcone*)>;
 
 // Ouverture (FormCreate) : titre, listes des jours et des mois, polices
 // triées et tailles, choix des unités, copies de travail, drapeaux,
@@ -44,9 +40,10 @@ void OKCmdClick(TDialogueOptions& d, TEtat& etat);
 void SauverCmdClick(TDialogueOptions& d, TEtat& etat);
 
 // Fermeture (FormClose), quel que soit le bouton : copies de travail
-// détruites ; les fenêtres des icônes de travail aussi quand l'onglet
-// des icônes les a touchées sans qu'une application les ait reprises.
-void FermerOptions(TDialogueOptions& d, TEtat& etat, const DestructionFenetre& detruire);
+// détruites ; avec elles les fenêtres des icônes de travail quand l'onglet
+// des icônes les a touchées sans qu'une application les ait reprises,
+// sinon rendues aux icônes vivantes.
+void FermerOptions(TDialogueOptions& d, TEtat& etat);
 
 void AideCmdClick(TEtat& etat, int onglet = -1);
 void AProposCmdClick(TEtat& etat);

@@ -26,16 +26,10 @@ TIcone* Choisie(TDialogueOptions& d) {
     return (*d.TempIcone)[std::size_t(l.Selection)].get();
 }
 
-void Detruire(const TCouturesIcones& k, TIcone& icone) {
-    if (icone.Fenetre && k.DetruireFenetre) k.DetruireFenetre(icone.Fenetre);
-    icone.Fenetre = nullptr;
-}
-
 // Ôte l'icône `i` de la liste de travail et sa ligne ; la sélection suit
 // sa ligne, ou disparaît avec elle.
-void Oter(TDialogueOptions& d, const TCouturesIcones& k, std::size_t i) {
+void Oter(TDialogueOptions& d, std::size_t i) {
     TListe& l = d.C.IconList;
-    Detruire(k, *(*d.TempIcone)[i]);
     d.TempIcone->erase(d.TempIcone->begin() + std::ptrdiff_t(i));
     if (i < l.Lignes.size()) l.Lignes.erase(l.Lignes.begin() + std::ptrdiff_t(i));
     if (l.Selection == int(i)) l.Selection = -1;
@@ -44,11 +38,11 @@ void Oter(TDialogueOptions& d, const TCouturesIcones& k, std::size_t i) {
 }
 
 // Toutes les icônes sans nom ou sans ligne de commande partent, fenêtre comprise.
-void OterIncompletes(TDialogueOptions& d, const TCouturesIcones& k) {
+void OterIncompletes(TDialogueOptions& d) {
     if (!d.TempIcone) return;
     for (std::size_t i = d.TempIcone->size(); i-- > 0;) {
         const TIcone& icone = *(*d.TempIcone)[i];
-        if (SansTexte(icone.Nom) || SansTexte(icone.Ligne)) Oter(d, k, i);
+        if (SansTexte(icone.Nom) || SansTexte(icone.Ligne)) Oter(d, i);
     }
 }
 
@@ -79,8 +73,8 @@ std::string NomIconeGardee(const std::string& fichierIcone) {
     return nom + ".ICO";
 }
 
-void IconListClick(TDialogueOptions& d, TEtat& etat, const TCouturesIcones& k) {
-    OterIncompletes(d, k);
+void IconListClick(TDialogueOptions& d, TEtat& etat) {
+    OterIncompletes(d);
     TIcone* icone = Choisie(d);
     if (!icone) return;
     TValeursOptions& c = d.C;
@@ -123,7 +117,7 @@ void RepIconeBoxExit(TDialogueOptions& d) {
 
 void AjouterIconeCmdClick(TDialogueOptions& d, TEtat& etat, const TCouturesIcones& k) {
     if (!d.TempIcone) return;
-    OterIncompletes(d, k);
+    OterIncompletes(d);
     if (d.TempIcone->size() >= MaximumIcones) {
         AvertirOptions(etat, TexteMaximumIcones);
         return;
@@ -147,9 +141,9 @@ void AjouterIconeCmdClick(TDialogueOptions& d, TEtat& etat, const TCouturesIcone
     d.TempIcone->push_back(std::move(icone));
 }
 
-void EffacerIconeCmdClick(TDialogueOptions& d, TEtat& etat, const TCouturesIcones& k) {
+void EffacerIconeCmdClick(TDialogueOptions& d, TEtat& etat) {
     if (!Choisie(d)) return;
-    Oter(d, k, std::size_t(d.C.IconList.Selection));
+    Oter(d, std::size_t(d.C.IconList.Selection));
     etat.IconesModifiees = true;
 }
 
@@ -178,10 +172,11 @@ void ProgrammeChoisi(TDialogueOptions& d, TEtat& etat, const TCouturesIcones& k,
     AffecterTexte(icone, ChampTexte::Rep, c.RepIconeBox.Texte, d.LongueurChemins);
     AffecterTexte(icone, ChampTexte::FichierIcone, p.Image, d.LongueurChemins);
 
-    Detruire(k, icone);
+    // L'ancienne fenêtre part avant que la neuve ne cherche sa place.
+    icone.Fenetre.reset();
     if (k.CreerFenetre)
         icone.Fenetre = k.CreerFenetre(icone.Nom, icone.FichierIcone, c.IconList.Selection);
-    if (IFenetreIcone* f = icone.Fenetre) {
+    if (IFenetreIcone* f = icone.Fenetre.get()) {
         if (icone.X >= 0 && icone.Y >= 0) f->PlacerEtMontrer(icone.X, icone.Y);
         f->Activer(false);
         f->Repeindre();

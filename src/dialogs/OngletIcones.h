@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -30,10 +31,11 @@ constexpr int RepIcone = 100;
 
 // Ce que l'onglet demande aux fenêtres et au bureau ; les tests le scriptent.
 struct TCouturesIcones {
-    // CreerFenetreIcone(nom, fichier de l'image, index) ; la fenêtre se montre.
-    std::function<IFenetreIcone*(const TexteOuAucun& nom, const TexteOuAucun& fichier, int index)>
+    // CreerFenetreIcone(nom, fichier de l'image, index) ; la fenêtre se
+    // montre, l'icône de travail la tient.
+    std::function<std::unique_ptr<IFenetreIcone>(const TexteOuAucun& nom,
+                                                 const TexteOuAucun& fichier, int index)>
         CreerFenetre;
-    DestructionFenetre DetruireFenetre;
     // Dialogue « Parcourir » ouvert sur ce filtre (DemandeIcones) : le
     // chemin complet d'un fichier existant, rien si l'on annule.
     std::function<std::optional<std::string>(int filtre)> ChoisirFichier;
@@ -46,14 +48,14 @@ struct TCouturesIcones {
 // par « \ » ou « / »), son extension remplacée par « .ICO ».
 std::string NomIconeGardee(const std::string& fichierIcone);
 
-void IconListClick(TDialogueOptions& d, TEtat& etat, const TCouturesIcones& k);
+void IconListClick(TDialogueOptions& d, TEtat& etat);
 void NomIconeBoxChange(TDialogueOptions& d);
 void NomIconeBoxExit(TDialogueOptions& d, TEtat& etat);
 void LigneIconeBoxExit(TDialogueOptions& d);
 void ParamIconeBoxExit(TDialogueOptions& d);
 void RepIconeBoxExit(TDialogueOptions& d);
 void AjouterIconeCmdClick(TDialogueOptions& d, TEtat& etat, const TCouturesIcones& k);
-void EffacerIconeCmdClick(TDialogueOptions& d, TEtat& etat, const TCouturesIcones& k);
+void EffacerIconeCmdClick(TDialogueOptions& d, TEtat& etat);
 void ParcourirIconeCmdClick(TDialogueOptions& d, TEtat& etat, const TCouturesIcones& k);
 void IconeCmdClick(TDialogueOptions& d, TEtat& etat, const TCouturesIcones& k);
 // Une application du bureau choisie : nom, commande, paramètres,

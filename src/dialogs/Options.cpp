@@ -88,8 +88,6 @@ TCouturesOptions CouturesBureau() {
         }
         return noms;
     };
-    // La fenêtre d'icône est un QWidget : son destructeur virtuel l'ôte du bureau.
-    c.DetruireFenetre = [](IFenetreIcone* f) { delete f; };
     return c;
 }
 
@@ -117,7 +115,7 @@ TOptionsForm::~TOptionsForm() {
     // Détruit sans être fermé : les copies de travail partent quand même.
     if (!fermeture_) {
         fermeture_ = true;
-        FermerOptions(d_, etat_, coutures_.DetruireFenetre);
+        FermerOptions(d_, etat_);
     }
 }
 
@@ -425,7 +423,7 @@ void TOptionsForm::Valider(int resultat) {
 void TOptionsForm::done(int resultat) {
     if (fermeture_) return;
     fermeture_ = true;
-    FermerOptions(d_, etat_, coutures_.DetruireFenetre);
+    FermerOptions(d_, etat_);
     QDialog::done(resultat);
 }
 

@@ -36,8 +36,6 @@ struct TCouturesOptions {
     std::function<TCouleur(TCouleur initiale, QWidget* parent)> ChoisirCouleur;
     // Noms des polices installées pour l'écran.
     std::function<std::vector<std::string>()> Polices;
-    // Destruction d'une fenêtre d'icône de travail à la fermeture.
-    DestructionFenetre DetruireFenetre;
     // Onglet « Icones » : le tableau de bord qui range les fenêtres créées
     // (absent : la fenêtre de premier niveau qui en est un), et le dialogue
     // « Parcourir » ouvert sur ce filtre (absent : celui de Qt).

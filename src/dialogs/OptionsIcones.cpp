@@ -170,7 +170,7 @@ QWidget* TOptionsForm::CreerIcones() {
 
     // Un clic comme une flèche du clavier choisit ; un clic sur la ligne
     // déjà choisie aussi (il ôte une icône restée incomplète).
-    const auto choisir = [this] { Agir([this] { IconListClick(d_, etat_, CouturesIcones()); }); };
+    const auto choisir = [this] { Agir([this] { IconListClick(d_, etat_); }); };
     connect(IconList, &QListWidget::itemSelectionChanged, this, choisir);
     connect(IconList, &QListWidget::itemClicked, this, choisir);
     connect(NomIconeBox, &QLineEdit::textEdited, this,
@@ -178,7 +178,7 @@ QWidget* TOptionsForm::CreerIcones() {
     connect(AjouterIconeCmd, &QPushButton::clicked, this,
             [this] { Agir([this] { AjouterIconeCmdClick(d_, etat_, CouturesIcones()); }); });
     connect(EffacerIconeCmd, &QPushButton::clicked, this,
-            [this] { Agir([this] { EffacerIconeCmdClick(d_, etat_, CouturesIcones()); }); });
+            [this] { Agir([this] { EffacerIconeCmdClick(d_, etat_); }); });
     connect(ParcourirIconeCmd, &QPushButton::clicked, this,
             [this] { Agir([this] { ParcourirIconeCmdClick(d_, etat_, CouturesIcones()); }); });
     connect(IconeCmd, &QPushButton::clicked, this,
@@ -200,12 +200,11 @@ QWidget* TOptionsForm::CreerIcones() {
 TCouturesIcones TOptionsForm::CouturesIcones() {
     TCouturesIcones k;
     k.CreerFenetre = [this](const TexteOuAucun& nom, const TexteOuAucun& fichier,
-                            int index) -> IFenetreIcone* {
+                            int index) -> std::unique_ptr<IFenetreIcone> {
         ITableauIcones* tableau = coutures_.Tableau ? coutures_.Tableau : TableauDuBureau();
         if (!tableau) return nullptr;
         return CreerFenetreIcone(etat_, *tableau, nom, fichier, index);
     };
-    k.DetruireFenetre = coutures_.DetruireFenetre;
     k.ChoisirFichier = [this](int filtre) {
         if (coutures_.ChoisirFichier) return coutures_.ChoisirFichier(filtre, this);
         return ChercherFichierQt(

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "config/Etat.h"
+#include "pont/Pont32.h"
 
 namespace {
 
@@ -589,9 +590,10 @@ void TIconeForm::FormQueryOpen() {
 // ---------------------------------------------------------------------------
 // Fabrique, montrée, destruction.
 
-TIconeForm* CreerFenetreIcone(TEtat& etat, ITableauIcones& tableau, const TexteOuAucun& nom,
-                              const TexteOuAucun& fichierIcone, int index) {
-    auto* f = new TIconeForm(
+std::unique_ptr<TIconeForm> CreerFenetreIcone(TEtat& etat, ITableauIcones& tableau,
+                                              const TexteOuAucun& nom,
+                                              const TexteOuAucun& fichierIcone, int index) {
+    auto f = std::make_unique<TIconeForm>(
         etat, tableau, QString::fromStdString(nom.value_or("")),
         ImageDuFichier(etat.P.Lectures(), QString::fromStdString(fichierIcone.value_or(""))),
         index);
@@ -601,46 +603,23 @@ TIconeForm* CreerFenetreIcone(TEtat& etat, ITableauIcones& tableau, const TexteO
     for (const auto& icone : etat.Icones)
         if (icone->X >= 0 && icone->Y >= 0) occupees.push_back({icone->X, icone->Y});
     for (TIconeForm* autre : FenetresDe(&etat))
-        if (autre != f) occupees.push_back({autre->Gauche(), autre->Haut()});
+        if (autre != f.get()) occupees.push_back({autre->Gauche(), autre->Haut()});
     const PositionIcone p = CaseLibre(occupees, tableau.Ecran(), Espacements(etat));
     f->move(p.X, p.Y);
-    QTimer::singleShot(0, f, &TIconeForm::MontrerSiCachee);
+    QTimer::singleShot(0, f.get(), &TIconeForm::MontrerSiCachee);
     return f;
 }
 
 void MontrerIcones(TEtat& etat, ITableauIcones& tableau) {
-    if (etat.IconesModifiees) {
-        // Toutes les anciennes adresses sont jugées avant de créer la
-        // moindre fenêtre : une neuve peut reprendre l'adresse d'une morte.
-        for (const auto& icone : etat.Icones) {
-            if (FenetreIconeVivante(icone->Fenetre)) DetruireFenetreIcone(icone->Fenetre);
-            icone->Fenetre = nullptr;
-        }
-    }
     MontrerFenetresIcones(
-        etat, [&etat, &tableau](const TIcone& icone, int index) -> IFenetreIcone* {
+        etat.Icones, etat.IconesModifiees,
+        [&etat, &tableau](const TIcone& icone, int index) -> std::unique_ptr<IFenetreIcone> {
             return CreerFenetreIcone(etat, tableau, icone.Nom, icone.FichierIcone, index);
         });
 }
 
-bool FenetreIconeVivante(const IFenetreIcone* fenetre) {
-    if (!fenetre) return false;
-    for (TIconeForm* f : FenetresDe(nullptr))
-        if (static_cast<const IFenetreIcone*>(f) == fenetre) return true;
-    return false;
-}
-
-void DetruireFenetreIcone(IFenetreIcone* fenetre) {
-    for (TIconeForm* f : FenetresDe(nullptr))
-        if (static_cast<IFenetreIcone*>(f) == fenetre) {
-            delete f;
-            return;
-        }
-}
-
 void DetruireFenetresIcones(TEtat& etat) {
-    for (TIconeForm* f : FenetresDe(&etat)) delete f;
-    for (const auto& icone : etat.Icones) icone->Fenetre = nullptr;
+    for (const auto& icone : etat.Icones) icone->Fenetre.reset();
 }
 
 // ---------------------------------------------------------------------------
@@ -650,7 +629,7 @@ bool TCrochetIcones::eventFilter(QObject* objet, QEvent* evenement) {
     if (evenement->type() == QEvent::MouseButtonRelease && objet->isWidgetType()) {
         if (auto* f = qobject_cast<TIconeForm*>(static_cast<QWidget*>(objet)->window())) {
             try {
-                AppMessage(etat_, tableau_, f);
+                AppMessage(etat_.Icones, NouveauShell(etat_), tableau_, f);
             } catch (const std::exception&) {
                 // Le crochet ne change jamais le sort de l'événement.
             }

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <memory>
 #include <string>
 
 #include "config/Enregistrements.h"
@@ -99,16 +100,13 @@ QIcon IconeDuProgramme();
 // Fenêtre d'une icône : nom sous l'image du fichier, index dans sa liste ;
 // posée dans la première case libre de la grille du bureau et montrée au
 // prochain tour de la boucle, à moins d'avoir été placée avant.
-TIconeForm* CreerFenetreIcone(TEtat& etat, ITableauIcones& tableau, const TexteOuAucun& nom,
-                              const TexteOuAucun& fichierIcone, int index);
+std::unique_ptr<TIconeForm> CreerFenetreIcone(TEtat& etat, ITableauIcones& tableau,
+                                              const TexteOuAucun& nom,
+                                              const TexteOuAucun& fichierIcone, int index);
 
 // Étape des icônes de la montrée du tableau de bord (ancien shell).
 void MontrerIcones(TEtat& etat, ITableauIcones& tableau);
 
-// Fenêtre encore vivante ? (une icône peut garder l'adresse d'une fenêtre
-// détruite par le dialogue des options.)
-bool FenetreIconeVivante(const IFenetreIcone* fenetre);
-void DetruireFenetreIcone(IFenetreIcone* fenetre);
 // Toutes les fenêtres d'icônes de cet état (fin du programme).
 void DetruireFenetresIcones(TEtat& etat);
 

@@ -111,20 +111,25 @@ void OuvrirIcone(TEtat& etat, ITableauIcones& tableau, IFenetreIcone& fenetre) {
     if (fenetre.EstActive()) RendreFocus(tableau);
 }
 
-void AppMessage(TEtat& etat, ITableauIcones& tableau, const IFenetreIcone* destinataire) {
-    if (!destinataire || !tableau.TableauVisible() || NouveauShell(etat)) return;
-    for (const auto& icone : etat.Icones) {
-        if (icone->Fenetre != destinataire) continue;
+void AppMessage(const ListeIcones& icones, bool nouveauShell, ITableauIcones& tableau,
+                const IFenetreIcone* destinataire) {
+    if (!destinataire || !tableau.TableauVisible() || nouveauShell) return;
+    for (const auto& icone : icones) {
+        if (icone->Fenetre.get() != destinataire) continue;
         if (icone->Fenetre->EstActive()) tableau.DonnerFocusTableau();
         return;
     }
 }
 
-void MontrerFenetresIcones(TEtat& etat, const FabriqueFenetreIcone& creer) {
-    for (std::size_t i = 0; i < etat.Icones.size(); ++i) {
-        TIcone& icone = *etat.Icones[i];
-        if (etat.IconesModifiees) {
-            icone.Fenetre = creer(icone, static_cast<int>(i));
+void MontrerFenetresIcones(ListeIcones& icones, bool iconesModifiees,
+                           const FabriqueFenetreIcone& creer) {
+    // Une neuve se range hors des places des autres : les anciennes partent d'abord.
+    if (iconesModifiees)
+        for (const auto& icone : icones) icone->Fenetre.reset();
+    for (std::size_t i = 0; i < icones.size(); ++i) {
+        TIcone& icone = *icones[i];
+        if (iconesModifiees) {
+            if (creer) icone.Fenetre = creer(icone, static_cast<int>(i));
             if (!icone.Fenetre) continue;
             if (icone.X > -1 && icone.Y > -1) icone.Fenetre->PlacerEtMontrer(icone.X, icone.Y);
             icone.Fenetre->Repeindre();
@@ -134,9 +139,9 @@ void MontrerFenetresIcones(TEtat& etat, const FabriqueFenetreIcone& creer) {
     }
 }
 
-void PositionnerMenuClick(TEtat& etat, ITableauIcones& tableau) {
-    for (const auto& icone : etat.Icones) {
-        IFenetreIcone* f = icone->Fenetre;
+void PositionnerMenuClick(ListeIcones& icones, ITableauIcones& tableau) {
+    for (const auto& icone : icones) {
+        IFenetreIcone* f = icone->Fenetre.get();
         if (!f) continue;
         const int x = icone->X < 0 ? f->Gauche() : icone->X;
         const int y = icone->Y < 0 ? f->Haut() : icone->Y;
@@ -146,11 +151,10 @@ void PositionnerMenuClick(TEtat& etat, ITableauIcones& tableau) {
     }
 }
 
-void AlignerMenuClick(TEtat& etat, ITableauIcones& tableau) {
-    const EspacementIcones e = Espacements(etat);
+void AlignerMenuClick(ListeIcones& icones, EspacementIcones e, ITableauIcones& tableau) {
     const int hauteur = tableau.Ecran().Hauteur;
-    for (const auto& icone : etat.Icones) {
-        IFenetreIcone* f = icone->Fenetre;
+    for (const auto& icone : icones) {
+        IFenetreIcone* f = icone->Fenetre.get();
         if (!f) continue;
         const PositionIcone p = PositionAlignee(f->Gauche(), f->Haut(), hauteur, e);
         // En mémoire seulement : le fichier attend la commande d'enregistrement.

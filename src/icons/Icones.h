@@ -5,13 +5,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "plateforme/Plateforme.h"
 
+#include "config/Enregistrements.h"
+
 struct TEtat;
-struct TIcone;
-class IFenetreIcone;
 
 // Ce que les icônes demandent au tableau de bord (réalisé par sa fenêtre).
 class ITableauIcones {
@@ -65,17 +66,22 @@ void LancerIcone(TEtat& etat, ITableauIcones& tableau, IFenetreIcone& fenetre);
 void OuvrirIcone(TEtat& etat, ITableauIcones& tableau, IFenetreIcone& fenetre);
 
 // Crochet de l'application, pour un événement destiné à cette fenêtre
-// d'icône : une icône active rend le clavier au tableau de bord visible.
-void AppMessage(TEtat& etat, ITableauIcones& tableau, const IFenetreIcone* destinataire);
+// d'icône : une icône active rend le clavier au tableau de bord visible
+// (ancien shell).
+void AppMessage(const ListeIcones& icones, bool nouveauShell, ITableauIcones& tableau,
+                const IFenetreIcone* destinataire);
 
 // Étape des icônes de la montrée du tableau de bord (ancien shell) :
-// fenêtres faites par `creer` pour toutes les icônes quand IconesModifiees,
+// quand IconesModifiees, les anciennes fenêtres détruites, toutes avant la
+// première neuve, puis celles faites par `creer` pour toutes les icônes,
 // posées à (X, Y) quand les deux sont positifs ou nuls ; sinon les fenêtres
 // existantes redeviennent actives.
-using FabriqueFenetreIcone = std::function<IFenetreIcone*(const TIcone& icone, int index)>;
-void MontrerFenetresIcones(TEtat& etat, const FabriqueFenetreIcone& creer);
+using FabriqueFenetreIcone =
+    std::function<std::unique_ptr<IFenetreIcone>(const TIcone& icone, int index)>;
+void MontrerFenetresIcones(ListeIcones& icones, bool iconesModifiees,
+                           const FabriqueFenetreIcone& creer);
 
-// Commandes du menu d'outils.
-void PositionnerMenuClick(TEtat& etat, ITableauIcones& tableau);
-void AlignerMenuClick(TEtat& etat, ITableauIcones& tableau);
+// Commandes du menu d'outils (Aligner : sur la grille de ces espacements).
+void PositionnerMenuClick(ListeIcones& icones, ITableauIcones& tableau);
+void AlignerMenuClick(ListeIcones& icones, EspacementIcones e, ITableauIcones& tableau);
 void EnregistrerMenuClick(TEtat& etat);

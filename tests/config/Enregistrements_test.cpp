@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "config/Enregistrements.h"
 #include "socle/Textes.h"
+#include "support/FenetreIconeMuette.h"
 
 namespace {
 
@@ -77,15 +79,18 @@ TEST(Copies, AvertissementGardeSonCompteur) {
 
 TEST(Copies, IconeGardeAucunEtVideDistincts) {
     TIcone a;
-    auto* fenetre = reinterpret_cast<IFenetreIcone*>(&a);   // seule l'adresse compte
-    a.Fenetre = fenetre;
+    auto tenue = std::make_unique<FenetreIconeMuette>();
+    IFenetreIcone* fenetre = tenue.get();
+    a.Fenetre = std::move(tenue);
     AffecterTexte(a, ChampTexte::Nom, "Éditeur");
     AffecterTexte(a, ChampTexte::FichierIcone, "");
     a.X = 10;
     a.Y = -1;
     TIcone b;
     CopierIcone(a, b);
-    EXPECT_EQ(b.Fenetre, fenetre);
+    // La fenêtre reste à la source, qui seule la tient.
+    EXPECT_EQ(a.Fenetre.get(), fenetre);
+    EXPECT_EQ(b.Fenetre, nullptr);
     EXPECT_EQ(b.Nom, "Éditeur");
     EXPECT_FALSE(b.Ligne);
     EXPECT_FALSE(b.Param);
@@ -93,10 +98,9 @@ TEST(Copies, IconeGardeAucunEtVideDistincts) {
     EXPECT_EQ(b.FichierIcone, "");
     EXPECT_EQ(b.X, 10);
     EXPECT_EQ(b.Y, -1);
-    // Sans fenêtre à la source, la destination garde la sienne (aucune).
-    TIcone c;
-    CopierIcone(TIcone{}, c);
-    EXPECT_EQ(c.Fenetre, nullptr);
+    // La destination garde la sienne.
+    CopierIcone(TIcone{}, a);
+    EXPECT_EQ(a.Fenetre.get(), fenetre);
 }
 
 TEST(Copies, EvenementCopieToutSaufLeDeclenchement) {

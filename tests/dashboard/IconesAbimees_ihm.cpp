@@ -29,7 +29,7 @@ TEST_F(IconesAbimees, LeTableauDeBordLesMontreSansAttendre) {
     EXPECT_LT(duree.elapsed(), 1500);
     ASSERT_EQ(etat.Icones.size(), fichiers.size());
     for (std::size_t i = 0; i < fichiers.size(); ++i) {
-        auto* f = dynamic_cast<TIconeForm*>(etat.Icones[i]->Fenetre);
+        auto* f = dynamic_cast<TIconeForm*>(etat.Icones[i]->Fenetre.get());
         ASSERT_NE(f, nullptr) << fichiers[i];
         EXPECT_TRUE(f->isVisible()) << fichiers[i];
         EXPECT_EQ(f->Apercu().deviceIndependentSize().toSize(), QSize(32, 32)) << fichiers[i];
@@ -37,7 +37,7 @@ TEST_F(IconesAbimees, LeTableauDeBordLesMontreSansAttendre) {
     // Le fichier absent et le lien en boucle : l'image du programme.
     const QImage programme = IconeDuProgramme().pixmap(QSize(32, 32), 1.0).toImage();
     for (std::size_t i : {5u, 6u})
-        EXPECT_EQ(dynamic_cast<TIconeForm*>(etat.Icones[i]->Fenetre)
+        EXPECT_EQ(dynamic_cast<TIconeForm*>(etat.Icones[i]->Fenetre.get())
                       ->Image()
                       .pixmap(QSize(32, 32), 1.0)
                       .toImage(),

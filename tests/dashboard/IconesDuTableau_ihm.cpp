@@ -42,7 +42,7 @@ protected:
         tableau.reset();
         EXPECT_TRUE(Fenetres().empty());   // parties avec le tableau
     }
-    TIconeForm* Fenetre(int i) { return dynamic_cast<TIconeForm*>(etat.Icones[i]->Fenetre); }
+    TIconeForm* Fenetre(int i) { return dynamic_cast<TIconeForm*>(etat.Icones[i]->Fenetre.get()); }
     QAction* Article(const char* nom) { return tableau->OutilsMenu->findChild<QAction*>(nom); }
     std::string Valeur(const char* section, const char* cle) {
         return LireTexte(p.Profils(), section, cle, "<absente>");

@@ -32,7 +32,6 @@ protected:
         TCouturesOptions k;
         k.ChoisirCouleur = [](TCouleur c, QWidget*) { return c; };
         k.Polices = [this] { return polices; };
-        k.DetruireFenetre = [this](IFenetreIcone* w) { detruites.push_back(w); };
         // L'éditeur est montré sans boucle imbriquée : le test le pilote,
         // puis le ferme par l'un de ses boutons.
         k.ExecuterEditeur = [this](TAgendaForm& e) {

@@ -17,7 +17,8 @@ struct Photo {
     TFonte Fonte;
     std::vector<int> Lecteurs;
     std::vector<TAvertissement> Avertissements;
-    std::vector<TIcone> Icones;
+    std::vector<TIcone> Icones;             // sans leurs fenêtres
+    std::vector<IFenetreIcone*> Fenetres;   // celles que tiennent les icônes
     std::vector<TEvenement> Evenements;
     bool operator==(const Photo&) const = default;
 };
@@ -25,9 +26,12 @@ struct Photo {
 class Cadre : public SurOptions {
 protected:
     Photo Prendre() const {
-        Photo ph{etat.Config, etat.Fonte, Lecteurs(), {}, {}, {}};
+        Photo ph{etat.Config, etat.Fonte, Lecteurs(), {}, {}, {}, {}};
         for (const auto& a : etat.Avertissement) ph.Avertissements.push_back(*a);
-        for (const auto& i : etat.Icones) ph.Icones.push_back(*i);
+        for (const auto& i : etat.Icones) {
+            CopierIcone(*i, ph.Icones.emplace_back());
+            ph.Fenetres.push_back(i->Fenetre.get());
+        }
         for (const auto& e : etat.Evenement) {
             ph.Evenements.push_back(*e);
             ph.Evenements.back().Declenche = false;
@@ -63,8 +67,9 @@ TEST_F(Cadre, OuvertureRemplitLesListesEtLeTitre) {
                                                                 "Rapport tous les jours (+30')"}));
     EXPECT_TRUE(c.OngletIcones);
     ASSERT_TRUE(d.TempIcone);
-    // Les copies de travail partagent les fenêtres des icônes vivantes.
-    EXPECT_EQ((*d.TempIcone)[0]->Fenetre, &fenetre1);
+    // Les copies de travail tiennent les fenêtres des icônes vivantes.
+    EXPECT_EQ((*d.TempIcone)[0]->Fenetre.get(), fenetre1);
+    EXPECT_EQ(etat.Icones[0]->Fenetre, nullptr);
     EXPECT_FALSE(etat.IconesModifiees);
     ASSERT_FALSE(iu.Appels.empty());
     EXPECT_EQ(iu.Appels.back().Genre, GenreAppel::CurseurNormal);
@@ -80,13 +85,14 @@ TEST_F(Cadre, OkSansChangementLaisseToutCommeAvant) {
         etat.Avertissement.clear();
         etat.Icones.clear();
         etat.Evenement.clear();
+        detruites.clear();
         Disques("C");
         if (riches) ReglagesRiches();
         const Photo avant = Prendre();
         TDialogueOptions dialogue;
         CreerOptions(dialogue, etat, polices);
         OKCmdClick(dialogue, etat);
-        FermerOptions(dialogue, etat, [this](IFenetreIcone* f) { detruites.push_back(f); });
+        FermerOptions(dialogue, etat);
         EXPECT_EQ(Prendre(), avant) << (riches ? "réglages riches" : "réglages par défaut");
         for (const auto& e : etat.Evenement) EXPECT_FALSE(e->Declenche);
         EXPECT_TRUE(detruites.empty());
@@ -114,7 +120,7 @@ TEST_F(Cadre, NouveauShellSansOngletDesIconesNiEspacement) {
     EXPECT_EQ(etat.Config.EspacementHorizontal, 0);
     EXPECT_EQ(etat.Config.EspacementVertical, 0);
     ASSERT_EQ(etat.Icones.size(), 2u);
-    EXPECT_EQ(etat.Icones[0]->Fenetre, &fenetre1);
+    EXPECT_EQ(etat.Icones[0]->Fenetre.get(), fenetre1);
     EXPECT_TRUE(detruites.empty());
 }
 
@@ -123,7 +129,7 @@ TEST_F(Cadre, NouveauShellSansOngletDesIconesNiEspacement) {
 // comprises : le tableau de bord en refera une pour chaque icône vivante.
 TEST_F(Cadre, AnnulerLaisseToutEtDetruitLesFenetresTouchees) {
     ReglagesRiches();
-    const Photo avant = Prendre();
+    Photo avant = Prendre();
     Ouvrir();
     TCasesLigne& date = c.CasesLigne(LigneFixe::DateHeure);
     for (TCase* k : {&date.Montree[0], &date.Montree[1], &c.CasesLigne(LigneFixe::Mem).Montree[0],
@@ -138,21 +144,26 @@ TEST_F(Cadre, AnnulerLaisseToutEtDetruitLesFenetresTouchees) {
     c.Exemple = TFonte{"Arial", 0, 20};
     d.TempAvertissement.clear();
     d.TempEvenement.front()->Message = "Autre";
-    FenetreFactice nouvelle;
-    d.TempIcone->erase(d.TempIcone->begin());
+    d.TempIcone->erase(d.TempIcone->begin());   // sa fenêtre part avec elle
+    EXPECT_EQ(detruites, (std::vector<IFenetreIcone*>{fenetre1}));
+    auto tenue = Factice();
+    IFenetreIcone* nouvelle = tenue.get();
     d.TempIcone->push_back(std::make_unique<TIcone>());
-    d.TempIcone->back()->Fenetre = &nouvelle;
+    d.TempIcone->back()->Fenetre = std::move(tenue);
     etat.IconesModifiees = true;
     Fermer();
+    // Les icônes vivantes restent, sans fenêtre : toutes sont détruites.
+    avant.Fenetres.assign(avant.Fenetres.size(), nullptr);
     EXPECT_EQ(Prendre(), avant);
-    EXPECT_EQ(detruites, (std::vector<IFenetreIcone*>{&fenetre2, &nouvelle}));
+    EXPECT_EQ(detruites, (std::vector<IFenetreIcone*>{fenetre1, fenetre2, nouvelle}));
     EXPECT_TRUE(etat.IconesModifiees);
     EXPECT_FALSE(d.TempIcone);
     EXPECT_TRUE(d.TempAvertissement.empty() && d.TempEvenement.empty());
 }
 
 // « Ok » après un passage par l'onglet des icônes : les listes sont
-// échangées, chaque fenêtre prend sa nouvelle place, aucune n'est détruite.
+// échangées, chaque fenêtre prend sa nouvelle place ; seule celle de l'icône
+// ôtée est détruite.
 TEST_F(Cadre, OkPrendLesIconesDeTravailQuandOngletTouche) {
     ReglagesRiches();
     Ouvrir();
@@ -162,14 +173,15 @@ TEST_F(Cadre, OkPrendLesIconesDeTravailQuandOngletTouche) {
     OKCmdClick(d, etat);
     EXPECT_FALSE(etat.IconesModifiees);
     ASSERT_EQ(etat.Icones.size(), 1u);
-    EXPECT_EQ(etat.Icones[0]->Fenetre, &fenetre2);
-    EXPECT_EQ(fenetre2.index, 0);
+    EXPECT_EQ(etat.Icones[0]->Fenetre.get(), fenetre2);
+    EXPECT_EQ(fenetre2->index, 0);
     EXPECT_EQ(etat.Avertissement.front()->Seuil, 3);
     // Les copies vivantes sont neuves : la liste de travail reste à détruire.
     EXPECT_NE(etat.Avertissement.front().get(), d.TempAvertissement.front().get());
+    // L'icône ôtée est partie avec sa fenêtre ; aucune autre n'est détruite.
     Fermer();
-    EXPECT_TRUE(detruites.empty());
-    EXPECT_EQ(etat.Icones[0]->Fenetre, &fenetre2);
+    EXPECT_EQ(detruites, (std::vector<IFenetreIcone*>{fenetre1}));
+    EXPECT_EQ(etat.Icones[0]->Fenetre.get(), fenetre2);
 }
 
 TEST_F(Cadre, SauverEcritLeFichierEtOkNon) {

@@ -32,7 +32,6 @@ TEST_F(IconesAbimees, LOngletLesMontreEtLesGarde) {
     }
     TCouturesOptions k;
     k.Polices = [] { return std::vector<std::string>{"DejaVu Sans"}; };
-    k.DetruireFenetre = DetruireFenetreIcone;
     k.Tableau = &tableau;
     GardeTube garde(Chemin("tube.png"));
     TOptionsForm f(etat, k);

@@ -12,31 +12,40 @@
 #include "config/Chargement.h"
 #include "dialogs/CadreOptions.h"
 #include "socle/Vues.h"
+#include "support/FenetreIconeMuette.h"
 #include "support/MachineSimulee.h"
 #include "support/ReglagesEloignes.h"
 
-// Fenêtre d'icône qui note ce qu'on lui fait.
-class FenetreFactice : public IFenetreIcone {
+// Fenêtre d'icône tenue par son icône : elle note son index et sa
+// destruction (dans `detruites`).
+class FenetreFactice : public FenetreIconeMuette {
 public:
-    int Gauche() override { return 0; }
-    int Haut() override { return 0; }
-    void PlacerEtMontrer(int, int) override {}
-    void Repeindre() override {}
-    void Activer(bool) override {}
-    bool EstActive() override { return false; }
+    explicit FenetreFactice(std::vector<IFenetreIcone*>& detruites) : detruites_(detruites) {}
+    ~FenetreFactice() override { detruites_.push_back(this); }
     int Index() override { return index; }
     void DefinirIndex(int i) override { index = i; }
-    void DefinirLegende(const std::string&) override {}
     int index = -1;
+
+private:
+    std::vector<IFenetreIcone*>& detruites_;
 };
 
 class SurOptions : public SurMachineSimulee {
 protected:
+    std::vector<IFenetreIcone*> detruites;   // avant tout ce qui tient une fenêtre
     TDialogueOptions d;
     TValeursOptions& c = d.C;
     std::vector<std::string> polices{"DejaVu Sans", "arial", "Courier New", "Arial"};
-    FenetreFactice fenetre1, fenetre2;
-    std::vector<IFenetreIcone*> detruites;
+    FenetreFactice *fenetre1 = nullptr, *fenetre2 = nullptr;   // tenues par leurs icônes
+
+    ~SurOptions() override {
+        // Les fenêtres partent pendant que `detruites` est encore là.
+        d.TempIcone.reset();
+        etat.Icones.clear();
+    }
+    std::unique_ptr<FenetreFactice> Factice() {
+        return std::make_unique<FenetreFactice>(detruites);
+    }
 
     SurOptions() {
         p.disquesSimules.DisqueDur('C', 300 * 1024 * 1024, 500 * 1024 * 1024);
@@ -44,9 +53,7 @@ protected:
     }
 
     void Ouvrir() { CreerOptions(d, etat, polices); }
-    void Fermer() {
-        FermerOptions(d, etat, [this](IFenetreIcone* f) { detruites.push_back(f); });
-    }
+    void Fermer() { FermerOptions(d, etat); }
     void Disques(const std::string& liste) {
         AppliquerListeDisques(etat.Config, etat.LignesDisques, liste);
     }
@@ -89,10 +96,12 @@ protected:
             TAvertissement{GenreAlerte::Systeme, 10, UniteAlerte::Pourcent, "C", 5}));
         etat.Avertissement.push_back(std::make_unique<TAvertissement>(
             TAvertissement{GenreAlerte::Disque, 50, UniteAlerte::Mo, "D", 0}));
-        for (FenetreFactice* f : {&fenetre1, &fenetre2}) {
+        for (FenetreFactice** tenue : {&fenetre1, &fenetre2}) {
             auto i = std::make_unique<TIcone>();
-            i->Fenetre = f;
-            AffecterTexte(*i, ChampTexte::Nom, f == &fenetre1 ? "Editeur" : "Calculette");
+            auto fenetre = Factice();
+            FenetreFactice* f = *tenue = fenetre.get();
+            i->Fenetre = std::move(fenetre);
+            AffecterTexte(*i, ChampTexte::Nom, tenue == &fenetre1 ? "Editeur" : "Calculette");
             AffecterTexte(*i, ChampTexte::Ligne, "prog.exe");
             f->index = int(etat.Icones.size());
             etat.Icones.push_back(std::move(i));

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -62,7 +63,6 @@ protected:
     void Creer() {
         TCouturesOptions k;
         k.Polices = [] { return std::vector<std::string>{"DejaVu Sans"}; };
-        k.DetruireFenetre = DetruireFenetreIcone;
         k.Tableau = &tableau;
         k.ChoisirFichier = [this](int, QWidget*) {
             std::optional<std::string> r = fichiers.empty() ? std::nullopt : fichiers.front();
@@ -188,10 +188,12 @@ TEST_F(OngletIconesQt, ProgrammeChoisiPuisOkDonneUneFenetreQuiLeLance) {
 
     QTest::mouseClick(f->OkCmd, Qt::LeftButton);
     ASSERT_EQ(etat.Icones.size(), 2u);
-    EXPECT_EQ(etat.Icones[1]->Fenetre, static_cast<IFenetreIcone*>(fenetre));
+    EXPECT_EQ(etat.Icones[1]->Fenetre.get(), static_cast<IFenetreIcone*>(fenetre));
     f.reset();
-    ASSERT_TRUE(FenetreIconeVivante(fenetre));
-    MontrerFenetresIcones(etat, {});   // le tableau de bord se montre
+    // « Ok » : l'icône vivante tient la fenêtre faite par l'onglet.
+    ASSERT_EQ(etat.Icones[1]->Fenetre.get(), static_cast<IFenetreIcone*>(fenetre));
+    ASSERT_EQ(Fenetres().size(), 2u);
+    MontrerFenetresIcones(etat.Icones, etat.IconesModifiees, {});   // le tableau de bord se montre
     EXPECT_TRUE(fenetre->isEnabled());
     QTest::mouseDClick(fenetre, Qt::LeftButton, {}, QPoint(36, 20));
     ASSERT_EQ(p.lanceurSimule.Lancements.size(), 1u);
@@ -268,6 +270,49 @@ TEST_F(OngletIconesQt, EffacerPuisAnnulerRebatitLaFenetre) {
     ASSERT_NE(FenetreNommee(QStringLiteral("Editeur")), nullptr);
     EXPECT_TRUE(FenetreNommee(QStringLiteral("Editeur"))->isVisible());
     EXPECT_EQ(FenetreNommee(QStringLiteral("Calc"))->Index(), 1);
+}
+
+// Le dialogue détruit et refait des fenêtres (une icône changée, une
+// ajoutée, une ôtée), puis se ferme par « Ok » ou « Annuler » ; le tableau
+// de bord se montre. Chaque icône vivante tient alors une fenêtre vivante
+// à elle, et il n'en reste aucune autre sur le bureau.
+TEST_F(OngletIconesQt, ApresLeDialogueChaqueIconeTientSaFenetreVivante) {
+    for (const bool ok : {true, false}) {
+        Icone("Editeur", "/usr/bin/editeur");
+        Icone("Calc", "/usr/bin/calc");
+        Icone("Terminal", "/usr/bin/terminal");
+        const std::string programme = ImageRouge("outil.png");
+        Creer();
+        ClicLigne(0);
+        fichiers = {programme};
+        Cliquer("ParcourirIconeCmd");   // fenêtre refaite
+        ClicLigne(1);
+        Cliquer("EffacerIconeCmd");   // fenêtre détruite
+        Cliquer("AjouterIconeCmd");   // fenêtre neuve
+        QTest::mouseClick(ok ? static_cast<QWidget*>(f->OkCmd) : f->CancelBtn, Qt::LeftButton);
+        f.reset();
+        MontrerIcones(etat, tableau);   // le tableau de bord se montre
+        QCoreApplication::processEvents();
+
+        const std::vector<std::string> noms =
+            ok ? std::vector<std::string>{"outil.png", "Terminal", "<Nouveau>"}
+               : std::vector<std::string>{"Editeur", "Calc", "Terminal"};
+        ASSERT_EQ(etat.Icones.size(), noms.size()) << ok;
+        const std::vector<TIconeForm*> bureau = Fenetres();
+        EXPECT_EQ(bureau.size(), noms.size()) << ok;
+        for (std::size_t i = 0; i < noms.size(); ++i) {
+            auto* w = dynamic_cast<TIconeForm*>(etat.Icones[i]->Fenetre.get());
+            ASSERT_NE(w, nullptr) << ok << i;
+            EXPECT_NE(std::find(bureau.begin(), bureau.end(), w), bureau.end()) << ok << i;
+            EXPECT_EQ(w->Legende().toStdString(), noms[i]) << ok << i;
+            EXPECT_EQ(w->Index(), int(i)) << ok << i;
+            EXPECT_TRUE(w->isEnabled()) << ok << i;
+        }
+        DetruireFenetresIcones(etat);
+        EXPECT_TRUE(Fenetres().empty()) << ok;
+        etat.Icones.clear();
+        etat.IconesModifiees = false;
+    }
 }
 
 }   // namespace

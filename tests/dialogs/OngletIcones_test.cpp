@@ -36,6 +36,29 @@ struct FenetreNotee : IFenetreIcone {
     void DefinirLegende(const std::string& n) override { Nom = n; }
 };
 
+// La fenêtre que tient une icône : elle passe tout à sa note, qui survit
+// à sa destruction, et se note détruite (sous l'adresse de sa note).
+struct FenetreTenue : IFenetreIcone {
+    FenetreTenue(FenetreNotee& n, std::vector<IFenetreIcone*>& d) : note(n), detruites(d) {}
+    ~FenetreTenue() override { detruites.push_back(&note); }
+    int Gauche() override { return note.Gauche(); }
+    int Haut() override { return note.Haut(); }
+    void PlacerEtMontrer(int x, int y) override { note.PlacerEtMontrer(x, y); }
+    void Repeindre() override { note.Repeindre(); }
+    void Activer(bool a) override { note.Activer(a); }
+    bool EstActive() override { return note.EstActive(); }
+    int Index() override { return note.Index(); }
+    void DefinirIndex(int i) override { note.DefinirIndex(i); }
+    void DefinirLegende(const std::string& n) override { note.DefinirLegende(n); }
+    FenetreNotee& note;
+    std::vector<IFenetreIcone*>& detruites;
+};
+
+// La note de la fenêtre que tient cette icône, aucune sans fenêtre.
+IFenetreIcone* Note(const TIcone& icone) {
+    return icone.Fenetre ? &static_cast<FenetreTenue&>(*icone.Fenetre).note : nullptr;
+}
+
 struct TableauFactice : ITableauIcones {
     bool TableauVisible() override { return false; }
     void DonnerFocusTableau() override {}
@@ -44,7 +67,7 @@ struct TableauFactice : ITableauIcones {
 
 class OngletIcones : public SurOptions {
 protected:
-    std::vector<std::unique_ptr<FenetreNotee>> fenetres;   // toutes, même détruites
+    std::vector<std::unique_ptr<FenetreNotee>> fenetres;   // les notes de toutes, même détruites
     std::deque<std::optional<std::string>> fichiers;       // réponses de « Parcourir »
     std::vector<int> filtres;
     std::optional<std::string> octets = std::string("ICO");
@@ -57,9 +80,9 @@ protected:
             f->Fichier = fichier.value_or("?");
             f->index = index;
             fenetres.push_back(std::move(f));
-            return static_cast<IFenetreIcone*>(fenetres.back().get());
+            return std::unique_ptr<IFenetreIcone>(
+                std::make_unique<FenetreTenue>(*fenetres.back(), detruites));
         };
-        k.DetruireFenetre = [this](IFenetreIcone* f) { detruites.push_back(f); };
         k.ChoisirFichier = [this](int filtre) {
             filtres.push_back(filtre);
             std::optional<std::string> r = fichiers.empty() ? std::nullopt : fichiers.front();
@@ -82,7 +105,7 @@ protected:
     }
     void Choisir(int ligne) {
         c.IconList.Selection = ligne;
-        IconListClick(d, etat, k);
+        IconListClick(d, etat);
     }
     std::vector<std::string> Noms() const {
         std::vector<std::string> n;
@@ -119,7 +142,7 @@ TEST_F(OngletIcones, AjouterPuisChoisirSansCommandeOteLaNouvelleEtSaFenetre) {
     EXPECT_FALSE(nouvelle.Ligne);
     EXPECT_EQ(nouvelle.X, -1);
     FenetreNotee* fenetre = fenetres.back().get();
-    EXPECT_EQ(nouvelle.Fenetre, fenetre);
+    EXPECT_EQ(Note(nouvelle), fenetre);
     EXPECT_EQ(fenetre->Nom, "<Nouveau>");
     EXPECT_EQ(fenetre->Fichier, "");
     EXPECT_EQ(fenetre->index, 1);
@@ -139,7 +162,7 @@ TEST_F(OngletIcones, CommandeVideeOteCetteIconeSeuleEtLaSelectionSuit) {
     c.LigneIconeBox.Texte.clear();
     LigneIconeBoxExit(d);
     EXPECT_FALSE((*d.TempIcone)[1]->Ligne);   // aucun texte, pas un texte vide
-    IFenetreIcone* deux = (*d.TempIcone)[1]->Fenetre;
+    IFenetreIcone* deux = Note(*(*d.TempIcone)[1]);
     Choisir(2);
     EXPECT_EQ(Noms(), (std::vector<std::string>{"Un", "Trois"}));
     EXPECT_EQ(c.IconList.Lignes, (std::vector<std::string>{"Un", "Trois"}));
@@ -147,8 +170,8 @@ TEST_F(OngletIcones, CommandeVideeOteCetteIconeSeuleEtLaSelectionSuit) {
     EXPECT_EQ(c.NomIconeBox.Texte, "Trois");
     EXPECT_TRUE(ProprietesActives());
     EXPECT_EQ(detruites, (std::vector<IFenetreIcone*>{deux}));
-    EXPECT_EQ((*d.TempIcone)[0]->Fenetre, fenetres[0].get());
-    EXPECT_EQ((*d.TempIcone)[1]->Fenetre, fenetres[2].get());
+    EXPECT_EQ(Note(*(*d.TempIcone)[0]), fenetres[0].get());
+    EXPECT_EQ(Note(*(*d.TempIcone)[1]), fenetres[2].get());
 }
 
 TEST_F(OngletIcones, PlusieursIncompletesPartentToutes) {
@@ -183,7 +206,7 @@ TEST_F(OngletIcones, ChoixDuProgrammeRemplitTout) {
     (*d.TempIcone)[0]->X = 100;
     (*d.TempIcone)[0]->Y = 200;
     Choisir(0);
-    IFenetreIcone* ancienne = (*d.TempIcone)[0]->Fenetre;
+    IFenetreIcone* ancienne = Note(*(*d.TempIcone)[0]);
     fichiers = {"C:\\OUTILS\\EDIT.EXE"};
     etat.IconesModifiees = false;
     ParcourirIconeCmdClick(d, etat, k);
@@ -200,7 +223,7 @@ TEST_F(OngletIcones, ChoixDuProgrammeRemplitTout) {
     EXPECT_EQ(i.FichierIcone, std::optional<std::string>("C:\\OUTILS\\EDIT.EXE"));
     EXPECT_EQ(detruites, (std::vector<IFenetreIcone*>{ancienne}));
     FenetreNotee* f = fenetres.back().get();
-    EXPECT_EQ(i.Fenetre, f);
+    EXPECT_EQ(Note(i), f);
     EXPECT_EQ(f->Nom, "EDIT.EXE");
     EXPECT_EQ(f->Fichier, "C:\\OUTILS\\EDIT.EXE");
     EXPECT_EQ(f->index, 0);
@@ -224,11 +247,15 @@ TEST_F(OngletIcones, ChoixDuProgrammeGardeLeRepertoireSaisiEtAnnulerNeChangeRien
     // Sans place enregistrée, la fenêtre reste où sa création l'a mise.
     EXPECT_FALSE(fenetres.back()->Placee);
 
-    const TIcone avant = *(*d.TempIcone)[0];
+    TIcone avant, apres;
+    CopierIcone(*(*d.TempIcone)[0], avant);
+    IFenetreIcone* fenetreAvant = Note(*(*d.TempIcone)[0]);
     const auto nombre = fenetres.size();
     ParcourirIconeCmdClick(d, etat, k);   // annulé
     IconeCmdClick(d, etat, k);            // plus de réponse : annulé aussi
-    EXPECT_EQ(*(*d.TempIcone)[0], avant);
+    CopierIcone(*(*d.TempIcone)[0], apres);
+    EXPECT_EQ(apres, avant);
+    EXPECT_EQ(Note(*(*d.TempIcone)[0]), fenetreAvant);
     EXPECT_EQ(fenetres.size(), nombre);
 }
 
@@ -335,12 +362,12 @@ TEST_F(OngletIcones, GarderSansFichierDImageNeFaitRien) {
 
 TEST_F(OngletIcones, EffacerPuisAnnulerRendLIconeEtRebatitSaFenetre) {
     Ouvrir({"Un", "Deux"});
-    IFenetreIcone* un = etat.Icones[0]->Fenetre;
-    EffacerIconeCmdClick(d, etat, k);   // sans sélection : rien
+    IFenetreIcone* un = fenetres[0].get();
+    EffacerIconeCmdClick(d, etat);   // sans sélection : rien
     EXPECT_EQ(d.TempIcone->size(), 2u);
     EXPECT_FALSE(etat.IconesModifiees);
     Choisir(0);
-    EffacerIconeCmdClick(d, etat, k);
+    EffacerIconeCmdClick(d, etat);
     EXPECT_EQ(Noms(), (std::vector<std::string>{"Deux"}));
     EXPECT_EQ(c.IconList.Selection, -1);
     EXPECT_FALSE(ProprietesActives());
@@ -350,18 +377,23 @@ TEST_F(OngletIcones, EffacerPuisAnnulerRendLIconeEtRebatitSaFenetre) {
     ASSERT_EQ(etat.Icones.size(), 2u);
     EXPECT_EQ(etat.Icones[0]->Nom, std::optional<std::string>("Un"));
     EXPECT_TRUE(etat.IconesModifiees);   // le tableau de bord rebâtira toutes les fenêtres
+    // Les fenêtres de travail sont parties : aucune icône vivante n'en tient.
+    EXPECT_EQ(detruites, (std::vector<IFenetreIcone*>{un, fenetres[1].get()}));
+    EXPECT_EQ(Note(*etat.Icones[0]), nullptr);
+    EXPECT_EQ(Note(*etat.Icones[1]), nullptr);
     std::vector<int> rebaties;
-    MontrerFenetresIcones(etat, [&](const TIcone&, int index) -> IFenetreIcone* {
-        rebaties.push_back(index);
-        return k.CreerFenetre(std::nullopt, std::nullopt, index);
-    });
+    MontrerFenetresIcones(etat.Icones, etat.IconesModifiees,
+                          [&](const TIcone&, int index) -> std::unique_ptr<IFenetreIcone> {
+                              rebaties.push_back(index);
+                              return k.CreerFenetre(std::nullopt, std::nullopt, index);
+                          });
     EXPECT_EQ(rebaties, (std::vector<int>{0, 1}));
 }
 
 TEST_F(OngletIcones, EffacerLaPremiereEtOkRenumeroteEtLanceLesBonsProgrammes) {
     Ouvrir({"Un", "Deux", "Trois"});
     Choisir(0);
-    EffacerIconeCmdClick(d, etat, k);
+    EffacerIconeCmdClick(d, etat);
     OKCmdClick(d, etat);
     Fermer();
     ASSERT_EQ(etat.Icones.size(), 2u);
@@ -386,10 +418,10 @@ TEST_F(OngletIcones, AjoutNommeEtCommandeGardeApresOk) {
     Fermer();
     ASSERT_EQ(etat.Icones.size(), 2u);
     EXPECT_EQ(etat.Icones[1]->Nom, std::optional<std::string>("SOL.EXE"));
-    EXPECT_EQ(etat.Icones[1]->Fenetre, fenetres.back().get());
+    EXPECT_EQ(Note(*etat.Icones[1]), fenetres.back().get());
     EXPECT_EQ(fenetres.back()->index, 1);
     EXPECT_FALSE(fenetres.back()->Active);   // jusqu'à la montrée du tableau de bord
-    MontrerFenetresIcones(etat, {});
+    MontrerFenetresIcones(etat.Icones, etat.IconesModifiees, {});
     EXPECT_TRUE(fenetres.back()->Active);
 }
 

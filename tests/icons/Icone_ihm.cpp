@@ -39,9 +39,10 @@ protected:
         AffecterTexte(*icone, ChampTexte::Ligne, commande);
         etat.Icones.push_back(std::move(icone));
         const int index = static_cast<int>(etat.Icones.size()) - 1;
-        TIconeForm* f = CreerFenetreIcone(etat, tableau, etat.Icones.back()->Nom, std::nullopt,
-                                          index);
-        etat.Icones.back()->Fenetre = f;
+        std::unique_ptr<TIconeForm> tenue = CreerFenetreIcone(
+            etat, tableau, etat.Icones.back()->Nom, std::nullopt, index);
+        TIconeForm* f = tenue.get();
+        etat.Icones.back()->Fenetre = std::move(tenue);
         QCoreApplication::processEvents();   // la montrée différée
         return f;
     }
@@ -216,7 +217,7 @@ TEST_F(ImageFichier, LaFenetrePeintLImageAgrandie) {
     InterfaceEnregistreuse iu;
     TEtat etat(p, iu);
     TableauEssai tableau{true};   // tableau de bord visible
-    TIconeForm* f = CreerFenetreIcone(etat, tableau, "Vert", Chemin("vert.ico").toStdString(), 0);
+    const auto f = CreerFenetreIcone(etat, tableau, "Vert", Chemin("vert.ico").toStdString(), 0);
     const QImage apercu = f->Apercu().toImage();
     EXPECT_EQ(f->Apercu().deviceIndependentSize().toSize(),
               QSize(TIconeForm::TailleImage, TIconeForm::TailleImage));

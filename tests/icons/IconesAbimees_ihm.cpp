@@ -21,13 +21,13 @@ TEST_F(IconesAbimees, UneImageDeCentMegaOctets) {
     TableauEssai tableau;
     QElapsedTimer duree;
     duree.start();
-    TIconeForm* f = CreerFenetreIcone(etat, tableau, "Grande", Chemin("grande.bmp"), 0);
+    auto f = CreerFenetreIcone(etat, tableau, "Grande", Chemin("grande.bmp"), 0);
     EXPECT_LT(duree.elapsed(), 3000);
     const QSize apercu = f->Apercu().deviceIndependentSize().toSize();
     EXPECT_EQ(std::max(apercu.width(), apercu.height()), 32);
     for (const QSize& taille : f->Image().availableSizes())
         EXPECT_LE(std::max(taille.width(), taille.height()), 256) << taille.width();
-    delete f;
+    f.reset();
     fs::remove(Chemin("grande.bmp"));
 }
 
@@ -49,9 +49,8 @@ TEST_F(IconesAbimees, UnTubeDerriereUnDesktopEtUnMontageMuet) {
     QElapsedTimer duree;
     duree.start();
     for (const std::string& fichier : {desktop, std::string("/m/x.png")}) {
-        TIconeForm* f = CreerFenetreIcone(etat, tableau, "Icone", fichier, 0);
+        const auto f = CreerFenetreIcone(etat, tableau, "Icone", fichier, 0);
         EXPECT_EQ(f->Image().pixmap(QSize(32, 32), 1.0).toImage(), programme) << fichier;
-        delete f;
     }
     EXPECT_LT(duree.elapsed(), 1000);
     EXPECT_NE(std::find(p.lecturesSimulees.Demandes.begin(), p.lecturesSimulees.Demandes.end(),

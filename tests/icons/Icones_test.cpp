@@ -8,6 +8,7 @@
 
 #include "config/Profil.h"
 #include "icons/Icones.h"
+#include "pont/Pont32.h"
 #include "socle/Vues.h"
 #include "support/MachineSimulee.h"
 
@@ -19,7 +20,11 @@ struct FenetreEnregistreuse : IFenetreIcone {
     bool active = false;
     bool activee = false;   // Activer(true) reçu
     std::vector<std::string> Appels;
+    std::vector<std::string>* journal = nullptr;   // note sa destruction
 
+    ~FenetreEnregistreuse() override {
+        if (journal) journal->push_back("détruite");
+    }
     int Gauche() override { return x; }
     int Haut() override { return y; }
     void PlacerEtMontrer(int nx, int ny) override {
@@ -47,7 +52,7 @@ struct TableauEnregistreur : ITableauIcones {
 class Icones : public SurMachineSimulee {
 protected:
     TableauEnregistreur tableau;
-    std::vector<std::unique_ptr<FenetreEnregistreuse>> fenetres;
+    std::vector<FenetreEnregistreuse*> fenetres;   // tenues par leurs icônes
 
     // Une icône et sa fenêtre, posée à (gauche, haut) sur le bureau.
     TIcone& Ajouter(int X, int Y, int gauche, int haut, const char* nom = "Bloc-notes") {
@@ -60,8 +65,8 @@ protected:
         f->x = gauche;
         f->y = haut;
         f->index = static_cast<int>(etat.Icones.size());
-        icone->Fenetre = f.get();
-        fenetres.push_back(std::move(f));
+        fenetres.push_back(f.get());
+        icone->Fenetre = std::move(f);
         etat.Icones.push_back(std::move(icone));
         return *etat.Icones.back();
     }
@@ -84,7 +89,7 @@ TEST(ArrondiPair, MoitiesVersLePair) {
 TEST_F(Icones, AlignerSurLaGrilleDuBureau) {
     TIcone& a = Ajouter(-1, -1, 160, 400);
     TIcone& b = Ajouter(5, 5, 10, 300);
-    AlignerMenuClick(etat, tableau);
+    AlignerMenuClick(etat.Icones, Espacements(etat), tableau);
     // Colonne 2, rangée 1 ; puis (480 - 300) / 72 = 2,5 : la rangée paire 2.
     EXPECT_EQ(a.X, 171);
     EXPECT_EQ(a.Y, 408);
@@ -123,7 +128,7 @@ TEST_F(Icones, EspacementsDesReglagesPuisDuBureau) {
     }
     // Et l'alignement avec un 0 lu dans win.ini passe.
     TIcone& a = Ajouter(-1, -1, 160, 400);
-    AlignerMenuClick(etat, tableau);
+    AlignerMenuClick(etat.Icones, Espacements(etat), tableau);
     EXPECT_EQ(a.X, 171);
     EXPECT_EQ(a.Y, 408);
 }
@@ -133,7 +138,7 @@ TEST_F(Icones, RepositionnerGardeLaPlaceDuBureauSansPosition) {
     Ajouter(10, 20, 400, 400);
     Ajouter(-1, -1, 7, 8);
     Ajouter(30, -1, 5, 6);
-    PositionnerMenuClick(etat, tableau);
+    PositionnerMenuClick(etat.Icones, tableau);
     EXPECT_EQ(fenetres[0]->Appels, (std::vector<std::string>{"placer 300,200", "repeindre"}));
     EXPECT_EQ(fenetres[1]->Appels, (std::vector<std::string>{"placer 10,20", "repeindre"}));
     EXPECT_EQ(fenetres[2]->Appels, (std::vector<std::string>{"placer 7,8", "repeindre"}));
@@ -259,37 +264,47 @@ TEST_F(Icones, CrochetRendLeClavierDUneIconeActive) {
         tableau.visible = c.visible;
         tableau.focus = 0;
         fenetres[0]->active = c.active;
-        AppMessage(etat, tableau, c.etrangere ? &etrangere : fenetres[0].get());
+        AppMessage(etat.Icones, NouveauShell(etat), tableau,
+                   c.etrangere ? &etrangere : fenetres[0]);
         EXPECT_EQ(tableau.focus, c.focus) << c.visible << c.active << c.nouveauShell << c.etrangere;
     }
-    AppMessage(etat, tableau, nullptr);
+    AppMessage(etat.Icones, NouveauShell(etat), tableau, nullptr);
 }
 
 TEST_F(Icones, MontreeConstruitOuReactiveLesFenetres) {
     Ajouter(10, 20, 0, 0);
     Ajouter(-1, 20, 0, 0);
     Ajouter(0, 0, 0, 0);
-    std::vector<std::unique_ptr<FenetreEnregistreuse>> neuves;
+    std::vector<std::string> journal;
+    for (FenetreEnregistreuse* f : fenetres) f->journal = &journal;
+    std::vector<FenetreEnregistreuse*> neuves;
     std::vector<int> index;
-    auto creer = [&](const TIcone&, int i) -> IFenetreIcone* {
-        neuves.push_back(std::make_unique<FenetreEnregistreuse>());
+    auto creer = [&](const TIcone&, int i) -> std::unique_ptr<IFenetreIcone> {
+        journal.push_back("créée");
+        auto f = std::make_unique<FenetreEnregistreuse>();
+        neuves.push_back(f.get());
         index.push_back(i);
-        return neuves.back().get();
+        return f;
     };
 
     etat.IconesModifiees = false;
-    MontrerFenetresIcones(etat, creer);
+    MontrerFenetresIcones(etat.Icones, etat.IconesModifiees, creer);
     EXPECT_TRUE(neuves.empty());
+    EXPECT_TRUE(journal.empty());
     for (const auto& f : fenetres) EXPECT_TRUE(f->activee);
 
     etat.IconesModifiees = true;
-    MontrerFenetresIcones(etat, creer);
+    MontrerFenetresIcones(etat.Icones, etat.IconesModifiees, creer);
     ASSERT_EQ(neuves.size(), 3u);
+    // Les anciennes partent toutes avant la première neuve, qui se range
+    // hors des places des autres.
+    EXPECT_EQ(journal, (std::vector<std::string>{"détruite", "détruite", "détruite", "créée",
+                                                 "créée", "créée"}));
     EXPECT_EQ(index, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(neuves[0]->Appels, (std::vector<std::string>{"placer 10,20", "repeindre"}));
     EXPECT_EQ(neuves[1]->Appels, (std::vector<std::string>{"repeindre"}));
     EXPECT_EQ(neuves[2]->Appels, (std::vector<std::string>{"placer 0,0", "repeindre"}));
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(etat.Icones[i]->Fenetre, neuves[i].get());
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(etat.Icones[i]->Fenetre.get(), neuves[i]);
 }
 
 TEST(CaseLibre, RangeesDepuisLeBasColonnesDepuisLaGauche) {

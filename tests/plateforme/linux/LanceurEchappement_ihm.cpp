@@ -71,8 +71,10 @@ protected:
         AffecterTexte(*icone, ChampTexte::Rep, rep);
         etat.Icones.push_back(std::move(icone));
         const int index = int(etat.Icones.size()) - 1;
-        TIconeForm* f = CreerFenetreIcone(etat, tableau, "Essai", std::nullopt, index);
-        etat.Icones.back()->Fenetre = f;
+        std::unique_ptr<TIconeForm> tenue = CreerFenetreIcone(etat, tableau, "Essai", std::nullopt,
+                                                              index);
+        TIconeForm* f = tenue.get();
+        etat.Icones.back()->Fenetre = std::move(tenue);
         QCoreApplication::processEvents();
         ASSERT_TRUE(f->isVisible());
         QTest::mouseDClick(f, Qt::LeftButton, Qt::NoModifier, QPoint(36, 20));

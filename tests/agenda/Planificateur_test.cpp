@@ -229,6 +229,47 @@ TEST_F(Agenda, PassesImbriqueesModeSeconde) {
     EXPECT_EQ(Messages(), (std::vector<std::string>{"premier", "second"}));
 }
 
+// La passe n'ouvre rien : elle rend le premier message échu et retient le
+// second (un message est ouvert dès qu'il est décidé) ; les tâches partent
+// sans attendre. Le second est repris dès la fermeture du premier, même en
+// mode minute où la passe suivante viendrait trop tard.
+TEST_F(Agenda, LaPasseRendUnMessageEtRetientLeSuivant) {
+    A(1996, 11, 23, 8, 15);
+    Ajouter(GenreEvenement::Message, JourEvenement::Tous, MoisEvenement::Tous, "08:15", "premier");
+    TEvenement& second = Ajouter(GenreEvenement::Message, JourEvenement::Tous, MoisEvenement::Tous,
+                                 "08:15", "second");
+    TEvenement& tache = Ajouter(GenreEvenement::Tache, JourEvenement::Tous, MoisEvenement::Tous,
+                                "08:15");
+    tache.Ligne = "TACHE.EXE";
+    TAAfficher a;
+    ExecuterAgenda(etat, a);
+    EXPECT_EQ(iu.Nombre(GenreAppel::FenetreMessage) + iu.Nombre(GenreAppel::BoiteMessage), 0);
+    EXPECT_TRUE(p.sonsSimules.Joues.empty());
+    EXPECT_TRUE(etat.MessageOuvert);
+    ASSERT_EQ(a.Nombre, 1u);
+    EXPECT_EQ(a.Elements[0].Texte, "premier");
+    EXPECT_EQ(a.Elements[0].Titre, "Message tous les jours à 08:15");
+    EXPECT_EQ(a.Elements[0].Son, Boite::IconeInformation);
+    EXPECT_TRUE(a.Reprendre);
+    EXPECT_FALSE(second.Declenche);
+    EXPECT_EQ(p.lanceurSimule.Lancements.size(), 1u);
+
+    // Une passe pendant qu'il est à l'écran ne rend rien et ne reprend rien.
+    TAAfficher pendant;
+    ExecuterAgenda(etat, pendant);
+    EXPECT_TRUE(pendant.Vide());
+    EXPECT_FALSE(pendant.Reprendre);
+
+    Montrer(etat, a);
+    EXPECT_FALSE(etat.MessageOuvert);
+    TAAfficher reprise;
+    ExecuterAgenda(etat, reprise);
+    ASSERT_EQ(reprise.Nombre, 1u);
+    EXPECT_EQ(reprise.Elements[0].Texte, "second");
+    EXPECT_FALSE(reprise.Reprendre);
+    EXPECT_EQ(p.lanceurSimule.Lancements.size(), 1u);
+}
+
 TEST_F(Agenda, UneSeuleSauvegardeALaFois) {
     A(1996, 11, 23, 12, 0);
     TEvenement& b1 = Ajouter(GenreEvenement::Sauvegarde, JourEvenement::Tous, MoisEvenement::Tous,

@@ -38,6 +38,9 @@ struct TAAfficher {
     // Un message de l'agenda en a retenu un autre de la même passe : une
     // passe de plus dès sa fermeture, comme si la passe reprenait là.
     bool Reprendre = false;
+    // Texte de fin d'une erreur survenue en le montrant : celui du battement
+    // qui l'a rendu (nul : l'erreur sort de Montrer).
+    const char* TexteFin = nullptr;
 
     bool Vide() const { return Nombre == 0 && !Terminer; }
     void Fenetre(const std::string& texte, const std::string& titre, unsigned son, unsigned icone);

@@ -32,6 +32,7 @@ void SignalerErreur(TEtat& etat, bool dejaOuvert, TAAfficher& a, const char* mes
 template <class F>
 TAAfficher Proteger(TEtat& etat, const char* texteFin, F&& travail) {
     TAAfficher a;
+    a.TexteFin = texteFin;
     const bool dejaOuvert = etat.MessageOuvert;
     try {
         travail(a);
@@ -137,6 +138,22 @@ int IntervalleProchainBattement(int modeHorloge, int seconde) {
 TAAfficher TicHorloge(TEtat& etat, IVueTableau& vue) {
     return Proteger(etat, TexteErreurHorloge,
                     [&](TAAfficher& a) { BattementHorloge(etat, vue, a); });
+}
+
+void MontrerRendu(TEtat& etat, const TAAfficher& a) {
+    TAAfficher erreur;
+    // Montrer a baissé MessageOuvert en sortant : seul un message d'un autre
+    // battement encore ouvert retient l'erreur.
+    try {
+        Montrer(etat, a);
+    } catch (const std::exception& e) {
+        if (!a.TexteFin) throw;
+        SignalerErreur(etat, etat.MessageOuvert, erreur, e.what(), a.TexteFin);
+    } catch (...) {
+        if (!a.TexteFin) throw;
+        SignalerErreur(etat, etat.MessageOuvert, erreur, TexteErreurInconnue, a.TexteFin);
+    }
+    Montrer(etat, erreur);
 }
 
 TAAfficher TicRafraichissement(TEtat& etat, IVueTableau& vue) {

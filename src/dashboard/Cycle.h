@@ -43,3 +43,6 @@ int IntervalleProchainBattement(int modeHorloge, int seconde);
 // s'arrête jamais sous une fenêtre modale.
 [[nodiscard]] TAAfficher TicHorloge(TEtat& etat, IVueTableau& vue);
 [[nodiscard]] TAAfficher TicRafraichissement(TEtat& etat, IVueTableau& vue);
+// Ce qu'un battement a rendu, montré hors de lui ; une erreur en le montrant
+// (un son, une fenêtre) est une erreur de ce battement : ses deux boîtes, puis la fin.
+void MontrerRendu(TEtat& etat, const TAAfficher& a);

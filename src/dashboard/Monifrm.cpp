@@ -739,7 +739,7 @@ void TMoniplexForm::MontrerApres(TAAfficher&& a) {
                 etat_.MessageOuvert = false;
                 return;
             }
-            ::Montrer(etat_, a);
+            MontrerRendu(etat_, a);
             // La passe de l'agenda reprend à la fermeture du message.
             if (a.Reprendre && !ferme_ && isVisible()) HeureTimerTimer();
         },

@@ -1,9 +1,6 @@
 #include "alerts/AfficherMessage.h"
 
-#include <stdexcept>
-
 #include "config/Etat.h"
-#include "socle/BoiteMessage.h"
 #include "socle/Drapeau.h"
 
 void AfficherMessage(TEtat& etat, const std::string& texte, const std::string& titre, unsigned son,
@@ -13,31 +10,20 @@ void AfficherMessage(TEtat& etat, const std::string& texte, const std::string& t
     etat.IU.FenetreMessage(texte, titre, icone);
 }
 
-namespace {
-TAAfficher::TElement& Suivant(TAAfficher& a) {
-    if (a.Nombre == TAAfficher::Capacite)
-        throw std::logic_error("trop de messages pour un battement");
-    return a.Elements[a.Nombre++];
-}
-}   // namespace
-
 void TAAfficher::Fenetre(const std::string& texte, const std::string& titre, unsigned son,
                          unsigned icone) {
-    TElement& e = Suivant(*this);
-    e = {GenreElement::FenetreMessage, texte, titre, son, icone};
+    Elements.push_back({GenreElement::FenetreMessage, texte, titre, son, icone});
 }
 
 void TAAfficher::Boite(const std::string& texte, const std::string& titre, unsigned drapeaux) {
-    TElement& e = Suivant(*this);
-    e = {GenreElement::Boite, texte, titre, 0, drapeaux};
+    Elements.push_back({GenreElement::Boite, texte, titre, 0, drapeaux});
 }
 
 void Montrer(TEtat& etat, const TAAfficher& a) {
     if (a.Vide()) return;
     // Levé depuis la décision ; retombe aussi quand une fenêtre sort sur une erreur.
     DrapeauLeve ouvert(etat.MessageOuvert);
-    for (std::size_t i = 0; i < a.Nombre; ++i) {
-        const TAAfficher::TElement& e = a.Elements[i];
+    for (const TAAfficher::TElement& e : a.Elements) {
         if (e.Genre == TAAfficher::GenreElement::FenetreMessage)
             AfficherMessage(etat, e.Texte, e.Titre, e.Son, e.Drapeaux);
         else etat.IU.BoiteMessage(e.Texte, e.Titre, e.Drapeaux);

@@ -3,9 +3,8 @@
 // montre ce qu'il rend une fois qu'il est fini.
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "socle/InterfaceUtilisateur.h"
 
@@ -17,8 +16,9 @@ struct TEtat;
 void AfficherMessage(TEtat& etat, const std::string& texte, const std::string& titre, unsigned son,
                      unsigned icone = Boite::IconeExclamation);
 
-// Ce qu'un battement rend à montrer, dans l'ordre ; rien d'alloué quand il
-// n'y a rien. Qui y ajoute quelque chose lève MessageOuvert : le message
+// Ce qu'un battement rend à montrer, dans l'ordre ; vide, il ne coûte ni
+// allocation ni construction de textes (le rafraîchissement peut tomber
+// chaque milliseconde). Qui y ajoute quelque chose lève MessageOuvert : le message
 // est « ouvert » dès qu'il est décidé, et Montrer le baisse à la fin.
 struct TAAfficher {
     enum class GenreElement { FenetreMessage, Boite };
@@ -30,9 +30,7 @@ struct TAAfficher {
         unsigned Drapeaux = 0;   // boîte : style ; fenêtre : icône
     };
     // Un message (alarme, agenda, anniversaire), puis les deux boîtes d'une erreur.
-    static constexpr std::size_t Capacite = 3;
-    std::array<TElement, Capacite> Elements;
-    std::size_t Nombre = 0;
+    std::vector<TElement> Elements;
     // Après les boîtes d'une erreur : la fin du programme.
     bool Terminer = false;
     // Un message de l'agenda en a retenu un autre de la même passe : une
@@ -42,7 +40,7 @@ struct TAAfficher {
     // qui l'a rendu (nul : l'erreur sort de Montrer).
     const char* TexteFin = nullptr;
 
-    bool Vide() const { return Nombre == 0 && !Terminer; }
+    bool Vide() const { return Elements.empty() && !Terminer; }
     void Fenetre(const std::string& texte, const std::string& titre, unsigned son, unsigned icone);
     void Boite(const std::string& texte, const std::string& titre, unsigned drapeaux);
 };

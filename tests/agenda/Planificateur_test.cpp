@@ -246,7 +246,7 @@ TEST_F(Agenda, LaPasseRendUnMessageEtRetientLeSuivant) {
     EXPECT_EQ(iu.Nombre(GenreAppel::FenetreMessage) + iu.Nombre(GenreAppel::BoiteMessage), 0);
     EXPECT_TRUE(p.sonsSimules.Joues.empty());
     EXPECT_TRUE(etat.MessageOuvert);
-    ASSERT_EQ(a.Nombre, 1u);
+    ASSERT_EQ(a.Elements.size(), 1u);
     EXPECT_EQ(a.Elements[0].Texte, "premier");
     EXPECT_EQ(a.Elements[0].Titre, "Message tous les jours à 08:15");
     EXPECT_EQ(a.Elements[0].Son, Boite::IconeInformation);
@@ -264,7 +264,7 @@ TEST_F(Agenda, LaPasseRendUnMessageEtRetientLeSuivant) {
     EXPECT_FALSE(etat.MessageOuvert);
     TAAfficher reprise;
     ExecuterAgenda(etat, reprise);
-    ASSERT_EQ(reprise.Nombre, 1u);
+    ASSERT_EQ(reprise.Elements.size(), 1u);
     EXPECT_EQ(reprise.Elements[0].Texte, "second");
     EXPECT_FALSE(reprise.Reprendre);
     EXPECT_EQ(p.lanceurSimule.Lancements.size(), 1u);

@@ -177,7 +177,7 @@ TEST_F(Avertissements, LEvaluationRendLAlarmeSansLOuvrir) {
     EXPECT_TRUE(iu.Appels.empty());
     EXPECT_TRUE(p.sonsSimules.Joues.empty());
     EXPECT_TRUE(etat.MessageOuvert);
-    ASSERT_EQ(a.Nombre, 1u);
+    ASSERT_EQ(a.Elements.size(), 1u);
     EXPECT_EQ(a.Elements[0].Genre, TAAfficher::GenreElement::FenetreMessage);
     EXPECT_EQ(a.Elements[0].Texte, "Les ressources graphiques ont atteint un niveau trop faible.");
     EXPECT_EQ(a.Elements[0].Titre, "Alarme Moniplex (09:05)");

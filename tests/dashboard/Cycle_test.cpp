@@ -195,7 +195,7 @@ TEST_F(Cycle, LeBattementRendLeMessagePuisLErreur) {
     EXPECT_TRUE(iu.Appels.empty());
     EXPECT_TRUE(p.sonsSimules.Joues.empty());
     EXPECT_TRUE(etat.MessageOuvert);
-    ASSERT_EQ(a.Nombre, 3u);
+    ASSERT_EQ(a.Elements.size(), 3u);
     EXPECT_EQ(a.Elements[0].Texte, "Réunion");
     EXPECT_EQ(a.Elements[1].Texte, "minuterie perdue");
     EXPECT_EQ(a.Elements[2].Texte, TexteErreurHorloge);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "alerts/InterfaceQt.h"
@@ -180,13 +181,13 @@ TEST_F(MinuteriesModales, MessageDeLHorlogeEtTacheEchueSousLeMessage) {
 // par le premier, s'ouvre dès que le premier se ferme, pas à la minute
 // suivante (où il ne concorderait plus).
 TEST_F(MinuteriesModales, SecondMessageDeLaMinuteALaFermetureDuPremier) {
-    machine.profilsSimules.PoserFichierUtf8(
-        "Moniplex.ini",
-        "[Config]\r\nRafraichissement=1000\r\nListeDisques=C\r\nNombreEvenements=2\r\n"
-        "[Evenement_0]\r\nType=Message\r\nJour=Tous\r\nMois=Tous\r\nHeure=12:01\r\n"
-        "Message=premier\r\n"
-        "[Evenement_1]\r\nType=Message\r\nJour=Tous\r\nMois=Tous\r\nHeure=12:01\r\n"
-        "Message=second\r\n");
+    std::string ini =
+        "[Config]\r\nRafraichissement=1000\r\nListeDisques=C\r\nNombreEvenements=2\r\n";
+    for (const char* message : {"premier", "second"})
+        ini += std::string("[Evenement_") + (message[0] == 'p' ? "0" : "1") +
+               "]\r\nType=Message\r\nJour=Tous\r\nMois=Tous\r\nHeure=12:01\r\nMessage=" + message +
+               "\r\n";
+    machine.profilsSimules.PoserFichierUtf8("Moniplex.ini", ini);
     machine.horlogeSimulee.Regler(1996, 11, 23, 12, 1, 10);
     fenetre = std::make_unique<TMoniplexForm>(etat);
     ASSERT_EQ(etat.Config.ModeRafraichissementHorloge, 1);

@@ -55,12 +55,12 @@ struct Banc {
 
     template <class F>
     void Mesurer(benchmark::State& state, F&& avant) {
-        TicRafraichissement(etat, vue);
+        MontrerRendu(etat, TicRafraichissement(etat, vue));
         long ticks = 0;
         const long depart = allocations.load();
         for (auto _ : state) {
             avant(ticks);
-            TicRafraichissement(etat, vue);
+            MontrerRendu(etat, TicRafraichissement(etat, vue));
             ++ticks;
         }
         state.counters["allocations"] = benchmark::Counter(double(allocations.load() - depart) /
@@ -81,12 +81,12 @@ BENCHMARK(RafraichissementInchangeSimule);
 // noyau resterait chaud, ce qui cacherait l'essentiel des lectures.
 void RafraichissementLinux(benchmark::State& state) {
     Banc<PlateformeLinux> banc;
-    TicRafraichissement(banc.etat, banc.vue);
+    MontrerRendu(banc.etat, TicRafraichissement(banc.etat, banc.vue));
     const long depart = allocations.load();
     long ticks = 0;
     for (auto _ : state) {
         const auto debut = std::chrono::steady_clock::now();
-        TicRafraichissement(banc.etat, banc.vue);
+        MontrerRendu(banc.etat, TicRafraichissement(banc.etat, banc.vue));
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
         ++ticks;
@@ -117,7 +117,7 @@ void HorlogeSimulee_(benchmark::State& state) {
     InterfaceEnregistreuse iu;
     TEtat etat(p, iu);
     TableauMuet vue;
-    for (auto _ : state) TicHorloge(etat, vue);
+    for (auto _ : state) MontrerRendu(etat, TicHorloge(etat, vue));
 }
 BENCHMARK(HorlogeSimulee_)->Name("BattementHorlogeSimule");
 

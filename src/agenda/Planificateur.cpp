@@ -5,8 +5,6 @@
 #include "alerts/AfficherMessage.h"
 #include "config/Etat.h"
 #include "config/Profil.h"
-#include "socle/BoiteMessage.h"
-#include "socle/Drapeau.h"
 #include "socle/Format.h"
 #include "socle/InterfaceUtilisateur.h"
 #include "socle/Textes.h"
@@ -50,13 +48,16 @@ bool Elision(MoisEvenement mois) {
 // Un des jours nommés de la semaine (dimanche à samedi).
 bool JourNomme(JourEvenement jour) { return JourDeLaSemaine(jour) != 0; }
 
-void Anniversaire(TEtat& etat) {
+// Vrai si l'anniversaire est dû mais retenu par un message ouvert.
+bool Anniversaire(TEtat& etat, TAAfficher& a) {
     const DateHeure m = etat.P.Horloge().Maintenant();
-    if (m.Jour != DateAnniversaire.Jour || m.Mois != DateAnniversaire.Mois) return;
-    if (etat.MessageOuvert || !etat.AnniversaireAFaire) return;
+    if (m.Jour != DateAnniversaire.Jour || m.Mois != DateAnniversaire.Mois) return false;
+    if (!etat.AnniversaireAFaire) return false;
+    if (etat.MessageOuvert) return true;
     etat.AnniversaireAFaire = false;
-    DrapeauLeve ouvert(etat.MessageOuvert);
-    BoiteMessage(etat, TexteAnniversaire(m.Annee), TitreAnniversaire, Boite::IconeInformation, 0);
+    a.Boite(TexteCourt(TexteAnniversaire(m.Annee)), TitreAnniversaire, Boite::IconeInformation);
+    etat.MessageOuvert = true;
+    return false;
 }
 
 }   // namespace
@@ -109,31 +110,33 @@ std::string TexteAnniversaire(int annee) {
            std::to_string(annee - DateAnniversaire.AnneeNaissance) + " ans aujourd'hui.";
 }
 
-void ExecuterAgenda(TEtat& etat) {
+void ExecuterAgenda(TEtat& etat, TAAfficher& a) {
     // D'abord les sauvegardes finies depuis la passe précédente : aucun
     // enfant terminé n'attend plus d'un battement.
     NoterSauvegardesTerminees(etat);
-    // Par indice, taille relue à chaque tour : une passe imbriquée (dans une
-    // fenêtre modale) parcourt la même liste.
-    for (std::size_t i = 0; i < etat.Evenement.size(); ++i) {
-        TEvenement& e = *etat.Evenement[i];
+    // Un message montré par cette passe : ce qu'il retient est repris à sa fermeture.
+    bool montre = false;
+    bool retenu = false;
+    for (const auto& evenement : etat.Evenement) {
+        TEvenement& e = *evenement;
         if (!EvenementEchu(etat, e.Mois, e.Jour, e.Heure)) {
             e.Declenche = false;
             continue;
         }
         if (e.Declenche) continue;
         switch (e.Type) {
-        case GenreEvenement::Message: {
-            if (etat.MessageOuvert) break;   // retenté à la passe suivante
+        case GenreEvenement::Message:
+            if (etat.MessageOuvert) {   // retenté à une passe suivante
+                retenu = true;
+                break;
+            }
             e.Declenche = true;
-            const std::string texte = e.Message;
-            const std::string titre = DescriptionEvenement(e.Type, e.Jour, e.Mois, e.Nom, e.Heure);
-            DrapeauLeve ouvert(etat.MessageOuvert);
             // Un rappel n'est pas une alerte : l'icône d'information.
-            AfficherMessage(etat, texte, titre, etat.Config.Sons ? Boite::IconeInformation : 0,
-                            Boite::IconeInformation);
+            a.Fenetre(e.Message, DescriptionEvenement(e.Type, e.Jour, e.Mois, e.Nom, e.Heure),
+                      etat.Config.Sons ? Boite::IconeInformation : 0, Boite::IconeInformation);
+            etat.MessageOuvert = true;
+            montre = true;
             break;
-        }
         case GenreEvenement::Tache:
             e.Declenche = true;
             LancerTache(etat, e);
@@ -144,5 +147,6 @@ void ExecuterAgenda(TEtat& etat) {
         default: break;   // sans genre : rien
         }
     }
-    Anniversaire(etat);
+    if (Anniversaire(etat, a)) retenu = true;
+    a.Reprendre = a.Reprendre || (montre && retenu);
 }

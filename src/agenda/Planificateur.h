@@ -9,8 +9,11 @@
 #include "plateforme/Plateforme.h"
 
 struct TEtat;
+struct TAAfficher;
 
-void ExecuterAgenda(TEtat& etat);
+// Le message échu ou l'anniversaire s'ajoute à a (MessageOuvert levé) ; un
+// message retenu par un message ouvert est retenté à une passe suivante.
+void ExecuterAgenda(TEtat& etat, TAAfficher& a);
 
 // L'horloge concorde-t-elle avec le mois, le jour et l'heure d'un événement ?
 bool EvenementEchu(const DateHeure& maintenant, const std::string& separateurHeure,

@@ -6,7 +6,6 @@
 #include "config/Etat.h"
 #include "probes/Disques.h"
 #include "probes/Mesures.h"
-#include "socle/Drapeau.h"
 #include "socle/InterfaceUtilisateur.h"
 #include "socle/Pourcentage.h"
 
@@ -144,7 +143,7 @@ std::string TitreAlarme(int heure, int minute, const std::string& separateur) {
     return "Alarme Moniplex (" + DeuxChiffres(heure) + separateur + DeuxChiffres(minute) + ")";
 }
 
-void EvaluerAvertissements(TEtat& etat) {
+void EvaluerAvertissements(TEtat& etat, TAAfficher& aAfficher) {
     TAlertesLevees levees;
     const std::int32_t repeter = etat.Config.RepeterAvertir;
     for (auto& alerte : etat.Avertissement) {
@@ -170,9 +169,10 @@ void EvaluerAvertissements(TEtat& etat) {
     const std::string phrase = PhraseAvertissement(levees);
     if (phrase.empty()) return;
 
-    DrapeauLeve garde(etat.MessageOuvert);
     const DateHeure maintenant = etat.P.Horloge().Maintenant();
     const std::string titre = TitreAlarme(maintenant.Heure, maintenant.Minute,
                                           etat.P.Regional().Parametres().SeparateurHeure);
-    AfficherMessage(etat, phrase, titre, etat.Config.Sons ? Boite::IconeExclamation : 0);
+    aAfficher.Fenetre(phrase, titre, etat.Config.Sons ? Boite::IconeExclamation : 0,
+                      Boite::IconeExclamation);
+    etat.MessageOuvert = true;
 }

@@ -5,8 +5,11 @@
 #include <string>
 
 struct TEtat;
+struct TAAfficher;
 
-void EvaluerAvertissements(TEtat& etat);
+// L'alarme levée s'ajoute à a (MessageOuvert levé) ; la fenêtre la montre
+// une fois le rafraîchissement fini.
+void EvaluerAvertissements(TEtat& etat, TAAfficher& a);
 
 // Unités levées pendant une évaluation : lecteurs 1 (A) à 26 (Z), chacun une fois.
 using TEnsembleLecteurs = std::bitset<27>;

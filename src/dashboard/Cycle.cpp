@@ -10,7 +10,6 @@
 #include "config/Etat.h"
 #include "dashboard/Jauge.h"
 #include "probes/Disques.h"
-#include "socle/Drapeau.h"
 #include "socle/Erreurs.h"
 #include "socle/Format.h"
 
@@ -19,36 +18,42 @@ namespace {
 constexpr const char* TexteErreurInconnue = "Erreur inconnue";
 
 // Une erreur dans un battement : deux boîtes puis la fin du programme ;
-// rien si un message de minuterie est déjà à l'écran.
-void SignalerErreur(TEtat& etat, const char* message, const char* texteFin) {
-    if (etat.MessageOuvert) return;
-    DrapeauLeve ouvert(etat.MessageOuvert);
-    etat.IU.BoiteMessage(message, TitreApplication, Boite::IconeArret);
-    etat.IU.BoiteMessage(texteFin, etat.TitreProgramme, Boite::IconeArret | Boite::OK);
-    etat.IU.TerminerApplication();
+// rien si un message d'un autre battement est déjà à l'écran (celui que ce
+// battement a décidé passe d'abord, comme s'il avait été fermé).
+void SignalerErreur(TEtat& etat, bool dejaOuvert, TAAfficher& a, const char* message,
+                    const char* texteFin) {
+    if (dejaOuvert) return;
+    a.Boite(message, TitreApplication, Boite::IconeArret);
+    a.Boite(texteFin, etat.TitreProgramme, Boite::IconeArret | Boite::OK);
+    a.Terminer = true;
+    etat.MessageOuvert = true;
 }
 
 template <class F>
-void Proteger(TEtat& etat, const char* texteFin, F&& travail) {
+TAAfficher Proteger(TEtat& etat, const char* texteFin, F&& travail) {
+    TAAfficher a;
+    a.TexteFin = texteFin;
+    const bool dejaOuvert = etat.MessageOuvert;
     try {
-        travail();
+        travail(a);
     } catch (const std::exception& e) {
-        SignalerErreur(etat, e.what(), texteFin);
+        SignalerErreur(etat, dejaOuvert, a, e.what(), texteFin);
     } catch (...) {
-        SignalerErreur(etat, TexteErreurInconnue, texteFin);
+        SignalerErreur(etat, dejaOuvert, a, TexteErreurInconnue, texteFin);
     }
+    return a;
 }
 
-void BattementHorloge(TEtat& etat, IVueTableau& vue) {
+void BattementHorloge(TEtat& etat, IVueTableau& vue, TAAfficher& a) {
     const TConfig& c = etat.Config;
     const ParametresRegionaux& regional = etat.P.Regional().Parametres();
     const DateHeure maintenant = etat.P.Horloge().Maintenant();
     vue.EcrireDateHeure(FormaterDateHeure(
         FormatHorloge(c.Date, c.Heure, c.ChaineDate, c.ChaineHeure), maintenant, regional));
 
-    ExecuterAgenda(etat);
+    ExecuterAgenda(etat, a);
 
-    // L'agenda a pu durer (message ouvert) : les secondes se relisent.
+    // L'agenda a pu durer (lancements) : les secondes se relisent.
     int intervalle = IntervalleProchainBattement(c.ModeRafraichissementHorloge,
                                                  etat.P.Horloge().Maintenant().Seconde);
     // Une sauvegarde en cours : sa fin se note dans la seconde, pas à la minute.
@@ -100,7 +105,7 @@ void LigneTotal(TEtat& etat, IVuesDisques& vues) {
     }
 }
 
-void BattementRafraichissement(TEtat& etat, IVueTableau& vue) {
+void BattementRafraichissement(TEtat& etat, IVueTableau& vue, TAAfficher& a) {
     const TConfig& c = etat.Config;
     LignesFixesLues(etat, vue);
 
@@ -112,7 +117,7 @@ void BattementRafraichissement(TEtat& etat, IVueTableau& vue) {
     }
     if (c.TotalDisque) LigneTotal(etat, vue);
 
-    EvaluerAvertissements(etat);
+    EvaluerAvertissements(etat, a);
 }
 
 }   // namespace
@@ -130,10 +135,28 @@ int IntervalleProchainBattement(int modeHorloge, int seconde) {
     return 60000 - 1000 * std::clamp(seconde, 0, 59);
 }
 
-void TicHorloge(TEtat& etat, IVueTableau& vue) {
-    Proteger(etat, TexteErreurHorloge, [&] { BattementHorloge(etat, vue); });
+TAAfficher TicHorloge(TEtat& etat, IVueTableau& vue) {
+    return Proteger(etat, TexteErreurHorloge,
+                    [&](TAAfficher& a) { BattementHorloge(etat, vue, a); });
 }
 
-void TicRafraichissement(TEtat& etat, IVueTableau& vue) {
-    Proteger(etat, TexteErreurRessources, [&] { BattementRafraichissement(etat, vue); });
+void MontrerRendu(TEtat& etat, const TAAfficher& a) {
+    TAAfficher erreur;
+    // Montrer a baissé MessageOuvert en sortant : seul un message d'un autre
+    // battement encore ouvert retient l'erreur.
+    try {
+        Montrer(etat, a);
+    } catch (const std::exception& e) {
+        if (!a.TexteFin) throw;
+        SignalerErreur(etat, etat.MessageOuvert, erreur, e.what(), a.TexteFin);
+    } catch (...) {
+        if (!a.TexteFin) throw;
+        SignalerErreur(etat, etat.MessageOuvert, erreur, TexteErreurInconnue, a.TexteFin);
+    }
+    Montrer(etat, erreur);
+}
+
+TAAfficher TicRafraichissement(TEtat& etat, IVueTableau& vue) {
+    return Proteger(etat, TexteErreurRessources,
+                    [&](TAAfficher& a) { BattementRafraichissement(etat, vue, a); });
 }

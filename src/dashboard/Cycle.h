@@ -1,11 +1,12 @@
 // Les deux battements du tableau de bord, sans Qt : l'horloge (texte de
 // date et d'heure, agenda, réarmement) et le rafraîchissement (mémoire,
 // ressources, disques, total, alertes). La fenêtre les appelle depuis ses
-// minuteries HeureTimer et Minuterie.
+// minuteries HeureTimer et Minuterie, puis montre ce qu'ils rendent.
 #pragma once
 
 #include <string>
 
+#include "alerts/AfficherMessage.h"
 #include "config/LignesFixes.h"
 #include "socle/Vues.h"
 
@@ -37,5 +38,11 @@ std::string FormatHorloge(bool date, bool heure, const std::string& chaineDate,
 // Intervalle du prochain battement de l'horloge (mode 1 : minute).
 int IntervalleProchainBattement(int modeHorloge, int seconde);
 
-void TicHorloge(TEtat& etat, IVueTableau& vue);
-void TicRafraichissement(TEtat& etat, IVueTableau& vue);
+// Chaque battement rend ce qui est à montrer (message, boîtes d'une erreur),
+// que la fenêtre montre (Montrer) une fois le battement fini : il ne
+// s'arrête jamais sous une fenêtre modale.
+[[nodiscard]] TAAfficher TicHorloge(TEtat& etat, IVueTableau& vue);
+[[nodiscard]] TAAfficher TicRafraichissement(TEtat& etat, IVueTableau& vue);
+// Ce qu'un battement a rendu, montré hors de lui ; une erreur en le montrant
+// (un son, une fenêtre) est une erreur de ce battement : ses deux boîtes, puis la fin.
+void MontrerRendu(TEtat& etat, const TAAfficher& a);

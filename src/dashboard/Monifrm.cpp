@@ -4,7 +4,6 @@
 
 #include <dlfcn.h>
 #include <xcb/xcb.h>
-#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QCloseEvent>
 #include <QFontMetricsF>
@@ -186,27 +185,22 @@ void TMoniplexForm::CreerControles() {
         l.Vue = std::make_unique<TVueLigneQt>(c, l.Libelle, l.Image);
     }
 
+    // Les battements tournent dans le gestionnaire de leur minuterie : ni
+    // événement posté ni réveil de plus. Ils n'ouvrent aucune fenêtre : ce
+    // qu'ils rendent se montre hors du gestionnaire (MontrerApres), si bien que
+    // Qt redéclenche les deux minuteries sous une fenêtre modale.
     HeureTimer = new QTimer(this);
     HeureTimer->setObjectName(QStringLiteral("HeureTimer"));
     HeureTimer->setTimerType(Qt::PreciseTimer);
-    connect(HeureTimer, &QTimer::timeout, this,
-            [this] { DemanderBattement(horlogeEnAttente_, &TMoniplexForm::HeureTimerTimer); });
+    // Le battement immédiat de la montrée encore en attente tient lieu du premier.
+    connect(HeureTimer, &QTimer::timeout, this, [this] {
+        if (!ferme_ && isVisible() && !horlogeEnAttente_) HeureTimerTimer();
+    });
     Minuterie = new QTimer(this);
     Minuterie->setObjectName(QStringLiteral("Minuterie"));
-    // Le rafraîchissement tourne dans le gestionnaire de sa minuterie : ni
-    // événement posté ni réveil de plus. S'il ouvre une fenêtre modale, Qt ne
-    // redéclenche plus cette minuterie : un relais prend la suite le temps
-    // de la boucle imbriquée (ses battements tournent hors de son gestionnaire).
-    connect(Minuterie, &QTimer::timeout, this, &TMoniplexForm::MinuterieTimeout);
-    relais_ = new QTimer(this);
-    connect(relais_, &QTimer::timeout, this, [this] {
-        DemanderBattement(rafraichissementEnAttente_, &TMoniplexForm::MinuterieTimer);
+    connect(Minuterie, &QTimer::timeout, this, [this] {
+        if (!ferme_ && isVisible()) MinuterieTimer();
     });
-    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-            [this] {
-                if (enRafraichissement_ && !relais_->isActive() && Minuterie->isActive())
-                    relais_->start(Minuterie->interval());
-            });
 
     connect(QuitterPanel, &TPanneauBouton::Appui, this,
             [this](QMouseEvent* e) { PanneauAppui(QuitterPanel, e); });
@@ -668,7 +662,6 @@ void TMoniplexForm::FormClose() {
     ferme_ = true;
     hide();
     Minuterie->stop();
-    relais_->stop();
     HeureTimer->stop();
     etat_.Avertissement.clear();
     if (!NouveauShell(etat_)) etat_.Icones.clear();
@@ -717,10 +710,8 @@ void TMoniplexForm::ArmerHorloge(int intervalle) {
     HeureTimer->start(intervalle);
 }
 
-// Une minuterie ne fait que demander son battement, qui tourne ensuite hors
-// de son gestionnaire : Qt ne redéclenche pas une minuterie dont le
-// gestionnaire est encore sur la pile, et une fenêtre modale ouverte par un
-// battement l'aurait arrêtée. Une seule demande en attente par minuterie.
+// Les battements immédiats de la montrée tournent juste après elle, sur un
+// tableau de bord placé et visible. Une seule demande en attente par minuterie.
 void TMoniplexForm::DemanderBattement(bool& enAttente, void (TMoniplexForm::*battement)()) {
     if (enAttente) return;
     enAttente = true;
@@ -735,16 +726,29 @@ void TMoniplexForm::DemanderBattement(bool& enAttente, void (TMoniplexForm::*bat
         Qt::QueuedConnection);
 }
 
-void TMoniplexForm::MinuterieTimeout() {
-    if (ferme_ || !isVisible()) return;
-    enRafraichissement_ = true;
-    MinuterieTimer();
-    enRafraichissement_ = false;
-    relais_->stop();
+// Ce qu'un battement a rendu se montre au tour suivant de la boucle, hors du
+// gestionnaire de sa minuterie : sous la fenêtre modale, les battements
+// continuent (et ne rendent rien tant que MessageOuvert est levé). Rien à
+// montrer : rien de posté.
+void TMoniplexForm::MontrerApres(TAAfficher&& a) {
+    if (a.Vide()) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, a = std::move(a)] {
+            // Programme fermé entre-temps : plus rien à montrer.
+            if (ferme_) {
+                etat_.MessageOuvert = false;
+                return;
+            }
+            MontrerRendu(etat_, a);
+            // La passe de l'agenda reprend à la fermeture du message.
+            if (a.Reprendre && !ferme_ && isVisible()) HeureTimerTimer();
+        },
+        Qt::QueuedConnection);
 }
 
 void TMoniplexForm::HeureTimerTimer() {
-    TicHorloge(etat_, *this);
+    MontrerApres(TicHorloge(etat_, *this));
     // La mesure exacte attend la première lecture des valeurs (remesurer_).
     if (MoniplexPanel->Deborde()) AjusterLargeurs(false);
 }
@@ -754,7 +758,7 @@ extern "C" void mpx_count_tick() __attribute__((weak));
 
 void TMoniplexForm::MinuterieTimer() {
     if (mpx_count_tick) mpx_count_tick();
-    TicRafraichissement(etat_, *this);
+    MontrerApres(TicRafraichissement(etat_, *this));
     // Deux booléens quand rien n'a changé : aucune mesure, aucune allocation.
     if (MoniplexPanel->Deborde() || remesurer_) {
         const bool exacte = remesurer_;

@@ -312,7 +312,7 @@ private:
     bool PanneauRelache(TPanneauBouton* panneau, QMouseEvent* evenement);
     void DeplacerPanelMouseDown(QMouseEvent* evenement);
     void DemanderBattement(bool& enAttente, void (TMoniplexForm::*battement)());
-    void MinuterieTimeout();
+    void MontrerApres(TAAfficher&& a);
     template <class F>
     void CommandeIcones(F commande);
 
@@ -324,10 +324,6 @@ private:
     bool deplacement_ = false;
     bool horlogeEnAttente_ = false;
     bool rafraichissementEnAttente_ = false;
-    // Un rafraîchissement tourne dans le gestionnaire de Minuterie ; relais_
-    // le remplace pendant une boucle imbriquée ouverte par lui.
-    bool enRafraichissement_ = false;
-    QTimer* relais_ = nullptr;
     // Largeurs souples : ce que chaque ligne a demandé depuis la dernière
     // mesure exacte (les lignes fixes, puis les cases des disques) ; une ligne ne rétrécit qu'à la
     // première lecture qui suit une montrée (remesurer_), jamais d'un rafraîchissement à l'autre.

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "agenda/Planificateur.h"
+#include "alerts/AfficherMessage.h"
 #include "config/Etat.h"
 #include "plateforme/commun/Cp1252.h"
 #include "plateforme/simulee/PlateformeSimulee.h"
@@ -30,6 +32,16 @@ protected:
     }
     void A(int annee, int mois, int jour, int heure, int minute, int seconde = 0) {
         p.horlogeSimulee.Regler(annee, mois, jour, heure, minute, seconde);
+    }
+    // Une passe, puis ce qu'elle rend, comme la fenêtre : montré une fois la
+    // passe finie, et une passe de plus à la fermeture si elle le demande.
+    void Passe() {
+        TAAfficher a;
+        do {
+            a = TAAfficher();
+            ExecuterAgenda(etat, a);
+            Montrer(etat, a);
+        } while (a.Reprendre);
     }
     // Le journal, relu en UTF-8 (vide s'il n'existe pas).
     std::string Journal() {

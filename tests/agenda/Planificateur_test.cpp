@@ -125,7 +125,7 @@ TEST_F(Agenda, UneFoisParPeriodeDeConcordance) {
     };
     for (const auto& s : passes) {
         A(1996, 11, s.jour, s.heure, s.minute, s.seconde);
-        ExecuterAgenda(etat);
+        Passe();
     }
     EXPECT_EQ(Messages(), (std::vector<std::string>{"horaire", "précise", "horaire", "précise"}));
 }
@@ -140,7 +140,7 @@ TEST_F(Agenda, SansHeureUneFoisParJourConcordant) {
     for (int jour = 23; jour <= 32; ++jour)
         for (int heure = 0; heure < 24; heure += 1) {
             A(1996, jour <= 30 ? 11 : 12, jour <= 30 ? jour : jour - 30, heure, 0);
-            ExecuterAgenda(etat);
+            Passe();
         }
     std::vector<std::string> lances;
     for (const auto& l : p.lanceurSimule.Lancements) lances.push_back(l.Fichier);
@@ -154,7 +154,7 @@ TEST_F(Agenda, MessageSonTitreEtTypesSansAction) {
     Ajouter(GenreDuCode<GenreEvenement>(7), JourEvenement::Tous, MoisEvenement::Tous, "");
     Ajouter(GenreEvenement::Message, JourEvenement::Samedi, MoisEvenement::Novembre, "12:00",
             "Réunion");
-    ExecuterAgenda(etat);
+    Passe();
     ASSERT_EQ(iu.Nombre(GenreAppel::FenetreMessage), 1);
     EXPECT_EQ(iu.DuGenre(GenreAppel::FenetreMessage)[0].Titre,
               "Message les samedis de novembre à 12:00");
@@ -166,9 +166,9 @@ TEST_F(Agenda, MessageSonTitreEtTypesSansAction) {
 
     etat.Config.Sons = false;
     A(1996, 11, 23, 12, 1);   // ne concorde plus : réarmé
-    ExecuterAgenda(etat);
+    Passe();
     A(1996, 11, 30, 12, 0);
-    ExecuterAgenda(etat);
+    Passe();
     EXPECT_EQ(iu.Nombre(GenreAppel::FenetreMessage), 2);
     EXPECT_EQ(p.sonsSimules.Joues.size(), 1u);
 }
@@ -178,12 +178,12 @@ TEST_F(Agenda, MessageOuvertRetardeSansVerrouiller) {
     TEvenement& e = Ajouter(GenreEvenement::Message, JourEvenement::Tous, MoisEvenement::Tous,
                             "08:15", "m");
     etat.MessageOuvert = true;   // une alerte est à l'écran
-    ExecuterAgenda(etat);
+    Passe();
     EXPECT_FALSE(e.Declenche);
     EXPECT_EQ(iu.Nombre(GenreAppel::FenetreMessage), 0);
     etat.MessageOuvert = false;
     A(1996, 11, 23, 8, 15, 1);   // mode seconde : retenté
-    ExecuterAgenda(etat);
+    Passe();
     EXPECT_EQ(Messages(), std::vector<std::string>{"m"});
 }
 
@@ -196,14 +196,14 @@ TEST_F(Agenda, PassesImbriqueesPendantUnMessage) {
     iu.PendantOuverture = [&](const AppelIU&) {
         for (int minute : {14, 15, 16}) {
             A(1996, 11, 23, 8, minute);
-            ExecuterAgenda(etat);   // ni « premier » de nouveau, ni « second »
+            Passe();   // ni « premier » de nouveau, ni « second »
         }
     };
-    ExecuterAgenda(etat);
+    Passe();
     iu.PendantOuverture = nullptr;
     for (int minute : {17, 18}) {
         A(1996, 11, 23, 8, minute);
-        ExecuterAgenda(etat);
+        Passe();
     }
     EXPECT_EQ(Messages(), std::vector<std::string>{"premier"});
     EXPECT_FALSE(etat.MessageOuvert);
@@ -219,14 +219,55 @@ TEST_F(Agenda, PassesImbriqueesModeSeconde) {
         if (a.Texte != "premier") return;
         for (int s = 1; s <= 5; ++s) {
             A(1996, 11, 23, 8, 15, s);
-            ExecuterAgenda(etat);
+            Passe();
             ++imbriquees;
             EXPECT_EQ(iu.Nombre(GenreAppel::FenetreMessage), 1);
         }
     };
-    ExecuterAgenda(etat);
+    Passe();
     EXPECT_EQ(imbriquees, 5);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"premier", "second"}));
+}
+
+// La passe n'ouvre rien : elle rend le premier message échu et retient le
+// second (un message est ouvert dès qu'il est décidé) ; les tâches partent
+// sans attendre. Le second est repris dès la fermeture du premier, même en
+// mode minute où la passe suivante viendrait trop tard.
+TEST_F(Agenda, LaPasseRendUnMessageEtRetientLeSuivant) {
+    A(1996, 11, 23, 8, 15);
+    Ajouter(GenreEvenement::Message, JourEvenement::Tous, MoisEvenement::Tous, "08:15", "premier");
+    TEvenement& second = Ajouter(GenreEvenement::Message, JourEvenement::Tous, MoisEvenement::Tous,
+                                 "08:15", "second");
+    TEvenement& tache = Ajouter(GenreEvenement::Tache, JourEvenement::Tous, MoisEvenement::Tous,
+                                "08:15");
+    tache.Ligne = "TACHE.EXE";
+    TAAfficher a;
+    ExecuterAgenda(etat, a);
+    EXPECT_EQ(iu.Nombre(GenreAppel::FenetreMessage) + iu.Nombre(GenreAppel::BoiteMessage), 0);
+    EXPECT_TRUE(p.sonsSimules.Joues.empty());
+    EXPECT_TRUE(etat.MessageOuvert);
+    ASSERT_EQ(a.Elements.size(), 1u);
+    EXPECT_EQ(a.Elements[0].Texte, "premier");
+    EXPECT_EQ(a.Elements[0].Titre, "Message tous les jours à 08:15");
+    EXPECT_EQ(a.Elements[0].Son, Boite::IconeInformation);
+    EXPECT_TRUE(a.Reprendre);
+    EXPECT_FALSE(second.Declenche);
+    EXPECT_EQ(p.lanceurSimule.Lancements.size(), 1u);
+
+    // Une passe pendant qu'il est à l'écran ne rend rien et ne reprend rien.
+    TAAfficher pendant;
+    ExecuterAgenda(etat, pendant);
+    EXPECT_TRUE(pendant.Vide());
+    EXPECT_FALSE(pendant.Reprendre);
+
+    Montrer(etat, a);
+    EXPECT_FALSE(etat.MessageOuvert);
+    TAAfficher reprise;
+    ExecuterAgenda(etat, reprise);
+    ASSERT_EQ(reprise.Elements.size(), 1u);
+    EXPECT_EQ(reprise.Elements[0].Texte, "second");
+    EXPECT_FALSE(reprise.Reprendre);
+    EXPECT_EQ(p.lanceurSimule.Lancements.size(), 1u);
 }
 
 TEST_F(Agenda, UneSeuleSauvegardeALaFois) {
@@ -241,11 +282,11 @@ TEST_F(Agenda, UneSeuleSauvegardeALaFois) {
     p.lanceurSimule.PendantLancement = [&](const LancementSimule&) {
         enCours.push_back(etat.SauvegardeEnCours);
         if (p.lanceurSimule.Lancements.size() == 1) {
-            ExecuterAgenda(etat);   // ni b1 (verrouillé) ni b2 (sauvegarde en cours)
+            Passe();   // ni b1 (verrouillé) ni b2 (sauvegarde en cours)
             EXPECT_EQ(p.lanceurSimule.Lancements.size(), 1u);
         }
     };
-    ExecuterAgenda(etat);
+    Passe();
     ASSERT_EQ(p.lanceurSimule.Lancements.size(), 2u);
     EXPECT_EQ(p.lanceurSimule.Lancements[1].Parametres.value_or("").rfind("C:\\DEUX\\ ", 0), 0u);
     EXPECT_EQ(enCours, (std::vector<bool>{true, true}));
@@ -258,9 +299,9 @@ TEST_F(Agenda, TacheRefuseeResteVerrouillee) {
     TEvenement& t = Ajouter(GenreEvenement::Tache, JourEvenement::Tous, MoisEvenement::Tous,
                             "12:00");
     p.lanceurSimule.CodeParDefaut = 2;
-    ExecuterAgenda(etat);
+    Passe();
     A(1996, 11, 23, 12, 0, 30);
-    ExecuterAgenda(etat);
+    Passe();
     EXPECT_TRUE(t.Declenche);
     EXPECT_EQ(p.lanceurSimule.Lancements.size(), 1u);
 }
@@ -272,10 +313,10 @@ TEST_F(Agenda, AnniversaireUneFoisEtPasSurUnAutreMessage) {
     int pendantMessage = -1;
     iu.PendantOuverture = [&](const AppelIU& a) {
         if (a.Genre != GenreAppel::FenetreMessage) return;
-        ExecuterAgenda(etat);
+        Passe();
         pendantMessage = iu.Nombre(GenreAppel::BoiteMessage);
     };
-    ExecuterAgenda(etat);
+    Passe();
     EXPECT_EQ(pendantMessage, 0);
     ASSERT_EQ(iu.Nombre(GenreAppel::BoiteMessage), 1);
     const AppelIU boite = iu.DuGenre(GenreAppel::BoiteMessage)[0];
@@ -287,9 +328,9 @@ TEST_F(Agenda, AnniversaireUneFoisEtPasSurUnAutreMessage) {
     EXPECT_FALSE(etat.AnniversaireAFaire);
     EXPECT_FALSE(etat.MessageOuvert);
 
-    ExecuterAgenda(etat);
+    Passe();
     A(2001, DateAnniversaire.Mois, DateAnniversaire.Jour, 18, 0);
-    ExecuterAgenda(etat);
+    Passe();
     EXPECT_EQ(iu.Nombre(GenreAppel::BoiteMessage), 1);
 }
 
@@ -297,18 +338,18 @@ TEST_F(Agenda, AnniversaireAttendQueLeMessageSoitFerme) {
     etat.AnniversaireAFaire = true;
     A(2001, DateAnniversaire.Mois, DateAnniversaire.Jour, 9, 0);
     etat.MessageOuvert = true;
-    ExecuterAgenda(etat);
+    Passe();
     EXPECT_EQ(iu.Nombre(GenreAppel::BoiteMessage), 0);
     EXPECT_TRUE(etat.AnniversaireAFaire);
     etat.MessageOuvert = false;
-    ExecuterAgenda(etat);
+    Passe();
     EXPECT_EQ(iu.Nombre(GenreAppel::BoiteMessage), 1);
 }
 
 TEST_F(Agenda, PasDAnniversaireUnAutreJour) {
     etat.AnniversaireAFaire = true;
     A(2001, DateAnniversaire.Mois, DateAnniversaire.Jour == 1 ? 2 : 1, 9, 0);
-    ExecuterAgenda(etat);
+    Passe();
     EXPECT_EQ(iu.Nombre(GenreAppel::BoiteMessage), 0);
     EXPECT_TRUE(etat.AnniversaireAFaire);
 }

@@ -117,13 +117,13 @@ TEST_F(Sauvegardes, FinEnEchecNoteeUneFoisALaPasseSuivante) {
         b.Declenche = false;
         p.lanceurSimule.FinsPrevues.push_back({"", "", c.code, c.signal});
         A(1996, 11, 21, 12, 0, 0);
-        ExecuterAgenda(etat);   // part ; sa fin se relève à la passe suivante
+        Passe();   // part ; sa fin se relève à la passe suivante
         EXPECT_TRUE(p.lanceurSimule.Lancements.back().Surveille);
         EXPECT_EQ(Journal(), "");
         A(1996, 11, 21, 12, 0, 1);
-        ExecuterAgenda(etat);
+        Passe();
         A(1996, 11, 21, 12, 0, 2);
-        ExecuterAgenda(etat);   // une seule ligne
+        Passe();   // une seule ligne
         EXPECT_EQ(Journal(), c.fin ? debut + c.fin : std::string()) << c.code << " " << c.signal;
     }
     EXPECT_EQ(p.lanceurSimule.Lancements.size(), 3u);
@@ -165,9 +165,9 @@ TEST_F(Sauvegardes, FinEnEchecNoteLesRaisonsDuProgramme) {
         fin.LignesErreurs = c.lignes;
         p.lanceurSimule.FinsPrevues.push_back(fin);
         A(1996, 11, 21, 12, 0, 0);
-        ExecuterAgenda(etat);
+        Passe();
         A(1996, 11, 21, 12, 0, 1);
-        ExecuterAgenda(etat);
+        Passe();
         std::string attendu =
             debut +
             "le programme « C:\\MONIPLEX\\BACKUP.EXE » s'est terminé en échec (code 1).\r\n";

@@ -49,6 +49,12 @@ protected:
         return r;
     }
     int Fenetres() const { return iu.Nombre(GenreAppel::FenetreMessage); }
+    // Une évaluation, puis l'alarme qu'elle rend, montrée comme par la fenêtre.
+    void Evaluer() {
+        TAAfficher a;
+        EvaluerAvertissements(etat, a);
+        Montrer(etat, a);
+    }
 };
 
 struct CasPhrase {
@@ -122,7 +128,7 @@ TEST_F(Avertissements, PhrasesEtAccords) {
         etat.Avertissement.clear();
         iu.Effacer();
         for (const auto& [genre, lecteur] : c.alertes) AlerteBasse(genre, lecteur);
-        EvaluerAvertissements(etat);
+        Evaluer();
         EXPECT_EQ(Phrases(), std::vector<std::string>{c.phrase});
     }
 }
@@ -136,7 +142,7 @@ TEST_F(Avertissements, TitreSonEtDrapeauPendantLaFenetre) {
         ouvertPendant = etat.MessageOuvert;
         sonsAvant = p.sonsSimules.Joues.size();
     };
-    EvaluerAvertissements(etat);
+    Evaluer();
     ASSERT_EQ(Fenetres(), 1);
     EXPECT_EQ(iu.DuGenre(GenreAppel::FenetreMessage)[0].Titre, "Alarme Moniplex (09:05)");
     EXPECT_EQ(iu.DuGenre(GenreAppel::FenetreMessage)[0].Drapeaux, Boite::IconeExclamation);
@@ -149,22 +155,50 @@ TEST_F(Avertissements, TitreSonEtDrapeauPendantLaFenetre) {
     etat.Config.Sons = false;
     etat.Config.RepeterAvertir = 0;
     etat.Avertissement[0]->Compteur = 0;
-    EvaluerAvertissements(etat);
+    Evaluer();
     EXPECT_EQ(Fenetres(), 2);
     EXPECT_EQ(p.sonsSimules.Joues.size(), 1u);
 
     // Le séparateur d'heure du système, minuit à deux chiffres.
     p.regionalSimule.Valeurs.SeparateurHeure = "h";
     p.horlogeSimulee.Regler(1996, 11, 24, 0, 0);
-    EvaluerAvertissements(etat);
+    Evaluer();
     ASSERT_EQ(Fenetres(), 3);
     EXPECT_EQ(iu.DuGenre(GenreAppel::FenetreMessage)[2].Titre, "Alarme Moniplex (00h00)");
+}
+
+// L'évaluation n'ouvre rien : elle rend l'alarme et lève MessageOuvert ; le
+// son et la fenêtre viennent quand on la montre.
+TEST_F(Avertissements, LEvaluationRendLAlarmeSansLOuvrir) {
+    p.horlogeSimulee.Regler(1996, 11, 23, 9, 5);
+    AlerteBasse(GenreAlerte::GDI);
+    TAAfficher a;
+    EvaluerAvertissements(etat, a);
+    EXPECT_TRUE(iu.Appels.empty());
+    EXPECT_TRUE(p.sonsSimules.Joues.empty());
+    EXPECT_TRUE(etat.MessageOuvert);
+    ASSERT_EQ(a.Elements.size(), 1u);
+    EXPECT_EQ(a.Elements[0].Genre, TAAfficher::GenreElement::FenetreMessage);
+    EXPECT_EQ(a.Elements[0].Texte, "Les ressources graphiques ont atteint un niveau trop faible.");
+    EXPECT_EQ(a.Elements[0].Titre, "Alarme Moniplex (09:05)");
+    EXPECT_EQ(a.Elements[0].Son, Boite::IconeExclamation);
+    EXPECT_FALSE(a.Terminer || a.Reprendre);
+
+    // Avant qu'elle soit montrée, un autre rafraîchissement ne rend rien.
+    etat.Avertissement[0]->Compteur = 0;
+    TAAfficher suivant;
+    EvaluerAvertissements(etat, suivant);
+    EXPECT_TRUE(suivant.Vide());
+    Montrer(etat, a);
+    EXPECT_EQ(Fenetres(), 1);
+    EXPECT_EQ(p.sonsSimules.Joues, std::vector<unsigned>{0x30});
+    EXPECT_FALSE(etat.MessageOuvert);
 }
 
 TEST_F(Avertissements, RienDeBasRienDAffiche) {
     Alerte(GenreAlerte::Systeme, 80);   // égal au seuil
     Alerte(GenreAlerte::Memoire, 64, UniteAlerte::Mo);
-    EvaluerAvertissements(etat);
+    Evaluer();
     EXPECT_EQ(Fenetres(), 0);
     EXPECT_TRUE(p.sonsSimules.Joues.empty());
 }
@@ -191,7 +225,7 @@ TEST_F(Avertissements, RepetitionDUneConditionQuiDure) {
         std::vector<int> annonces;
         for (int t = 0; t < tours; ++t) {
             const int avant = Fenetres();
-            EvaluerAvertissements(etat);
+            Evaluer();
             if (Fenetres() != avant) annonces.push_back(t);
         }
         EXPECT_EQ(annonces, attendus);
@@ -204,7 +238,7 @@ TEST_F(Avertissements, SansRepetitionReannonceApresRetourAuSeuil) {
     auto tour = [&](std::uint8_t valeur) {
         etat.DernieresMesures.RessourcesSysteme = valeur;
         const int avant = Fenetres();
-        EvaluerAvertissements(etat);
+        Evaluer();
         return Fenetres() - avant;
     };
     EXPECT_EQ(tour(40), 1);
@@ -218,11 +252,11 @@ TEST_F(Avertissements, EgaliteAuSeuilRemetLeCompteurAZero) {
     etat.Config.RepeterAvertir = 60;
     TAvertissement& a = Alerte(GenreAlerte::Systeme, 80);
     a.Compteur = 30;
-    EvaluerAvertissements(etat);
+    Evaluer();
     EXPECT_EQ(a.Compteur, 0);
     EXPECT_EQ(Fenetres(), 0);
     etat.DernieresMesures.RessourcesSysteme = 79;
-    EvaluerAvertissements(etat);
+    Evaluer();
     EXPECT_EQ(Fenetres(), 1);
     EXPECT_EQ(a.Compteur, 60);
 }
@@ -262,7 +296,7 @@ TEST_F(Avertissements, Unites) {
         etat.DernieresMesures.MemoirePhysiqueLibre = c.valeur;
         etat.DernieresMesures.RessourcesSysteme = static_cast<std::uint8_t>(c.valeur);
         Alerte(c.ressource, c.seuil, c.unite);
-        EvaluerAvertissements(etat);
+        Evaluer();
         EXPECT_EQ(Fenetres(), c.declenche ? 1 : 0);
     }
 }
@@ -295,7 +329,7 @@ TEST_F(Avertissements, DisqueIllisibleEtLettresInattendues) {
         etat.Avertissement.clear();
         iu.Effacer();
         TAvertissement& a = Alerte(GenreAlerte::Disque, c.seuil, c.unite, c.disque);
-        EXPECT_NO_THROW(EvaluerAvertissements(etat));
+        EXPECT_NO_THROW(Evaluer());
         if (c.declenche) {
             EXPECT_EQ(Phrases(), std::vector<std::string>{c.phrase});
         } else {
@@ -313,9 +347,9 @@ TEST_F(Avertissements, DisqueSondeAChaqueRafraichissement) {
         etat.Avertissement[0]->Compteur = 0;
         etat.Pont32Indisponible = sansPont;
         p.disquesSimules.Unite('D').Libre = 500 * Mo;
-        EvaluerAvertissements(etat);
+        Evaluer();
         p.disquesSimules.Unite('D').Libre = 5 * Mo;
-        EvaluerAvertissements(etat);
+        Evaluer();
         EXPECT_EQ(Phrases(), std::vector<std::string>{"Le disque D est pratiquement remplit."});
     }
 }
@@ -325,7 +359,7 @@ TEST_F(Avertissements, GenreInconnuNeFaitQueDecompter) {
     TAvertissement& sept = Alerte(GenreDuCode<GenreAlerte>(7), 32767);
     zero.Compteur = 3;
     sept.Compteur = -1;
-    EvaluerAvertissements(etat);
+    Evaluer();
     EXPECT_EQ(zero.Compteur, 2);
     EXPECT_EQ(sept.Compteur, -1);
     EXPECT_EQ(Fenetres(), 0);
@@ -342,10 +376,10 @@ TEST_F(Avertissements, RafraichissementsImbriques) {
     bool ouvertDansLesImbriques = true;
     iu.PendantOuverture = [&](const AppelIU&) {
         etat.DernieresMesures.RessourcesGDI = 40;   // GDI tombe pendant la fenêtre
-        EvaluerAvertissements(etat);
+        Evaluer();
         ouvertDansLesImbriques = ouvertDansLesImbriques && etat.MessageOuvert;
     };
-    EvaluerAvertissements(etat);
+    Evaluer();
     iu.PendantOuverture = nullptr;
     EXPECT_EQ(Fenetres(), 1);
     EXPECT_TRUE(ouvertDansLesImbriques);
@@ -354,7 +388,7 @@ TEST_F(Avertissements, RafraichissementsImbriques) {
     EXPECT_EQ(gdi.Compteur, 3);   // déclenchée, perdue, compteur armé
 
     // GDI n'est pas reprise avant que son compteur s'épuise.
-    for (int t = 0; t < 3; ++t) EvaluerAvertissements(etat);
+    for (int t = 0; t < 3; ++t) Evaluer();
     EXPECT_EQ(Phrases(), (std::vector<std::string>{
                              "Les ressources système ont atteint un niveau trop faible.",
                              "Les ressources système ont atteint un niveau trop faible.",
@@ -364,7 +398,7 @@ TEST_F(Avertissements, RafraichissementsImbriques) {
 TEST_F(Avertissements, MessageDejaOuvertLaPhraseEstPerdue) {
     AlerteBasse(GenreAlerte::Systeme);
     etat.MessageOuvert = true;
-    EvaluerAvertissements(etat);
+    Evaluer();
     EXPECT_EQ(Fenetres(), 0);
     EXPECT_TRUE(p.sonsSimules.Joues.empty());
     EXPECT_TRUE(etat.MessageOuvert);
@@ -374,7 +408,7 @@ TEST_F(Avertissements, MessageDejaOuvertLaPhraseEstPerdue) {
 TEST_F(Avertissements, UneErreurDansLaFenetreRelacheLeDrapeau) {
     AlerteBasse(GenreAlerte::Systeme);
     iu.PendantOuverture = [](const AppelIU&) { throw std::runtime_error("panne"); };
-    EXPECT_THROW(EvaluerAvertissements(etat), std::runtime_error);
+    EXPECT_THROW(Evaluer(), std::runtime_error);
     EXPECT_FALSE(etat.MessageOuvert);
 }
 
@@ -415,7 +449,7 @@ TEST_F(Avertissements, PourcentDeMemoireEtDeDisqueSurUnBureauLinux) {
         etat.Avertissement.clear();
         iu.Effacer();
         Alerte(k.ressource, k.seuil, UniteAlerte::Pourcent, k.disque);
-        EvaluerAvertissements(etat);
+        Evaluer();
         EXPECT_EQ(Fenetres(), k.leve ? 1 : 0);
     }
 }

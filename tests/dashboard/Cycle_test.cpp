@@ -21,6 +21,7 @@ struct VueTableauEnregistreuse : IVueTableau {
     std::vector<int> Armements;
     int Intervalle = 1;
     bool EchecDateHeure = false;
+    bool EchecArmement = false;
 
     IVueLigne& Ligne(LigneFixe l) override { return Lignes[static_cast<int>(l)]; }
     VueLigneEnregistreuse& L(LigneFixe l) { return Lignes[static_cast<int>(l)]; }
@@ -32,7 +33,10 @@ struct VueTableauEnregistreuse : IVueTableau {
         DatesHeures.push_back(t);
     }
     int IntervalleHorloge() override { return Intervalle; }
-    void ArmerHorloge(int i) override { Intervalle = i, Armements.push_back(i); }
+    void ArmerHorloge(int i) override {
+        if (EchecArmement) throw std::runtime_error("minuterie perdue");
+        Intervalle = i, Armements.push_back(i);
+    }
     bool LignesTouchees() const {
         for (const auto& l : Lignes)
             if (l.Touchee()) return true;
@@ -57,7 +61,7 @@ protected:
 
 // Machine par défaut : 12 Mo libres sur 16, 4 Mo physiques libres sur 8.
 TEST_F(Cycle, PremierRafraichissementEcritChaqueLigneAvecSaJauge) {
-    TicRafraichissement(etat, vue);
+    MontrerRendu(etat, TicRafraichissement(etat, vue));
 
     EXPECT_EQ(vue.L(LigneFixe::Mem).Textes, std::vector<std::string>{"12 582 912 octets libres"});
     EXPECT_EQ(vue.L(LigneFixe::Mem).Jauges, std::vector<int>{75});
@@ -83,7 +87,7 @@ TEST_F(Cycle, ChaqueLigneDeLaTableEcritSaLecture) {
             ASSERT_NE(d.Pourcentage, nullptr) << d.Controles;
         }
     }
-    TicRafraichissement(etat, vue);
+    MontrerRendu(etat, TicRafraichissement(etat, vue));
     for (const TDescriptionLigne& d : LignesFixes) {
         const bool lue = d.Lire && LigneDisponible(d, p);
         const VueLigneEnregistreuse& l = vue.L(d.Ligne);
@@ -93,11 +97,11 @@ TEST_F(Cycle, ChaqueLigneDeLaTableEcritSaLecture) {
 }
 
 TEST_F(Cycle, RafraichissementSansChangementNeToucheAucuneVueEtLitUneFois) {
-    TicRafraichissement(etat, vue);
+    MontrerRendu(etat, TicRafraichissement(etat, vue));
     vue.Effacer();
     const int freeSpace = memoire.AppelsGetFreeSpace, ressources = memoire.AppelsRessources;
 
-    TicRafraichissement(etat, vue);
+    MontrerRendu(etat, TicRafraichissement(etat, vue));
 
     EXPECT_FALSE(vue.LignesTouchees());
     EXPECT_EQ(memoire.AppelsGetFreeSpace, freeSpace + 1);
@@ -107,11 +111,11 @@ TEST_F(Cycle, RafraichissementSansChangementNeToucheAucuneVueEtLitUneFois) {
 TEST_F(Cycle, SeuleLaLigneChangeeEstRecriteEtUneLigneCacheeGardeSaMesure) {
     etat.Config.Sys = false;
     etat.Config.JaugeGdi = false;
-    TicRafraichissement(etat, vue);
+    MontrerRendu(etat, TicRafraichissement(etat, vue));
     vue.Effacer();
     memoire.Ressources = {40, 79, 75};
 
-    TicRafraichissement(etat, vue);
+    MontrerRendu(etat, TicRafraichissement(etat, vue));
 
     EXPECT_EQ(vue.L(LigneFixe::Gdi).Textes, std::vector<std::string>{"79%"});
     EXPECT_TRUE(vue.L(LigneFixe::Gdi).Jauges.empty());
@@ -123,7 +127,7 @@ TEST_F(Cycle, SeuleLaLigneChangeeEstRecriteEtUneLigneCacheeGardeSaMesure) {
 TEST_F(Cycle, RessourceANulAuPremierRafraichissementEtMemoirePhysiqueRemplie) {
     memoire.Ressources = {0, 80, 75};
     memoire.Info.PagesLibres = 0;
-    TicRafraichissement(etat, vue);
+    MontrerRendu(etat, TicRafraichissement(etat, vue));
     EXPECT_FALSE(vue.L(LigneFixe::Sys).Touchee());
     EXPECT_EQ(vue.L(LigneFixe::MemPhysique).Textes,
               std::vector<std::string>{"Mémoire physique remplie"});
@@ -132,7 +136,7 @@ TEST_F(Cycle, RessourceANulAuPremierRafraichissementEtMemoirePhysiqueRemplie) {
 
 TEST_F(Cycle, LectureQuiDebordeDonneId01EtTermine) {
     memoire.Info.PagesLibres = std::numeric_limits<std::int64_t>::max() / 2;
-    TicRafraichissement(etat, vue);
+    MontrerRendu(etat, TicRafraichissement(etat, vue));
 
     const auto boites = iu.DuGenre(GenreAppel::BoiteMessage);
     ASSERT_EQ(boites.size(), 2u);
@@ -151,7 +155,7 @@ TEST_F(Cycle, LectureQuiDebordeDonneId01EtTermine) {
 
 TEST_F(Cycle, ErreurDeLHorlogeDonneId00SansReArmer) {
     vue.EchecDateHeure = true;
-    TicHorloge(etat, vue);
+    MontrerRendu(etat, TicHorloge(etat, vue));
 
     EXPECT_EQ(iu.TextesBoites(),
               (std::vector<std::string>{
@@ -165,17 +169,62 @@ TEST_F(Cycle, ErreurDeLHorlogeDonneId00SansReArmer) {
 TEST_F(Cycle, ErreurPendantUnMessageOuvertEstIgnoree) {
     vue.EchecDateHeure = true;
     etat.MessageOuvert = true;   // une alerte ou un message d'agenda à l'écran
-    TicHorloge(etat, vue);
+    MontrerRendu(etat, TicHorloge(etat, vue));
     EXPECT_TRUE(iu.Appels.empty());
     EXPECT_TRUE(etat.MessageOuvert);
 
     // Erreur imbriquée pendant la première boîte d'erreur : abandonnée.
     etat.MessageOuvert = false;
     memoire.Info.PagesLibres = std::numeric_limits<std::int64_t>::max() / 2;
-    iu.PendantOuverture = [&](const AppelIU&) { TicHorloge(etat, vue); };
-    TicRafraichissement(etat, vue);
+    iu.PendantOuverture = [&](const AppelIU&) { MontrerRendu(etat, TicHorloge(etat, vue)); };
+    MontrerRendu(etat, TicRafraichissement(etat, vue));
     EXPECT_EQ(iu.Nombre(GenreAppel::BoiteMessage), 2);
     EXPECT_EQ(iu.Terminaisons, 1);
+}
+
+// Le battement ne montre rien lui-même : le message de l'agenda qu'il a
+// décidé, puis l'erreur survenue après lui, dans cet ordre, une fois le
+// battement fini ; MessageOuvert levé entre les deux.
+TEST_F(Cycle, LeBattementRendLeMessagePuisLErreur) {
+    auto e = std::make_unique<TEvenement>();
+    e->Type = GenreEvenement::Message;
+    e->Message = "Réunion";
+    etat.Evenement.push_back(std::move(e));
+    vue.EchecArmement = true;
+    const TAAfficher a = TicHorloge(etat, vue);
+    EXPECT_TRUE(iu.Appels.empty());
+    EXPECT_TRUE(p.sonsSimules.Joues.empty());
+    EXPECT_TRUE(etat.MessageOuvert);
+    ASSERT_EQ(a.Elements.size(), 3u);
+    EXPECT_EQ(a.Elements[0].Texte, "Réunion");
+    EXPECT_EQ(a.Elements[1].Texte, "minuterie perdue");
+    EXPECT_EQ(a.Elements[2].Texte, TexteErreurHorloge);
+    EXPECT_TRUE(a.Terminer);
+
+    MontrerRendu(etat, a);
+    ASSERT_EQ(iu.Appels.size(), 4u);
+    EXPECT_EQ(iu.Appels[0].Genre, GenreAppel::FenetreMessage);
+    EXPECT_EQ(iu.TextesBoites(),
+              (std::vector<std::string>{"minuterie perdue", TexteErreurHorloge}));
+    EXPECT_EQ(iu.Appels[3].Genre, GenreAppel::TerminerApplication);
+    EXPECT_FALSE(etat.MessageOuvert);
+}
+
+// Une erreur en montrant l'alarme (le son, la fenêtre) reste une erreur du
+// rafraîchissement qui l'a levée : Id 01, puis la fin.
+TEST_F(Cycle, ErreurEnMontrantLAlarmeDonneId01) {
+    auto alerte = std::make_unique<TAvertissement>();
+    alerte->Ressource = GenreAlerte::Systeme;
+    alerte->Seuil = 90;
+    etat.Avertissement.push_back(std::move(alerte));
+    iu.PendantOuverture = [](const AppelIU& a) {
+        if (a.Genre == GenreAppel::FenetreMessage) throw std::runtime_error("fenêtre perdue");
+    };
+    MontrerRendu(etat, TicRafraichissement(etat, vue));
+    EXPECT_EQ(iu.TextesBoites(),
+              (std::vector<std::string>{"fenêtre perdue", TexteErreurRessources}));
+    EXPECT_EQ(iu.Terminaisons, 1);
+    EXPECT_FALSE(etat.MessageOuvert);
 }
 
 TEST_F(Cycle, ReArmementDeLHorloge) {
@@ -185,17 +234,17 @@ TEST_F(Cycle, ReArmementDeLHorloge) {
     for (const Cas& c : {Cas{1, 37, 23000}, Cas{1, 0, 60000}, Cas{1, 59, 1000}, Cas{2, 37, 1000}})
         EXPECT_EQ(IntervalleProchainBattement(c.mode, c.seconde), c.attendu) << c.seconde;
 
-    TicHorloge(etat, vue);   // 10:41:37
+    MontrerRendu(etat, TicHorloge(etat, vue));   // 10:41:37
     EXPECT_EQ(vue.Armements, std::vector<int>{23000});
 
     // Même intervalle : la minuterie en cours n'est pas redémarrée.
     p.horlogeSimulee.Avancer(23000);   // 10:42:00
     vue.Intervalle = 60000;
     vue.Armements.clear();
-    TicHorloge(etat, vue);
+    MontrerRendu(etat, TicHorloge(etat, vue));
     EXPECT_TRUE(vue.Armements.empty());
     vue.Intervalle = 23000;
-    TicHorloge(etat, vue);
+    MontrerRendu(etat, TicHorloge(etat, vue));
     EXPECT_EQ(vue.Armements, std::vector<int>{60000});
 }
 
@@ -213,11 +262,11 @@ TEST_F(Cycle, SauvegardeEnCoursReleveeChaqueSeconde) {
     LanceurSimule& l = p.lanceurSimule;
     l.AnnoncerSurveilles = true;   // comme l'hôte Linux
     p.horlogeSimulee.Regler(1997, 3, 12, 10, 42, 0);
-    TicHorloge(etat, vue);   // part, et tourne
+    MontrerRendu(etat, TicHorloge(etat, vue));   // part, et tourne
     ASSERT_EQ(l.Lancements.size(), 1u);
     EXPECT_EQ(vue.Armements, std::vector<int>{1000});
     p.horlogeSimulee.Avancer(1000);
-    TicHorloge(etat, vue);
+    MontrerRendu(etat, TicHorloge(etat, vue));
     EXPECT_EQ(vue.Armements, std::vector<int>{1000});   // même intervalle : rien de réarmé
 
     // Le programme se termine en échec : noté au battement suivant.
@@ -227,7 +276,7 @@ TEST_F(Cycle, SauvegardeEnCoursReleveeChaqueSeconde) {
     fin.LignesErreurs = 1;
     l.FinsARelever.push_back(fin);
     p.horlogeSimulee.Avancer(1000);   // 10:42:02
-    TicHorloge(etat, vue);
+    MontrerRendu(etat, TicHorloge(etat, vue));
     const auto journal = p.fichiersSimules.LireFichier("C:\\MONIPLEX\\Taches.err");
     ASSERT_TRUE(journal);
     EXPECT_NE(journal->find("(12/03/97 10:42:02) Sauvegarde \"Backup tous les jours \xE0 10:42\" : "
@@ -241,7 +290,7 @@ TEST_F(Cycle, SauvegardeEnCoursReleveeChaqueSeconde) {
     l.SansFin = 1;
     vue.Armements.clear();
     p.horlogeSimulee.Avancer(1000);   // 10:42:03
-    TicHorloge(etat, vue);
+    MontrerRendu(etat, TicHorloge(etat, vue));
     EXPECT_EQ(vue.Armements, std::vector<int>{57000});
 }
 
@@ -251,7 +300,7 @@ TEST_F(Cycle, TexteDeLHorlogeSelonDateEtHeure) {
     EXPECT_EQ(FormatHorloge(false, true, "dd/mm/yy", "hh:nn"), "hh:nn");
     EXPECT_EQ(FormatHorloge(false, false, "dd/mm/yy", "hh:nn"), "hh:nn");
 
-    TicHorloge(etat, vue);
+    MontrerRendu(etat, TicHorloge(etat, vue));
     EXPECT_EQ(vue.DatesHeures, std::vector<std::string>{"12/03/97 - 10:41"});
 
     // Date et Heure éteintes : le libellé (caché) reçoit l'heure et l'agenda tourne.
@@ -261,7 +310,7 @@ TEST_F(Cycle, TexteDeLHorlogeSelonDateEtHeure) {
     e->Message = "Réunion";
     etat.Evenement.push_back(std::move(e));
     vue.DatesHeures.clear();
-    TicHorloge(etat, vue);
+    MontrerRendu(etat, TicHorloge(etat, vue));
     EXPECT_EQ(vue.DatesHeures, std::vector<std::string>{"10:41"});
     ASSERT_EQ(iu.Nombre(GenreAppel::FenetreMessage), 1);
     EXPECT_EQ(iu.DuGenre(GenreAppel::FenetreMessage)[0].Texte, "Réunion");
@@ -279,7 +328,7 @@ TEST_F(Cycle, LigneDuTotal) {
         vue.Disques.Absentes[std::size_t(i)] = false;
     }
 
-    TicRafraichissement(etat, vue);
+    MontrerRendu(etat, TicRafraichissement(etat, vue));
     EXPECT_EQ(etat.LignesDisques[1].LibreKo, 14 * 1024);
     EXPECT_EQ(etat.LignesDisques[1].TotalKo, 28 * 1024);
     EXPECT_EQ(disques[1].Textes, std::vector<std::string>{"14,00 Mo"});
@@ -290,7 +339,7 @@ TEST_F(Cycle, LigneDuTotal) {
     // Seule la taille de D change : jauge et bulle du total, pas son texte.
     for (auto& d : disques) d.Effacer();
     p.disquesSimules.Unite('D').Total = 36 * 1024 * 1024;
-    TicRafraichissement(etat, vue);
+    MontrerRendu(etat, TicRafraichissement(etat, vue));
     EXPECT_TRUE(disques[1].Textes.empty());
     EXPECT_EQ(disques[1].Jauges, std::vector<int>{25});
     EXPECT_EQ(disques[1].Bulles, std::vector<std::string>{"Total des unités (56,00 Mo)"});
@@ -299,7 +348,7 @@ TEST_F(Cycle, LigneDuTotal) {
     // Plus rien ne change : aucune vue touchée.
     for (auto& d : disques) d.Effacer();
     vue.Effacer();
-    TicRafraichissement(etat, vue);
+    MontrerRendu(etat, TicRafraichissement(etat, vue));
     for (const auto& d : disques) EXPECT_FALSE(d.Touchee());
     EXPECT_FALSE(vue.LignesTouchees());
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "alerts/InterfaceQt.h"
@@ -173,6 +174,44 @@ TEST_F(MinuteriesModales, MessageDeLHorlogeEtTacheEchueSousLeMessage) {
     ASSERT_EQ(machine.lanceurSimule.Lancements.size(), 1u);
     EXPECT_EQ(machine.lanceurSimule.Lancements[0].Fichier, "programme");
     EXPECT_TRUE(texteHorloge.contains(QStringLiteral("12:02"))) << texteHorloge.toStdString();
+    EXPECT_FALSE(etat.MessageOuvert);
+}
+
+// Deux messages de la même minute, horloge à la minute : le second, retenu
+// par le premier, s'ouvre dès que le premier se ferme, pas à la minute
+// suivante (où il ne concorderait plus).
+TEST_F(MinuteriesModales, SecondMessageDeLaMinuteALaFermetureDuPremier) {
+    std::string ini =
+        "[Config]\r\nRafraichissement=1000\r\nListeDisques=C\r\nNombreEvenements=2\r\n";
+    for (const char* message : {"premier", "second"})
+        ini += std::string("[Evenement_") + (message[0] == 'p' ? "0" : "1") +
+               "]\r\nType=Message\r\nJour=Tous\r\nMois=Tous\r\nHeure=12:01\r\nMessage=" + message +
+               "\r\n";
+    machine.profilsSimules.PoserFichierUtf8("Moniplex.ini", ini);
+    machine.horlogeSimulee.Regler(1996, 11, 23, 12, 1, 10);
+    fenetre = std::make_unique<TMoniplexForm>(etat);
+    ASSERT_EQ(etat.Config.ModeRafraichissementHorloge, 1);
+    fenetre->show();
+    auto texte = [] {
+        TMessageForm* m = FenetreOuverte();
+        QLabel* l = m ? m->findChild<QLabel*>(QStringLiteral("MessageLabel")) : nullptr;
+        return l ? l->text() : QString();
+    };
+    std::vector<QString> vus;
+    const std::size_t faites = Derouler({{[&] { return texte() == QStringLiteral("premier"); },
+                                          [&] {
+                                              vus.push_back(texte());
+                                              FenetreOuverte()->accept();
+                                          }},
+                                         {[&] { return texte() == QStringLiteral("second"); },
+                                          [&] {
+                                              vus.push_back(texte());
+                                              FenetreOuverte()->accept();
+                                          }},
+                                         {[] { return FenetreOuverte() == nullptr; }, [] {}}},
+                                        5000);
+    EXPECT_EQ(faites, 3u);
+    EXPECT_EQ(vus, (std::vector<QString>{QStringLiteral("premier"), QStringLiteral("second")}));
     EXPECT_FALSE(etat.MessageOuvert);
 }
 

@@ -20,6 +20,7 @@
 #include "agenda/Planificateur.h"
 #include "agenda/Sauvegardes.h"
 #include "agenda/Taches.h"
+#include "alerts/AfficherMessage.h"
 #include "config/Etat.h"
 #include "plateforme/linux/SystemeFuse.h"
 #include "support/InterfaceEnregistreuse.h"
@@ -361,7 +362,8 @@ TEST_F(AgendaLinuxTest, SauvegardeParLeCopieur) {
     LancerSauvegarde(etat, e);
     // Les passes de l'agenda moissonnent le copieur ; un succès ne note rien.
     for (int i = 0; i < 1000 && !AucunEnfant(); ++i) {
-        ExecuterAgenda(etat);
+        TAAfficher rien;
+        ExecuterAgenda(etat, rien);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(AucunEnfant());
@@ -384,7 +386,8 @@ TEST_F(AgendaLinuxTest, CopieurEnEchecNoteApresUnePasse) {
     EXPECT_FALSE(fs::exists(journal));   // le lancement a réussi
     for (int i = 0; i < 1000 && !fs::exists(journal); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ExecuterAgenda(etat);
+        TAAfficher rien;
+        ExecuterAgenda(etat, rien);
     }
     std::ifstream f(journal, std::ios::binary);
     std::stringstream s;
@@ -538,7 +541,8 @@ TEST_F(AgendaLinuxTest, CopieurEnEchecNoteSesRaisons) {
     const fs::path journal = racine / "etat/moniplex/Taches.err";
     for (int i = 0; i < 1000 && !fs::exists(journal); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ExecuterAgenda(etat);
+        TAAfficher rien;
+        ExecuterAgenda(etat, rien);
     }
     for (const auto& f : fs::directory_iterator(dest))
         std::system(("chattr -i '" + f.path().string() + "' 2>/dev/null").c_str());

@@ -82,7 +82,11 @@ void LireAvertissements(TEtat& etat) {
         a->Ressource = genre;
         a->Seuil = static_cast<std::int16_t>(LireNombre(p, ClesAvertissement::Seuil, section));
         // Les ressources sont toujours en pour cent ; seul le disque a sa lettre.
-        a->Unite = EstRessource(genre) ? UniteAlerte::Pourcent : LireUnite(p, section);
+        // Les tas, le processeur et la batterie sont toujours en pour cent ;
+        // une température est en degrés, sans unité au fichier.
+        a->Unite = EnPourCent(genre)                 ? UniteAlerte::Pourcent
+                   : genre == GenreAlerte::Temperature ? UniteAlerte::Aucune
+                                                       : LireUnite(p, section);
         a->Disque = genre == GenreAlerte::Disque ? LireTexte(p, ClesAvertissement::Disque, section)
                                                  : std::string(ClesAvertissement::Disque.Defaut);
         etat.Avertissement.push_back(std::move(a));
@@ -190,14 +194,17 @@ int LireCompresseur(IProfils& p, const std::string& section) {
 GenreAlerte LireRessource(TEtat& etat, const std::string& section) {
     const std::string valeur = MinusculesAscii(
         LireTexte(etat.P.Profils(), ClesAvertissement::Ressource, section));
-    if (RessourceASignaler(valeur)) {
+    // Les capteurs sont ceux d'un bureau Linux : ailleurs, leur mot est
+    // inconnu comme tout autre.
+    const GenreAlerte genre = GenreDuCode<GenreAlerte>(CodeDuMot(MotsRessource, valeur));
+    if (RessourceASignaler(valeur) || (EstCapteur(genre) && !etat.P.Usages().BureauLinux)) {
         BoiteMessage(
             etat,
             "L'avertissement \"" + valeur + "\" n'est pas reconnu par " + etat.TitreProgramme + ".",
             etat.TitreProgramme, Boite::OK | Boite::IconeInformation, 0);
         return GenreAlerte::Aucun;
     }
-    return GenreDuCode<GenreAlerte>(CodeDuMot(MotsRessource, valeur));
+    return genre;
 }
 
 void AppliquerListeDisques(TConfig& config, TLignesDisques& lignes, const std::string& liste) {

@@ -147,6 +147,32 @@ inline constexpr std::array<Reglage, 38> Reglages = {{
 // clang-format on
 
 // ---------------------------------------------------------------------------
+// Réglages des lignes des capteurs d'un bureau Linux : lus et écrits là
+// seulement, et écrits seulement quand ils diffèrent de leur défaut, si bien
+// qu'un Moniplex.ini d'avant reste tel quel. Le défaut « Oui » d'une case
+// qui montre une ligne ne vaut que sur une machine qui a la ligne (la
+// batterie d'un portable).
+struct ReglageLinux {
+    Cle C;
+    bool TConfig::*Champ;
+    bool Montre;   // montre la ligne (sinon : sa jauge)
+};
+
+// clang-format off
+inline constexpr std::array<ReglageLinux, 9> ReglagesLinux = {{
+    {Cle::OuiNon(SectionConfig, "Processeur", "Oui"), &TConfig::Processeur, true},
+    {Cle::OuiNon(SectionConfig, "JaugeProcesseur", "Oui"), &TConfig::JaugeProcesseur, false},
+    {Cle::OuiNon(SectionConfig, "Echange", "Non"), &TConfig::Echange, true},
+    {Cle::OuiNon(SectionConfig, "JaugeEchange", "Oui"), &TConfig::JaugeEchange, false},
+    {Cle::OuiNon(SectionConfig, "Batterie", "Oui"), &TConfig::Batterie, true},
+    {Cle::OuiNon(SectionConfig, "JaugeBatterie", "Oui"), &TConfig::JaugeBatterie, false},
+    {Cle::OuiNon(SectionConfig, "Temperature", "Non"), &TConfig::Temperature, true},
+    {Cle::OuiNon(SectionConfig, "JaugeTemperature", "Oui"), &TConfig::JaugeTemperature, false},
+    {Cle::OuiNon(SectionConfig, "Reseau", "Non"), &TConfig::Reseau, true},
+}};
+// clang-format on
+
+// ---------------------------------------------------------------------------
 // Les autres clés, par section ; le code les nomme par ces constantes.
 namespace ClesConfig {
 // La liste des unités vient après tous les réglages, dans les deux sens.

@@ -45,6 +45,17 @@ struct TConfig {
     std::string PkZip = "pkzip.exe";
     std::string Rar = "rar.exe";
     std::uint8_t NombreDisques = 1;   // cases utilisées de LignesDisques, total compris
+    // Lignes des capteurs d'un bureau Linux : sans clé ni ligne sur la
+    // machine simulée ; leurs défauts Linux viennent du chargement.
+    bool Processeur = false;
+    bool JaugeProcesseur = true;
+    bool Echange = false;
+    bool JaugeEchange = true;
+    bool Batterie = false;
+    bool JaugeBatterie = true;
+    bool Temperature = false;
+    bool JaugeTemperature = true;
+    bool Reseau = false;
 
     bool operator==(const TConfig&) const = default;
 };

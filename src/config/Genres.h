@@ -31,11 +31,24 @@ enum class GenreAlerte : std::uint8_t {
     Memoire = 4,           // mémoire totale libre
     MemoirePhysique = 5,   // mémoire physique libre
     Disque = 6,            // espace libre d'une unité
+    // Capteurs d'un bureau Linux (la machine simulée n'en a pas) :
+    Processeur = 7,    // part libre du processeur
+    Echange = 8,       // mémoire d'échange libre
+    Batterie = 9,      // charge restante, hors charge
+    Temperature = 10,  // capteur le plus chaud, en °C
 };
 
 // Les trois tas de ressources, toujours en pour cent.
 constexpr bool EstRessource(GenreAlerte g) {
     return g == GenreAlerte::Systeme || g == GenreAlerte::GDI || g == GenreAlerte::USER;
+}
+// Seuil toujours en pour cent : les tas, le processeur et la batterie.
+constexpr bool EnPourCent(GenreAlerte g) {
+    return EstRessource(g) || g == GenreAlerte::Processeur || g == GenreAlerte::Batterie;
+}
+// Genres des capteurs d'un bureau Linux : lus et écrits là seulement.
+constexpr bool EstCapteur(GenreAlerte g) {
+    return g >= GenreAlerte::Processeur && g <= GenreAlerte::Temperature;
 }
 
 // Unité du seuil d'une alerte (clé Unité).

@@ -25,6 +25,10 @@ const TableMots MotsRessource{
          "Mémoire physique",
          {"memoire physique", "physique"}},
         {CodeFichier(GenreAlerte::Disque), "Disque", {"disk", "5"}},
+        {CodeFichier(GenreAlerte::Processeur), "Processeur", {"cpu"}},
+        {CodeFichier(GenreAlerte::Echange), "Échange", {"échange", "echange", "swap"}},
+        {CodeFichier(GenreAlerte::Batterie), "Batterie", {"battery"}},
+        {CodeFichier(GenreAlerte::Temperature), "Température", {"temperature"}},
     },
     CodeFichier(GenreAlerte::Aucun)};
 

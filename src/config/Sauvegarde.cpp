@@ -28,7 +28,7 @@ void EcrireAvertissements(IProfils& p, const ListeAvertissements& liste) {
         const std::string section = SectionNumerotee(K::Prefixe, static_cast<std::size_t>(ecrits));
         EcrireRessource(p, section, a.Ressource);
         EcrireNombre(p, K::Seuil, a.Seuil, section);
-        EcrireUnite(p, section, a.Unite);
+        if (a.Ressource != GenreAlerte::Temperature) EcrireUnite(p, section, a.Unite);
         if (a.Ressource == GenreAlerte::Disque) EcrireTexte(p, K::Disque, a.Disque, section);
         ++ecrits;
     }

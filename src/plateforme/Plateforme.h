@@ -409,6 +409,63 @@ public:
 };
 
 // ---------------------------------------------------------------------------
+// Capteurs que regardent les moniteurs d'un bureau d'aujourd'hui : temps du
+// processeur, mémoire d'échange, batteries, températures, compteurs du
+// réseau. Les compteurs sont bruts : parts et débits se calculent au-dessus,
+// sur deux relevés. La machine simulée (Windows 3.1) n'en a aucun.
+enum class Capteur : std::uint8_t { Processeur, Echange, Batterie, Temperature, Reseau };
+
+// Ligne « cpu » de /proc/stat, tous cœurs ensemble, en tops d'horloge.
+struct TempsProcesseur {
+    std::uint64_t Occupe = 0;   // tout sauf idle et iowait
+    std::uint64_t Total = 0;    // user nice system idle iowait irq softirq steal
+};
+
+struct InfoEchange {   // octets
+    std::int64_t Total = 0;
+    std::int64_t Libre = 0;
+};
+
+struct EtatBatteries {
+    int Charge = 0;   // ce qui reste, toutes batteries ensemble, 0..100
+    bool EnCharge = false;
+    std::optional<int> MinutesRestantes;   // quand le système sait le dire
+    bool operator==(const EtatBatteries&) const = default;
+};
+
+// Le capteur de température le plus chaud.
+struct Temperature {
+    double Degres = 0;                // °C
+    std::optional<double> Critique;   // point critique, quand il est connu
+    std::string Nom;                  // « coretemp Package id 0 », « acpitz »...
+};
+
+// Octets reçus et envoyés d'une interface (/proc/net/dev), boucle exclue.
+struct CompteursInterface {
+    std::string Nom;
+    std::uint64_t Recus = 0;
+    std::uint64_t Envoyes = 0;
+};
+
+class ICapteurs {
+public:
+    virtual ~ICapteurs() = default;
+    // La machine a ce capteur (vu au démarrage) : sinon sa ligne n'existe pas.
+    virtual bool Possede(Capteur c) = 0;
+    // Millisecondes d'une horloge monotone : l'instant des relevés.
+    virtual std::uint64_t InstantMs() = 0;
+    virtual std::optional<TempsProcesseur> Processeur() = 0;
+    virtual std::optional<InfoEchange> Echange() = 0;
+    // Lues sans allocation quand rien ne change ; relues au plus toutes les
+    // quelques secondes (une batterie lue par l'ACPI coûte cher).
+    virtual const std::optional<EtatBatteries>& Batteries() = 0;
+    virtual const std::optional<Temperature>& TemperatureMax() = 0;
+    // Remplit `interfaces` (réutilisé : sans allocation quand elles ne
+    // changent pas) ; faux si les compteurs ne se lisent pas.
+    virtual bool Reseau(std::vector<CompteursInterface>& interfaces) = 0;
+};
+
+// ---------------------------------------------------------------------------
 // Manières de la machine : ce que son utilisateur attend. Une machine
 // Windows (la simulée) garde les règles de 1996 à la lettre ; l'hôte Linux
 // prend celles d'un bureau d'aujourd'hui là où les anciennes feraient du
@@ -469,11 +526,13 @@ public:
     ISession& Session() { return Exiger(session_, "session"); }
     IEcran& Ecran() { return Exiger(ecran_, "écran"); }
     ILectures& Lectures() { return Exiger(lectures_, "lectures bornées"); }
+    ICapteurs& Capteurs() { return Exiger(capteurs_, "capteurs"); }
 
     bool AProfils() const { return profils_ != nullptr; }
     bool AMemoire() const { return memoire_ != nullptr; }
     bool ADisques() const { return disques_ != nullptr; }
     bool ALanceur() const { return lanceur_ != nullptr; }
+    bool ACapteurs() const { return capteurs_ != nullptr; }
 
     // Manières de la machine (voir Usages) ; modifiables par les tests.
     const ::Usages& Usages() const { return usages_; }
@@ -500,6 +559,7 @@ protected:
     ISession* session_ = nullptr;
     IEcran* ecran_ = nullptr;
     ILectures* lectures_ = nullptr;
+    ICapteurs* capteurs_ = nullptr;
     ::Usages usages_ = ::Usages::Windows();
 
 private:

@@ -1,11 +1,15 @@
 #include "plateforme/linux/CapteursLinux.h"
 
+#include <time.h>
+
 #include <dirent.h>
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <utility>
+
+#include "plateforme/linux/MemoireLinux.h"
 
 namespace {
 
@@ -165,10 +169,50 @@ std::optional<EtatBatteries> CombinerBatteries(const std::vector<ValeursAlimenta
     return e;
 }
 
-CapteursLinux::CapteursLinux(std::string racine)
+CapteursLinux::CapteursLinux(std::string racine, MemoireLinux* memoire)
     : racine_(std::move(racine)),
+      memoire_(memoire),
       stat_(racine_ + "/proc/stat"),
-      netDev_(racine_ + "/proc/net/dev") {}
+      netDev_(racine_ + "/proc/net/dev"),
+      meminfo_(memoire ? std::string() : racine_ + "/proc/meminfo") {}
+
+bool CapteursLinux::Possede(Capteur c) {
+    if (!enumere_) Enumerer();
+    switch (c) {
+    case Capteur::Processeur: return stat_.Ouvert();
+    case Capteur::Echange: {
+        const auto e = Echange();
+        return e && e->Total > 0;
+    }
+    case Capteur::Batterie:
+        return std::any_of(alimentations_.begin(), alimentations_.end(),
+                           [](const Alimentation& a) { return a.Batterie; });
+    case Capteur::Temperature: return !sondes_.empty();
+    case Capteur::Reseau: return netDev_.Ouvert();
+    }
+    return false;
+}
+
+std::uint64_t CapteursLinux::InstantMs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::uint64_t>(t.tv_sec) * 1000 +
+           static_cast<std::uint64_t>(t.tv_nsec) / 1000000;
+}
+
+std::optional<InfoEchange> CapteursLinux::Echange() {
+    ChiffresMeminfo c;
+    if (memoire_) {
+        c = memoire_->Meminfo();
+    } else {
+        std::array<char, 4096> tampon;
+        const std::string_view texte = meminfo_.Lire(tampon.data(), tampon.size());
+        if (texte.empty()) return std::nullopt;
+        c = parseMeminfo(texte);
+    }
+    return InfoEchange{static_cast<std::int64_t>(c.SwapTotal),
+                       static_cast<std::int64_t>(c.SwapFree)};
+}
 
 std::optional<TempsProcesseur> CapteursLinux::Processeur() {
     // La ligne « cpu » vient en tête : le reste (interruptions) n'est pas lu.
@@ -212,18 +256,18 @@ void CapteursLinux::Enumerer() {
             if (!f.starts_with("temp") || !f.ends_with("_input")) continue;
             const std::string base = d + f.substr(0, f.size() - 6);
             const std::string etiquette = Attribut(base + "_label");
-            Capteur c;
+            Sonde c;
             c.Nom = etiquette.empty() ? nomPuce : nomPuce + " " + etiquette;
             c.Valeur = FichierGarde(d + f);
             c.Critique = Millidegres(base + "_crit");
-            capteurs_.push_back(std::move(c));
+            sondes_.push_back(std::move(c));
         }
     }
     const std::string thermal = racine_ + "/sys/class/thermal/";
     for (const std::string& z : Entrees(thermal)) {
         if (!z.starts_with("thermal_zone")) continue;
         const std::string d = thermal + z + "/";
-        Capteur c;
+        Sonde c;
         c.Nom = Attribut(d + "type");
         c.Valeur = FichierGarde(d + "temp");
         for (const std::string& f : Entrees(d)) {
@@ -232,21 +276,21 @@ void CapteursLinux::Enumerer() {
             c.Critique = Millidegres(d + f.substr(0, f.size() - 5) + "_temp");
             break;
         }
-        capteurs_.push_back(std::move(c));
+        sondes_.push_back(std::move(c));
     }
 }
 
 std::optional<EtatBatteries> CapteursLinux::LireBatteries() {
     if (!enumere_) Enumerer();
-    std::vector<ValeursAlimentation> valeurs;
-    valeurs.reserve(alimentations_.size());
-    for (Alimentation& a : alimentations_) {
-        ValeursAlimentation v;
+    valeurs_.resize(alimentations_.size());
+    for (std::size_t i = 0; i < alimentations_.size(); ++i) {
+        Alimentation& a = alimentations_[i];
+        ValeursAlimentation& v = valeurs_[i];
         v.Batterie = a.Batterie;
         v.Presente = LireNombre<int>(a.Present).value_or(1) != 0;
         v.EnLigne = LireNombre<int>(a.EnLigne).value_or(0) != 0;
         std::array<char, 64> tampon;
-        v.Etat = std::string(SansBlancs(a.Etat.Lire(tampon.data(), tampon.size())));
+        v.Etat.assign(SansBlancs(a.Etat.Lire(tampon.data(), tampon.size())));
         v.Capacite = LireNombre<int>(a.Capacite);
         v.Energie = LireNombre<std::uint64_t>(a.Energie);
         v.EnergiePleine = LireNombre<std::uint64_t>(a.EnergiePleine);
@@ -254,16 +298,15 @@ std::optional<EtatBatteries> CapteursLinux::LireBatteries() {
         v.Charge = LireNombre<std::uint64_t>(a.Charge);
         v.ChargePleine = LireNombre<std::uint64_t>(a.ChargePleine);
         v.Courant = LireNombre<std::uint64_t>(a.Courant);
-        valeurs.push_back(std::move(v));
     }
-    return CombinerBatteries(valeurs);
+    return CombinerBatteries(valeurs_);
 }
 
-std::optional<Temperature> CapteursLinux::LireTemperatures() {
+void CapteursLinux::LireTemperatures() {
     if (!enumere_) Enumerer();
-    const Capteur* chaud = nullptr;
+    const Sonde* chaud = nullptr;
     double degres = 0;
-    for (Capteur& c : capteurs_) {
+    for (Sonde& c : sondes_) {
         const auto v = LireNombre<std::int64_t>(c.Valeur);
         if (!v) continue;
         const double d = static_cast<double>(*v) / 1000.0;
@@ -272,8 +315,14 @@ std::optional<Temperature> CapteursLinux::LireTemperatures() {
             degres = d;
         }
     }
-    if (!chaud) return std::nullopt;
-    return Temperature{degres, chaud->Critique, chaud->Nom};
+    if (!chaud) {
+        temperature_.reset();
+        return;
+    }
+    if (!temperature_) temperature_.emplace();
+    temperature_->Degres = degres;
+    temperature_->Critique = chaud->Critique;
+    if (temperature_->Nom != chaud->Nom) temperature_->Nom = chaud->Nom;
 }
 
 const std::optional<EtatBatteries>& CapteursLinux::Batteries() {
@@ -281,5 +330,11 @@ const std::optional<EtatBatteries>& CapteursLinux::Batteries() {
 }
 
 const std::optional<Temperature>& CapteursLinux::TemperatureMax() {
-    return temperature_.Obtenir([this] { return LireTemperatures(); });
+    const auto maintenant = std::chrono::steady_clock::now();
+    if (!temperatureLueUneFois_ || maintenant - temperatureLue_ >= std::chrono::seconds(1)) {
+        LireTemperatures();
+        temperatureLue_ = maintenant;
+        temperatureLueUneFois_ = true;
+    }
+    return temperature_;
 }

@@ -15,22 +15,12 @@
 #include <string_view>
 #include <vector>
 
+#include "plateforme/Plateforme.h"
 #include "plateforme/linux/FichierGarde.h"
 #include "plateforme/linux/LecturePartagee.h"
 
-// Ligne « cpu » de /proc/stat, tous cœurs ensemble, en tops d'horloge.
-struct TempsProcesseur {
-    std::uint64_t Occupe = 0;   // tout sauf idle et iowait
-    std::uint64_t Total = 0;    // user nice system idle iowait irq softirq steal
-};
 std::optional<TempsProcesseur> parseStatProcesseur(std::string_view texte);
 
-// Octets reçus et envoyés d'une interface (/proc/net/dev), boucle exclue.
-struct CompteursInterface {
-    std::string Nom;
-    std::uint64_t Recus = 0;
-    std::uint64_t Envoyes = 0;
-};
 // Remplit `interfaces` (réutilisé d'un relevé à l'autre : sans allocation
 // quand les interfaces ne changent pas) ; faux si le texte n'a pas la forme.
 bool parseNetDev(std::string_view texte, std::vector<CompteursInterface>& interfaces);
@@ -52,36 +42,32 @@ struct ValeursAlimentation {
     std::optional<std::uint64_t> Charge, ChargePleine, Courant;       // µAh, µAh, µA
 };
 
-struct EtatBatteries {
-    int Charge = 0;   // ce qui reste, toutes batteries ensemble, 0..100
-    bool EnCharge = false;
-    std::optional<int> MinutesRestantes;   // quand le système sait le dire
-};
 // Toutes les batteries présentes ensemble : l'énergie (ou la charge)
 // restante sur la pleine, à défaut la moyenne des capacités ; en charge si
 // l'une charge ou si le secteur est branché sans qu'aucune ne se décharge.
 std::optional<EtatBatteries> CombinerBatteries(const std::vector<ValeursAlimentation>& valeurs);
 
-// Un capteur de température : la plus chaude de la machine est montrée.
-struct Temperature {
-    double Degres = 0;                // °C
-    std::optional<double> Critique;   // point critique, quand il est connu
-    std::string Nom;                  // « coretemp Package id 0 », « acpitz »...
-};
 
-class CapteursLinux {
+class MemoireLinux;
+
+class CapteursLinux : public ICapteurs {
 public:
-    // racine : préfixe de /proc et /sys (tests).
-    explicit CapteursLinux(std::string racine);
+    // racine : préfixe de /proc et /sys (tests). La mémoire d'échange vient
+    // de la lecture de /proc/meminfo des lignes de mémoire, quand elle est
+    // donnée (le fichier n'est lu qu'une fois par rafraîchissement).
+    explicit CapteursLinux(std::string racine, MemoireLinux* memoire = nullptr);
 
-    std::optional<TempsProcesseur> Processeur();
+    bool Possede(Capteur c) override;
+    std::uint64_t InstantMs() override;
+    std::optional<TempsProcesseur> Processeur() override;
+    std::optional<InfoEchange> Echange() override;
     // Relues au plus toutes les 2 s : une batterie lue par l'ACPI peut
     // coûter des millisecondes, et sa charge change lentement.
-    const std::optional<EtatBatteries>& Batteries();
+    const std::optional<EtatBatteries>& Batteries() override;
     // Relue au plus une fois par seconde.
-    const std::optional<Temperature>& TemperatureMax();
+    const std::optional<Temperature>& TemperatureMax() override;
     // Faux si /proc/net/dev ne se lit pas.
-    bool Reseau(std::vector<CompteursInterface>& interfaces);
+    bool Reseau(std::vector<CompteursInterface>& interfaces) override;
 
 private:
     struct Alimentation {
@@ -90,20 +76,25 @@ private:
         FichierGarde Present, EnLigne, Etat, Capacite, Energie, EnergiePleine, Puissance, Charge,
             ChargePleine, Courant;
     };
-    struct Capteur {
+    struct Sonde {
         std::string Nom;
         FichierGarde Valeur;   // millidegrés
         std::optional<double> Critique;
     };
     void Enumerer();
     std::optional<EtatBatteries> LireBatteries();
-    std::optional<Temperature> LireTemperatures();
+    void LireTemperatures();
 
     std::string racine_;
-    FichierGarde stat_, netDev_;
+    MemoireLinux* memoire_;
+    FichierGarde stat_, netDev_, meminfo_;
     std::vector<Alimentation> alimentations_;
-    std::vector<Capteur> capteurs_;
+    std::vector<ValeursAlimentation> valeurs_;   // gardées : relues sans allocation
+    std::vector<Sonde> sondes_;
     bool enumere_ = false;
     LecturePartagee<std::optional<EtatBatteries>> batteries_{std::chrono::seconds(2)};
-    LecturePartagee<std::optional<Temperature>> temperature_{std::chrono::seconds(1)};
+    // Mise à jour sur place : le nom du capteur n'est recopié que s'il change.
+    std::optional<Temperature> temperature_;
+    std::chrono::steady_clock::time_point temperatureLue_{};
+    bool temperatureLueUneFois_ = false;
 };

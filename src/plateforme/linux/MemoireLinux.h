@@ -57,6 +57,10 @@ public:
     int PartMemoirePartagee();
     int PartQuotaUtilisateur();
 
+    // /proc/meminfo, lu une fois par rafraîchissement (la mémoire d'échange
+    // des capteurs le partage).
+    const ChiffresMeminfo& Meminfo() { return LireMeminfo(); }
+
 private:
     const ChiffresMeminfo& LireMeminfo();
     std::uint64_t LireTaches();

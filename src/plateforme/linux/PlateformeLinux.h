@@ -18,6 +18,7 @@ struct CheminsLinux {
     // Chemins XDG de l'utilisateur (valeurs par défaut des règles XDG).
     static CheminsLinux DepuisEnvironnement();
 };
+#include "plateforme/linux/CapteursLinux.h"
 #include "plateforme/linux/DisquesLinux.h"
 #include "plateforme/linux/EcranLinux.h"
 #include "plateforme/linux/FichiersLinux.h"
@@ -48,6 +49,7 @@ public:
         Brancher(instance_, instanceLinux);
         Brancher(ecran_, ecranLinux);
         Brancher(lectures_, lecturesLinux);
+        Brancher(capteurs_, capteursLinux);
     }
     PlateformeLinux(const PlateformeLinux&) = delete;
     PlateformeLinux& operator=(const PlateformeLinux&) = delete;
@@ -70,4 +72,5 @@ public:
     InstanceLinux instanceLinux{*this};
     EcranLinux ecranLinux{*this};
     LecturesLinux lecturesLinux{*this};
+    CapteursLinux capteursLinux{chemins.Racine, &memoireLinux};
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "plateforme/Plateforme.h"
+#include "plateforme/simulee/CapteursSimules.h"
 #include "plateforme/simulee/DisquesSimules.h"
 #include "plateforme/simulee/EcranSimule.h"
 #include "plateforme/simulee/FichiersSimules.h"
@@ -35,6 +36,8 @@ public:
         Brancher(lectures_, lecturesSimulees);
     }
     PlateformeSimulee(const PlateformeSimulee&) = delete;
+    // Windows 3.1 n'a pas de capteurs : un test du bureau Linux les branche.
+    void BrancherCapteurs() { capteurs_ = &capteursSimules; }
     PlateformeSimulee& operator=(const PlateformeSimulee&) = delete;
 
     // Services de la machine, dans l'ordre de construction (les suivants
@@ -52,4 +55,5 @@ public:
     SessionSimulee sessionSimulee{*this};
     EcranSimule ecranSimule{*this};
     LecturesSimulees lecturesSimulees{*this};
+    CapteursSimules capteursSimules{*this};
 };

@@ -1,5 +1,6 @@
 #include "alerts/Avertissements.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "alerts/AfficherMessage.h"
@@ -12,58 +13,32 @@
 namespace {
 
 constexpr std::int64_t Ko = 1024;
-constexpr std::int64_t Mo = 1048576;
 
-// Valeur de l'alerte dans son unité ; faux pour une alerte sans genre ou
-// sans lecteur, qui est ignorée.
-bool ValeurAlerte(TEtat& etat, const TAvertissement& a, std::int64_t& v, int& lecteur) {
-    const TDernieresMesures& m = etat.DernieresMesures;
-    // Bureau Linux : « % » d'une mémoire ou d'un disque est la part libre
-    // du total, celle que montre la jauge de la ligne (ailleurs, des octets).
-    const bool pourcent = a.Unite == UniteAlerte::Pourcent && etat.P.Usages().BureauLinux;
-    switch (a.Ressource) {
-    case GenreAlerte::Systeme: v = m.RessourcesSysteme; return true;
-    case GenreAlerte::GDI: v = m.RessourcesGDI; return true;
-    case GenreAlerte::USER: v = m.RessourcesUSER; return true;
-    case GenreAlerte::Memoire:
-        v = pourcent ? PourcentageMemoire(etat.P, m) : m.MemoireLibre;
-        if (pourcent) return true;
-        break;
-    case GenreAlerte::MemoirePhysique:
-        v = pourcent ? PourcentageMemoirePhysique(etat.P, m) : m.MemoirePhysiqueLibre;
-        if (pourcent) return true;
-        break;
-    case GenreAlerte::Disque: {
-        lecteur = LecteurAlerte(a.Disque);
-        if (lecteur == 0) return false;
-        const bool pont32 = !etat.Pont32Indisponible;
-        v = EspaceLibre(etat.P.Disques(), pont32, lecteur);
-        if (!pourcent) break;
+// La ligne d'un genre d'alerte ; nulle pour les disques (et sans genre).
+const TDescriptionLigne* LigneDuGenre(GenreAlerte g) {
+    if (g == GenreAlerte::Aucun) return nullptr;
+    for (const TDescriptionLigne& d : LignesFixes)
+        if (d.Genre == g && d.Alerte.Valeur) return &d;
+    return nullptr;
+}
+
+// Espace libre d'une alerte de disque dans son unité ; faux sans lecteur
+// (l'alerte est alors ignorée).
+bool ValeurDisque(TEtat& etat, const TAvertissement& a, std::int64_t& v, int& lecteur) {
+    lecteur = LecteurAlerte(a.Disque);
+    if (lecteur == 0) return false;
+    const bool pont32 = !etat.Pont32Indisponible;
+    v = EspaceLibre(etat.P.Disques(), pont32, lecteur);
+    // Bureau Linux : « % » est la part libre du total, celle de la jauge.
+    if (a.Unite == UniteAlerte::Pourcent && etat.P.Usages().BureauLinux) {
         // En Ko, comme la jauge : une unité illisible (-1) donne 0 %.
         v = CalculerPourcentage(v / Ko, TailleLecteur(etat.P.Disques(), pont32, lecteur) / Ko);
         return true;
     }
-    default: return false;   // sans genre
-    }
     // Division entière tronquée vers zéro : -1 octet d'une unité illisible donne 0.
     if (a.Unite == UniteAlerte::Ko) v /= Ko;
-    else if (a.Unite == UniteAlerte::Mo) v /= Mo;
+    else if (a.Unite == UniteAlerte::Mo) v /= 1048576;
     return true;
-}
-
-// Seul un genre dont la valeur se lit est levé (ValeurAlerte).
-void Lever(TAlertesLevees& levees, GenreAlerte genre, int lecteur) {
-    switch (genre) {
-    case GenreAlerte::Systeme: levees.Systeme = true; break;
-    case GenreAlerte::GDI: levees.GDI = true; break;
-    case GenreAlerte::USER: levees.USER = true; break;
-    case GenreAlerte::Memoire: levees.Memoire = true; break;
-    case GenreAlerte::MemoirePhysique: levees.Physique = true; break;
-    default:
-        levees.Disques = true;
-        levees.Lecteurs.set(lecteur);
-        break;
-    }
 }
 
 std::string DeuxChiffres(int n) {
@@ -100,28 +75,37 @@ void AjouterDisque(std::string& texte, int j, int d, const TEnsembleLecteurs& le
     texte += static_cast<char>('A' + NiemeLecteur(lecteurs, j) - 1);
 }
 
-std::string PhraseAvertissement(const TAlertesLevees& l) {
+namespace {
+
+// La phrase des genres de l'ancien programme (et de la mémoire d'échange),
+// dans son ordre à elle, puis les disques.
+std::string PhraseCommune(const TAlertesLevees& l) {
     const int d = static_cast<int>(l.Lecteurs.count());
     const bool disques = l.Disques && d > 0;
-    const int n = l.Systeme + l.GDI + l.USER + l.Memoire + l.Physique + disques;
+    int n = disques, dernierRang = 0;
+    bool ressource = false, autre = disques;
+    for (const TDescriptionLigne& ligne : LignesFixes) {
+        const TPhraseLigne& p = ligne.Alerte.Phrase;
+        if (!p.Element || !l.Lignes[std::size_t(ligne.Ligne)]) continue;
+        ++n;
+        dernierRang = std::max(dernierRang, p.Rang);
+        (p.Ressource ? ressource : autre) = true;
+    }
     if (n == 0) return {};
 
     std::string texte;
     int k = 0;
     bool pluriel = false;
     bool feminin = false;
-    auto element = [&](bool leve, const char* fin, bool plur, bool fem) {
-        if (!leve) return;
-        AjouterElement(texte, ++k, n);
-        texte += fin;
-        pluriel = pluriel || plur;
-        feminin = feminin || fem;
-    };
-    element(l.Systeme, "es ressources système", true, false);
-    element(l.GDI, "es ressources graphiques", true, false);
-    element(l.USER, "es ressources utilisateur", true, false);
-    element(l.Memoire, "a mémoire totale", false, true);
-    element(l.Physique, "a mémoire physique", false, true);
+    for (int rang = 1; rang <= dernierRang; ++rang)
+        for (const TDescriptionLigne& ligne : LignesFixes) {
+            const TPhraseLigne& p = ligne.Alerte.Phrase;
+            if (!p.Element || p.Rang != rang || !l.Lignes[std::size_t(ligne.Ligne)]) continue;
+            AjouterElement(texte, ++k, n);
+            texte += p.Element;
+            pluriel = pluriel || p.Pluriel;
+            feminin = feminin || p.Feminin;
+        }
     if (disques) {
         AjouterElement(texte, ++k, n);
         if (d > 1) pluriel = true;
@@ -130,12 +114,35 @@ std::string PhraseAvertissement(const TAlertesLevees& l) {
     }
     if (k > 1) pluriel = true;
 
-    if (l.Systeme || l.GDI || l.USER)
-        texte += (l.Memoire || l.Physique || disques) ? " sont pratiquement épuisés."
-                                                      : " ont atteint un niveau trop faible.";
+    if (ressource)
+        texte += autre ? " sont pratiquement épuisés." : " ont atteint un niveau trop faible.";
     else if (pluriel) texte += " sont pratiquement remplis.";
     else if (feminin) texte += " est pratiquement remplie.";
     else texte += " est pratiquement remplit.";
+    return texte;
+}
+
+}   // namespace
+
+std::string PhraseAvertissement(const TAlertesLevees& l) {
+    std::string texte;
+    bool commune = false;
+    auto ajouter = [&](const std::string& phrase) {
+        if (phrase.empty()) return;
+        if (!texte.empty()) texte += ' ';
+        texte += phrase;
+    };
+    for (const TDescriptionLigne& ligne : LignesFixes) {
+        if (!l.Lignes[std::size_t(ligne.Ligne)]) continue;
+        if (const char* seule = ligne.Alerte.Phrase.Seule) {
+            ajouter(seule);
+        } else if (!commune) {
+            ajouter(PhraseCommune(l));
+            commune = true;
+        }
+    }
+    // Les disques viennent en dernier au tableau de bord.
+    if (!commune) ajouter(PhraseCommune(l));
     return texte;
 }
 
@@ -151,8 +158,17 @@ void EvaluerAvertissements(TEtat& etat, TAAfficher& aAfficher) {
         if (a.Compteur > 0) --a.Compteur;
         std::int64_t v = 0;
         int lecteur = 0;
-        if (!ValeurAlerte(etat, a, v, lecteur)) continue;
-        if (v >= a.Seuil) {
+        const TDescriptionLigne* ligne = nullptr;
+        if (a.Ressource == GenreAlerte::Disque) {
+            if (!ValeurDisque(etat, a, v, lecteur)) continue;
+        } else {
+            // Sans genre, ou un capteur que cette machine ne lit pas : ignorée.
+            ligne = LigneDuGenre(a.Ressource);
+            if (!ligne || !LigneExiste(*ligne, etat.P) || !ligne->Alerte.Valeur(etat, a, v))
+                continue;
+        }
+        const bool atteint = ligne && ligne->Alerte.AuDessus ? v > a.Seuil : v < a.Seuil;
+        if (!atteint) {
             a.Compteur = 0;
             continue;
         }
@@ -160,7 +176,12 @@ void EvaluerAvertissements(TEtat& etat, TAAfficher& aAfficher) {
         // Compteur élargi : tout intervalle que les options acceptent (jusqu'à
         // 9999) se répète sans débordement.
         a.Compteur = repeter;
-        Lever(levees, a.Ressource, lecteur);
+        if (ligne) {
+            levees.Lever(ligne->Ligne);
+        } else {
+            levees.Disques = true;
+            levees.Lecteurs.set(static_cast<std::size_t>(lecteur));
+        }
     }
 
     // Fenêtre déjà ouverte : la phrase serait perdue, inutile de la composer

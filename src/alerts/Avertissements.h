@@ -4,6 +4,8 @@
 #include <bitset>
 #include <string>
 
+#include "config/LignesFixes.h"
+
 struct TEtat;
 struct TAAfficher;
 
@@ -14,15 +16,13 @@ void EvaluerAvertissements(TEtat& etat, TAAfficher& a);
 // Unités levées pendant une évaluation : lecteurs 1 (A) à 26 (Z), chacun une fois.
 using TEnsembleLecteurs = std::bitset<27>;
 
-// Genres levés pendant une évaluation (les disques comptent pour un genre).
+// Genres levés pendant une évaluation : la ligne de chacun (table des
+// lignes fixes), et les disques, qui comptent pour un genre.
 struct TAlertesLevees {
-    bool Systeme = false;
-    bool GDI = false;
-    bool USER = false;
-    bool Memoire = false;
-    bool Physique = false;
+    std::bitset<NombreLignesFixes> Lignes;
     bool Disques = false;
     TEnsembleLecteurs Lecteurs;
+    void Lever(LigneFixe l) { Lignes.set(std::size_t(l)); }
 };
 
 // Étapes de la phrase. k : rang de l'élément (depuis 1), n : nombre de genres ;
@@ -32,7 +32,9 @@ void AjouterDisque(std::string& texte, int j, int d, const TEnsembleLecteurs& le
 // Numéro du n-ième lecteur de l'ensemble par ordre croissant (n depuis 1) ; 0 s'il n'y en a pas.
 int NiemeLecteur(const TEnsembleLecteurs& lecteurs, int n);
 
-// La phrase d'avertissement ; vide si rien n'est levé.
+// Le texte d'avertissement ; vide si rien n'est levé. Les genres de l'ancien
+// programme font une phrase ; chaque capteur ajoute la sienne ; les phrases
+// suivent l'ordre du tableau de bord.
 std::string PhraseAvertissement(const TAlertesLevees& levees);
 
 // Lecteur d'une alerte de disque : 1..26, minuscule acceptée ; 0 si le texte

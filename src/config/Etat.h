@@ -7,6 +7,7 @@
 #include "config/Configuration.h"
 #include "config/Enregistrements.h"
 #include "pont/Pont32.h"
+#include "probes/Capteurs.h"
 #include "probes/Disques.h"
 #include "probes/Mesures.h"
 
@@ -20,6 +21,8 @@ struct TEtat : TContextePont {
     ListeEvenements Evenement;
     TLignesDisques LignesDisques = LignesInitiales();
     TDernieresMesures DernieresMesures;
+    // Relevés des capteurs, gardés d'un rafraîchissement à l'autre.
+    TRelevesCapteurs Releves;
 
     bool MessageOuvert = false;
     bool IconesModifiees = false;

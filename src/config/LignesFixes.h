@@ -9,17 +9,33 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "config/Configuration.h"
 #include "config/Genres.h"
+#include "plateforme/Plateforme.h"
 
 struct TEtat;
-class Plateforme;
+struct TAvertissement;
+struct ReglageLinux;
 
-// Dans l'ordre du tableau de bord.
-enum class LigneFixe : std::uint8_t { DateHeure, Mem, MemPhysique, Sys, Gdi, User };
-inline constexpr std::size_t NombreLignesFixes = 6;
+// Dans l'ordre du tableau de bord (en colonne comme en ligne) ; les
+// capteurs n'existent que sur un bureau Linux.
+enum class LigneFixe : std::uint8_t {
+    DateHeure,
+    Mem,
+    MemPhysique,
+    Echange,
+    Processeur,
+    Sys,
+    Gdi,
+    User,
+    Temperature,
+    Batterie,
+    Reseau,
+};
+inline constexpr std::size_t NombreLignesFixes = 11;
 
 // Un réglage qui montre la ligne, et sa case dans l'onglet « Afficher ».
 struct TReglageMontre {
@@ -34,6 +50,27 @@ inline constexpr std::size_t ReglagesMontresParLigne = 2;
 // « Avec jauge » est juste dessous, ses autres cases à sa droite.
 struct TPlaceOnglet {
     int Ligne, Colonne;
+};
+
+// Ce que l'alarme dit d'une ligne. Les genres de l'ancien programme (et la
+// mémoire d'échange, une mémoire de plus) font une seule phrase, dans leur
+// ordre à elle (Rang) ; un capteur a sa phrase à part. Les phrases viennent
+// dans l'ordre du tableau de bord, la commune à la place de sa première ligne.
+struct TPhraseLigne {
+    const char* Element = nullptr;   // dans la phrase commune, après « L » ; nul : phrase à part
+    bool Pluriel = false;
+    bool Feminin = false;
+    bool Ressource = false;   // « épuisés » plutôt que « remplis »
+    int Rang = 0;             // place dans la phrase commune
+    const char* Seule = nullptr;   // phrase à part
+};
+
+// L'alerte d'une ligne : sa valeur dans l'unité de l'alerte (faux : rien à
+// comparer, l'alerte est passée) et le sens du seuil.
+struct TAlerteLigne {
+    bool (*Valeur)(TEtat& etat, const TAvertissement& a, std::int64_t& v) = nullptr;
+    bool AuDessus = false;   // levée au-dessus du seuil (sinon en dessous)
+    TPhraseLigne Phrase;
 };
 
 struct TDescriptionLigne {
@@ -55,8 +92,13 @@ struct TDescriptionLigne {
     int (*Pourcentage)(TEtat& etat);
     GenreAlerte Genre;   // genre d'alerte de la mesure (Ressource) ; Aucun : sans alerte
     TPlaceOnglet Onglet;
-    // Nulle : la ligne existe sur toute machine.
-    bool (*Disponible)(Plateforme& p) = nullptr;
+    TAlerteLigne Alerte = {};
+    // Bulle qui suit la mesure (nulle : Bulle, fixe), bâtie quand la mesure change.
+    std::string (*BulleLue)(TEtat& etat) = nullptr;
+    // Ligne d'un capteur : absente d'une machine sans capteurs (la simulée),
+    // et sur une machine qui n'a pas celui-ci, sa case grisée, Absente en bulle.
+    std::optional<Capteur> Sonde = std::nullopt;
+    const char* Absente = nullptr;
 };
 
 // La table, dans l'ordre de LigneFixe (LignesFixes.cpp, avec les lectures).
@@ -75,6 +117,16 @@ inline bool LigneEntiere(const TDescriptionLigne& d, const TConfig& c) {
         if (r.Reglage && !(c.*r.Reglage)) return false;
     return true;
 }
-inline bool LigneDisponible(const TDescriptionLigne& d, Plateforme& p) {
-    return !d.Disponible || d.Disponible(p);
+// La ligne existe sur cette sorte de machine (ses cases, ses clés).
+inline bool LigneExiste(const TDescriptionLigne& d, const Plateforme& p) {
+    return !d.Sonde || p.ACapteurs();
 }
+// Et la machine a sa mesure.
+inline bool LigneDisponible(const TDescriptionLigne& d, Plateforme& p) {
+    return !d.Sonde || (p.ACapteurs() && p.Capteurs().Possede(*d.Sonde));
+}
+inline const TDescriptionLigne& Description(LigneFixe l) { return LignesFixes[std::size_t(l)]; }
+
+// Défaut d'un réglage des lignes Linux sur cette machine : le « Oui » d'une
+// case qui montre une ligne ne vaut que si la machine a la ligne.
+bool DefautReglageLinux(const ReglageLinux& r, Plateforme& p);

@@ -25,9 +25,9 @@ const TableMots MotsRessource{
          "Mémoire physique",
          {"memoire physique", "physique"}},
         {CodeFichier(GenreAlerte::Disque), "Disque", {"disk", "5"}},
-        {CodeFichier(GenreAlerte::Processeur), "Processeur", {"cpu"}},
-        {CodeFichier(GenreAlerte::Echange), "Échange", {"échange", "echange", "swap"}},
-        {CodeFichier(GenreAlerte::Batterie), "Batterie", {"battery"}},
+        {CodeFichier(GenreAlerte::Processeur), "Processeur", {}},
+        {CodeFichier(GenreAlerte::Echange), "Échange", {"échange", "echange"}},
+        {CodeFichier(GenreAlerte::Batterie), "Batterie", {}},
         {CodeFichier(GenreAlerte::Temperature), "Température", {"temperature"}},
     },
     CodeFichier(GenreAlerte::Aucun)};

@@ -66,13 +66,22 @@ void BattementHorloge(TEtat& etat, IVueTableau& vue, TAAfficher& a) {
 // lecture inchangée ne bâtit aucun texte.
 void LignesFixesLues(TEtat& etat, IVueTableau& vue) {
     const TConfig& c = etat.Config;
+    etat.Releves.PremiereValeurDans = 0;
     for (const TDescriptionLigne& d : LignesFixes) {
         if (!d.Lire || !LigneDisponible(d, etat.P)) continue;
         if (!d.Lire(etat) || !LigneMontree(d, c)) continue;
         IVueLigne& ligne = vue.Ligne(d.Ligne);
         ligne.EcrireTexte(d.Texte(etat));
-        if (d.Jauge && c.*d.Jauge) ligne.DessinerJauge(d.Pourcentage(etat));
+        if (d.BulleLue) ligne.EcrireBulle(d.BulleLue(etat));
+        // Une mesure pas encore connue (-1) laisse la jauge telle quelle.
+        if (d.Jauge && c.*d.Jauge)
+            if (const int p = d.Pourcentage(etat); p >= 0) ligne.DessinerJauge(p);
     }
+    // Une part attend son premier intervalle : relue dès qu'il a passé,
+    // sans attendre un rafraîchissement plus lent.
+    if (const std::uint64_t dans = etat.Releves.PremiereValeurDans;
+        dans && dans < c.Rafraichissement)
+        vue.RafraichirDans(static_cast<int>(dans));
 }
 
 void LigneTotal(TEtat& etat, IVuesDisques& vues) {

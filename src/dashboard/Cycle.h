@@ -21,6 +21,9 @@ public:
     // Minuterie de l'horloge (ms) ; ArmerHorloge la redémarre.
     virtual int IntervalleHorloge() = 0;
     virtual void ArmerHorloge(int intervalle) = 0;
+    // Un rafraîchissement de plus dans `ms` (une part qui attend son premier
+    // intervalle), une seule fois.
+    virtual void RafraichirDans(int ms) { (void)ms; }
 };
 
 inline constexpr const char* TexteErreurHorloge =

@@ -201,6 +201,14 @@ void TMoniplexForm::CreerControles() {
     connect(Minuterie, &QTimer::timeout, this, [this] {
         if (!ferme_ && isVisible()) MinuterieTimer();
     });
+    // Un rafraîchissement de plus quand une part attend son premier intervalle.
+    Relecture = new QTimer(this);
+    Relecture->setObjectName(QStringLiteral("Relecture"));
+    Relecture->setSingleShot(true);
+    Relecture->setTimerType(Qt::PreciseTimer);
+    connect(Relecture, &QTimer::timeout, this, [this] {
+        if (!ferme_ && isVisible()) MinuterieTimer();
+    });
 
     connect(QuitterPanel, &TPanneauBouton::Appui, this,
             [this](QMouseEvent* e) { PanneauAppui(QuitterPanel, e); });
@@ -691,6 +699,10 @@ void TMoniplexForm::EcrireDateHeure(const std::string& texte) {
     if (nouveau == libelle->text()) return;
     libelle->setText(nouveau);
     TPanneauTableau::TexteChange(libelle);
+}
+
+void TMoniplexForm::RafraichirDans(int ms) {
+    if (!Relecture->isActive()) Relecture->start(ms);
 }
 
 int TMoniplexForm::IntervalleHorloge() {

@@ -217,6 +217,7 @@ public:
     TPanneauBouton* OutilsPanel = nullptr;
     QTimer* HeureTimer = nullptr;
     QTimer* Minuterie = nullptr;
+    QTimer* Relecture = nullptr;   // un rafraîchissement de plus, une fois
     QMenu* OutilsMenu = nullptr;
     QAction* PositionnerMenu = nullptr;
     QAction* AlignerMenu = nullptr;
@@ -236,6 +237,7 @@ public:
     void EcrireDateHeure(const std::string& texte) override;
     int IntervalleHorloge() override;
     void ArmerHorloge(int intervalle) override;
+    void RafraichirDans(int ms) override;
 
     // ITableauIcones
     bool TableauVisible() override { return isVisible(); }

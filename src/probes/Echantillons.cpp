@@ -1,5 +1,16 @@
 #include "probes/Echantillons.h"
 
+std::uint64_t Ecart(std::uint64_t ancien, std::uint64_t nouveau) {
+    if (nouveau >= ancien) return nouveau - ancien;
+    constexpr std::uint64_t Tour = std::uint64_t{1} << 32;
+    if (ancien < Tour) {
+        const std::uint64_t apresTour = nouveau + Tour - ancien;
+        // Plausible : moins d'un demi-tour entre deux relevés rapprochés.
+        if (apresTour < Tour / 2) return apresTour;
+    }
+    return nouveau;
+}
+
 void TEchantillons::Ajouter(const Releve& r) {
     if (nombre_ == Taille) {
         debut_ = (debut_ + 1) % Taille;

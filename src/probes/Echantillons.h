@@ -39,6 +39,11 @@ public:
         Releve Debut, Fin;
     };
     std::optional<Intervalle> Dernier() const;
+    // Instant du plus ancien relevé gardé ; absent sans relevé.
+    std::optional<std::uint64_t> PremierInstant() const {
+        if (nombre_ == 0) return std::nullopt;
+        return anneau_[debut_].Instant;
+    }
 
 private:
     // Fenetre / Pas + 1 relevés couvrent la fenêtre ; un de plus pour la marge.
@@ -52,11 +57,18 @@ private:
 // (A : occupé, B : total, en tops), arrondie au plus près.
 std::optional<int> PartLibreProcesseur(const TEchantillons& e);
 
+// Ce qui a passé entre deux relevés d'un compteur. Un compteur qui recule
+// a soit fait le tour de 32 bits (pilotes anciens), soit été remis à zéro
+// (interface recréée) : le tour seulement s'il est plausible, sinon la
+// remise à zéro, qui ne montre jamais un débit qui n'a pas eu lieu.
+std::uint64_t Ecart(std::uint64_t ancien, std::uint64_t nouveau);
+
 // Débits en octets par seconde (A : reçus, B : envoyés) ; un compteur qui
 // recule a été remis à zéro ou a fait le tour : compté par `ecart`.
 struct Debits {
     std::uint64_t Recus = 0;
     std::uint64_t Envoyes = 0;
+    bool operator==(const Debits&) const = default;
 };
 std::optional<Debits> DebitsReseau(const TEchantillons& e,
                                    std::uint64_t (*ecart)(std::uint64_t, std::uint64_t));

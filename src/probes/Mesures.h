@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "plateforme/Plateforme.h"
+#include "probes/Echantillons.h"
 
 struct TDernieresMesures {
     std::int64_t MemoireLibre = -1;           // octets
@@ -14,6 +16,17 @@ struct TDernieresMesures {
     std::uint8_t RessourcesSysteme = 0;       // pour cent
     std::uint8_t RessourcesGDI = 0;
     std::uint8_t RessourcesUSER = 0;
+    // Capteurs d'un bureau Linux ; -1 (ou absent) : pas encore lu.
+    std::int64_t EchangeLibre = -1;   // octets
+    std::int64_t EchangeTotal = -1;
+    std::int8_t ProcesseurLibre = -1;   // pour cent, dès le premier intervalle
+    std::int16_t Temperature = -1000;   // °C
+    std::optional<int> TemperatureCritique;
+    std::string NomTemperature;
+    std::int8_t Batterie = -1;   // pour cent
+    bool BatterieEnCharge = false;
+    std::optional<int> MinutesBatterie;
+    std::optional<Debits> Reseau;
 
     void Reinitialiser() { *this = TDernieresMesures(); }
 };

@@ -117,17 +117,6 @@ bool parseNetDev(std::string_view texte, std::vector<CompteursInterface>& interf
     return true;
 }
 
-std::uint64_t Ecart(std::uint64_t ancien, std::uint64_t nouveau) {
-    if (nouveau >= ancien) return nouveau - ancien;
-    constexpr std::uint64_t Tour = std::uint64_t{1} << 32;
-    if (ancien < Tour) {
-        const std::uint64_t apresTour = nouveau + Tour - ancien;
-        // Plausible : moins d'un demi-tour entre deux relevés rapprochés.
-        if (apresTour < Tour / 2) return apresTour;
-    }
-    return nouveau;
-}
-
 std::optional<EtatBatteries> CombinerBatteries(const std::vector<ValeursAlimentation>& valeurs) {
     std::uint64_t reste = 0, plein = 0, debit = 0;
     bool parEnergie = true, parCharge = true;

@@ -25,11 +25,6 @@ std::optional<TempsProcesseur> parseStatProcesseur(std::string_view texte);
 // quand les interfaces ne changent pas) ; faux si le texte n'a pas la forme.
 bool parseNetDev(std::string_view texte, std::vector<CompteursInterface>& interfaces);
 
-// Ce qui a passé entre deux relevés d'un compteur. Un compteur qui recule
-// a soit fait le tour de 32 bits (pilotes anciens), soit été remis à zéro
-// (interface recréée) : le tour seulement s'il est plausible, sinon la
-// remise à zéro, qui ne montre jamais un débit qui n'a pas eu lieu.
-std::uint64_t Ecart(std::uint64_t ancien, std::uint64_t nouveau);
 
 // Valeurs d'une alimentation de /sys/class/power_supply/<nom>/.
 struct ValeursAlimentation {

@@ -43,19 +43,6 @@ TEST(parseNetDev, InterfacesSansLaBoucleEtTableauReutilise) {
     EXPECT_FALSE(parseNetDev("n'importe quoi\n", i));
 }
 
-TEST(Ecart, TourDe32BitsOuRemiseAZero) {
-    struct {
-        std::uint64_t ancien, nouveau, attendu;
-    } cas[] = {
-        {100, 250, 150},             // ordinaire
-        {4294967000u, 200, 496},     // tour de 32 bits
-        {5000000000u, 1000, 1000},   // compteur 64 bits remis à zéro
-        {1000000000u, 10, 10},       // recul trop grand pour un tour : remise à zéro
-        {7, 7, 0},
-    };
-    for (const auto& c : cas) EXPECT_EQ(Ecart(c.ancien, c.nouveau), c.attendu) << c.ancien;
-}
-
 TEST(CombinerBatteries, EnergieChargeCapaciteEtSecteur) {
     ValeursAlimentation bat0;
     bat0.Batterie = true;

@@ -5,6 +5,7 @@
 
 #include "config/ClesConfig.h"
 #include "config/Etat.h"
+#include "config/LignesFixes.h"
 #include "config/Profil.h"
 #include "pont/Pont32.h"
 #include "socle/BoiteMessage.h"
@@ -33,6 +34,19 @@ void DefautsArchiveursLinux(TConfig& config) {
 void LireArchiveursLinux(IProfils& p, TConfig& config, std::size_t chemins) {
     for (const ArchiveurLinux& a : ArchiveursLinux)
         config.*a.Champ = LireChemin(p, *a.C, {}, chemins, a.Defaut);
+}
+
+// Les lignes des capteurs : leur défaut sur cette machine, puis le fichier.
+void DefautsLignesLinux(TEtat& etat) {
+    for (const ReglageLinux& r : ReglagesLinux)
+        etat.Config.*r.Champ = DefautReglageLinux(r, etat.P);
+}
+
+void LireLignesLinux(TEtat& etat) {
+    IProfils& p = etat.P.Profils();
+    for (const ReglageLinux& r : ReglagesLinux)
+        etat.Config.*r.Champ = LireOuiNon(p, std::string(r.C.Section), std::string(r.C.Nom),
+                                          DefautReglageLinux(r, etat.P) ? "Oui" : "Non");
 }
 
 // Longueur d'un chemin que la machine permet : les commandes, paramètres,
@@ -232,6 +246,8 @@ void ChargerConfiguration(TEtat& etat) {
     etat.Config = TConfig{};
     const bool bureauLinux = etat.P.Usages().BureauLinux;
     if (bureauLinux) DefautsArchiveursLinux(etat.Config);
+    const bool lignesLinux = bureauLinux && etat.P.ACapteurs();
+    if (lignesLinux) DefautsLignesLinux(etat);
     etat.Fonte = TFonte{};
     etat.Avertissement.clear();
     etat.Icones.clear();
@@ -243,6 +259,7 @@ void ChargerConfiguration(TEtat& etat) {
         ConvertirAncienneConfiguration(etat);
         LireReglages(p, etat.Config, etat.Fonte);
         if (bureauLinux) LireArchiveursLinux(p, etat.Config, LongueurChemins(etat));
+        if (lignesLinux) LireLignesLinux(etat);
         AppliquerListeDisques(etat.Config, etat.LignesDisques,
                               LireTexte(p, ClesConfig::ListeDisques));
         disquesLus = true;

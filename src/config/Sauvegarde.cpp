@@ -4,6 +4,7 @@
 
 #include "config/ClesConfig.h"
 #include "config/Etat.h"
+#include "config/LignesFixes.h"
 #include "config/Profil.h"
 #include "pont/Pont32.h"
 #include "socle/BoiteMessage.h"
@@ -136,10 +137,27 @@ void EcrireIcones(TEtat& etat) {
     EcrireNombre(p, ClesConfig::NombreIcones, static_cast<std::int32_t>(etat.Icones.size()));
 }
 
+namespace {
+// Les lignes des capteurs : écrites seulement loin de leur défaut, si bien
+// qu'un Moniplex.ini d'avant reste tel qu'il était ; revenue au défaut, la
+// clé s'en va.
+void EcrireLignesLinux(TEtat& etat) {
+    IProfils& p = etat.P.Profils();
+    for (const ReglageLinux& r : ReglagesLinux) {
+        const bool valeur = etat.Config.*r.Champ;
+        if (valeur == DefautReglageLinux(r, etat.P))
+            p.WritePrivateProfileString(std::string(r.C.Section), std::string(r.C.Nom),
+                                        std::nullopt, FichierConfiguration);
+        else EcrireNombre(p, r.C, valeur);
+    }
+}
+}   // namespace
+
 std::optional<EchecProfil> SauverConfiguration(TEtat& etat) {
     IProfils& p = etat.P.Profils();
     LotProfils lot(p);
     EcrireReglages(p, etat.Config, etat.Fonte);
+    if (etat.P.Usages().BureauLinux && etat.P.ACapteurs()) EcrireLignesLinux(etat);
     EcrireTexte(p, ClesConfig::ListeDisques, TexteListeDisques(etat.Config, etat.LignesDisques));
     EcrireAvertissements(p, etat.Avertissement);
     // Sous le nouveau shell, les sections d'icônes du fichier restent intactes.

@@ -21,11 +21,15 @@ void RemplirAfficher(TValeursOptions& c, const TEtat& etat) {
         TCasesLigne& cases = c.CasesLigne(d.Ligne);
         for (std::size_t i = 0; i < d.Montree.size(); ++i)
             if (d.Montree[i].Reglage) cases.Montree[i].Coche = k.*d.Montree[i].Reglage;
+        // Une mesure que la machine n'a pas : ses cases restent grisées.
+        const bool absente = LigneExiste(d, etat.P) && !LigneDisponible(d, etat.P);
+        if (absente) cases.Montree[0].Actif = false;
         if (!d.Jauge) continue;
         // Cocher un élément ouvre sa jauge ; une case laissée vide garde la
         // sienne fermée, comme le dessin la donne.
         if (cases.Montree[0].Coche) ActiverJauge(cases.Montree[0], cases.Jauge);
         cases.Jauge.Coche = k.*d.Jauge;
+        if (absente) cases.Jauge.Actif = false;
     }
     c.TotalCheck.Coche = k.TotalDisque;
     c.DisqueJaugeCheck.Coche = k.JaugeDisque;

@@ -28,19 +28,25 @@ QWidget* TOptionsForm::CreerAfficher() {
     auto* grille = new QGridLayout(elements);
     const int retrait = style()->pixelMetric(QStyle::PM_IndicatorWidth) + 6;
     for (const TDescriptionLigne& d : LignesFixes) {
-        if (!LigneDisponible(d, etat_.P)) continue;
+        // Une ligne que cette sorte de machine n'a pas n'a pas de case ; une
+        // mesure que cette machine-ci n'a pas, une case grisée qui dit pourquoi.
+        if (!LigneExiste(d, etat_.P)) continue;
+        const QString absente =
+            LigneDisponible(d, etat_.P) ? QString() : QString::fromUtf8(d.Absente);
         TCasesLigne& cases = d_.C.CasesLigne(d.Ligne);
         QCheckBox* element = nullptr;
         for (std::size_t i = 0; i < d.Montree.size(); ++i) {
             const TReglageMontre& r = d.Montree[i];
             if (!r.Reglage) continue;
             QCheckBox* w = Case(r.Case, QString::fromUtf8(r.Legende), cases.Montree[i], elements);
+            if (!absente.isEmpty()) w->setToolTip(absente);
             grille->addWidget(w, d.Onglet.Ligne, d.Onglet.Colonne + int(i));
             if (!element) element = w;
         }
         if (!d.Jauge) continue;
         const std::string nom = std::string(d.Controles) + "JaugeCheck";
         QCheckBox* jauge = Case(nom.c_str(), QStringLiteral("Avec jauge"), cases.Jauge, elements);
+        if (!absente.isEmpty()) jauge->setToolTip(absente);
         auto* decale = new QHBoxLayout;
         decale->addSpacing(retrait);
         decale->addWidget(jauge);

@@ -87,7 +87,9 @@ QPalette PaletteAide(QPalette p, QPalette::ColorRole fond, QPalette::ColorRole t
 
 const std::vector<int>& RubriquesAide() {
     static const std::vector<int> rubriques = {
-        RubriqueSommaire, 101, 102, 6, 9, 11, 12, 13, 201, 204, 207, 206, 202, 203, 205, 10};
+        RubriqueSommaire, 101, 102, 6, 9, 11, 12, 13,
+        // Les lignes du tableau de bord dans son ordre, celles d'un bureau Linux comprises.
+        201, 204, 207, 209, 208, 206, 202, 203, 210, 211, 212, 205, 10};
     return rubriques;
 }
 

@@ -35,7 +35,7 @@
 namespace {
 
 // Les numéros que le tableau de bord et la configuration demandent.
-const int Surgissantes[] = {101, 102, 201, 202, 203, 204, 205, 206, 207};
+const int Surgissantes[] = {101, 102, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212};
 const int Completes[] = {6, 9, 10, 11, 12, 13};
 
 template <class T>

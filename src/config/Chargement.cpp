@@ -98,7 +98,7 @@ void LireAvertissements(TEtat& etat) {
         // Les ressources sont toujours en pour cent ; seul le disque a sa lettre.
         // Les tas, le processeur et la batterie sont toujours en pour cent ;
         // une température est en degrés, sans unité au fichier.
-        a->Unite = EnPourCent(genre)                 ? UniteAlerte::Pourcent
+        a->Unite = EnPourCent(genre)                   ? UniteAlerte::Pourcent
                    : genre == GenreAlerte::Temperature ? UniteAlerte::Aucune
                                                        : LireUnite(p, section);
         a->Disque = genre == GenreAlerte::Disque ? LireTexte(p, ClesAvertissement::Disque, section)

@@ -32,10 +32,10 @@ enum class GenreAlerte : std::uint8_t {
     MemoirePhysique = 5,   // mémoire physique libre
     Disque = 6,            // espace libre d'une unité
     // Capteurs d'un bureau Linux (la machine simulée n'en a pas) :
-    Processeur = 7,    // part libre du processeur
-    Echange = 8,       // mémoire d'échange libre
-    Batterie = 9,      // charge restante, hors charge
-    Temperature = 10,  // capteur le plus chaud, en °C
+    Processeur = 7,     // part libre du processeur
+    Echange = 8,        // mémoire d'échange libre
+    Batterie = 9,       // charge restante, hors charge
+    Temperature = 10,   // capteur le plus chaud, en °C
 };
 
 // Les trois tas de ressources, toujours en pour cent.

@@ -80,9 +80,12 @@ int PourcentageEchange(TEtat& etat) {
 
 bool LireProcesseur(TEtat& etat) {
     const auto part = LirePartLibreProcesseur(etat.P.Capteurs(), etat.Releves);
-    return Ranger(etat.DernieresMesures.ProcesseurLibre, static_cast<std::int8_t>(part.value_or(-1)));
+    return Ranger(etat.DernieresMesures.ProcesseurLibre,
+                  static_cast<std::int8_t>(part.value_or(-1)));
 }
-std::string TexteProcesseur(TEtat& etat) { return TexteCent(etat.DernieresMesures.ProcesseurLibre); }
+std::string TexteProcesseur(TEtat& etat) {
+    return TexteCent(etat.DernieresMesures.ProcesseurLibre);
+}
 int PourcentageProcesseur(TEtat& etat) { return etat.DernieresMesures.ProcesseurLibre; }
 
 bool LireTemperature(TEtat& etat) {
@@ -131,8 +134,7 @@ std::string BulleBatterieLue(TEtat& etat) {
 }
 
 bool LireReseau(TEtat& etat) {
-    return Ranger(etat.DernieresMesures.Reseau,
-                  LireDebitsReseau(etat.P.Capteurs(), etat.Releves));
+    return Ranger(etat.DernieresMesures.Reseau, LireDebitsReseau(etat.P.Capteurs(), etat.Releves));
 }
 std::string TexteReseauLu(TEtat& etat) {
     const auto& d = etat.DernieresMesures.Reseau;

@@ -60,8 +60,8 @@ struct TPhraseLigne {
     const char* Element = nullptr;   // dans la phrase commune, après « L » ; nul : phrase à part
     bool Pluriel = false;
     bool Feminin = false;
-    bool Ressource = false;   // « épuisés » plutôt que « remplis »
-    int Rang = 0;             // place dans la phrase commune
+    bool Ressource = false;        // « épuisés » plutôt que « remplis »
+    int Rang = 0;                  // place dans la phrase commune
     const char* Seule = nullptr;   // phrase à part
 };
 

@@ -31,8 +31,8 @@ QWidget* TOptionsForm::CreerAfficher() {
         // Une ligne que cette sorte de machine n'a pas n'a pas de case ; une
         // mesure que cette machine-ci n'a pas, une case grisée qui dit pourquoi.
         if (!LigneExiste(d, etat_.P)) continue;
-        const QString absente =
-            LigneDisponible(d, etat_.P) ? QString() : QString::fromUtf8(d.Absente);
+        const QString absente = LigneDisponible(d, etat_.P) ? QString()
+                                                            : QString::fromUtf8(d.Absente);
         TCasesLigne& cases = d_.C.CasesLigne(d.Ligne);
         QCheckBox* element = nullptr;
         for (std::size_t i = 0; i < d.Montree.size(); ++i) {

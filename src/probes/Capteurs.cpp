@@ -48,8 +48,9 @@ std::optional<Debits> LireDebitsReseau(ICapteurs& c, TRelevesCapteurs& r) {
             std::vector<TInterfaceSuivie> suivies;
             suivies.reserve(r.Lus.size());
             for (const CompteursInterface& l : r.Lus) {
-                const auto a = std::find_if(r.Interfaces.begin(), r.Interfaces.end(),
-                                            [&](const TInterfaceSuivie& s) { return s.Nom == l.Nom; });
+                const auto a = std::find_if(
+                    r.Interfaces.begin(), r.Interfaces.end(),
+                    [&](const TInterfaceSuivie& s) { return s.Nom == l.Nom; });
                 if (a != r.Interfaces.end()) {
                     suivies.push_back(std::move(*a));
                 } else {

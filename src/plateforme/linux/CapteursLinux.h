@@ -25,7 +25,6 @@ std::optional<TempsProcesseur> parseStatProcesseur(std::string_view texte);
 // quand les interfaces ne changent pas) ; faux si le texte n'a pas la forme.
 bool parseNetDev(std::string_view texte, std::vector<CompteursInterface>& interfaces);
 
-
 // Valeurs d'une alimentation de /sys/class/power_supply/<nom>/.
 struct ValeursAlimentation {
     bool Batterie = false;         // type Battery (sinon Mains, USB...)
@@ -41,7 +40,6 @@ struct ValeursAlimentation {
 // restante sur la pleine, à défaut la moyenne des capacités ; en charge si
 // l'une charge ou si le secteur est branché sans qu'aucune ne se décharge.
 std::optional<EtatBatteries> CombinerBatteries(const std::vector<ValeursAlimentation>& valeurs);
-
 
 class MemoireLinux;
 

@@ -454,4 +454,120 @@ TEST_F(Avertissements, PourcentDeMemoireEtDeDisqueSurUnBureauLinux) {
     }
 }
 
+// Les capteurs d'un bureau Linux : le sens de chaque seuil (la température
+// au-dessus), la batterie en charge jamais basse, la phrase commune à la
+// place de sa première ligne et chaque capteur la sienne, dans l'ordre du
+// tableau de bord ; sur une machine sans capteurs, leurs alertes ne lèvent rien.
+class AvertissementsCapteurs : public Avertissements {
+protected:
+    void SetUp() override {
+        Avertissements::SetUp();
+        p.Usages().BureauLinux = true;
+        p.BrancherCapteurs();
+        TDernieresMesures& m = etat.DernieresMesures;
+        m.ProcesseurLibre = 25;
+        m.EchangeLibre = 512 * Mo;
+        m.EchangeTotal = 2048 * Mo;   // 25 %
+        m.Temperature = 71;
+        m.Batterie = 12;
+        m.BatterieEnCharge = false;
+    }
+};
+
+TEST_F(AvertissementsCapteurs, SeuilsDeChaqueCapteur) {
+    struct Cas {
+        GenreAlerte genre;
+        std::int16_t seuil;
+        UniteAlerte unite;
+        bool leve;
+    };
+    for (const Cas& k : {
+             Cas{GenreAlerte::Processeur, 25, UniteAlerte::Pourcent, false},
+             Cas{GenreAlerte::Processeur, 26, UniteAlerte::Pourcent, true},
+             Cas{GenreAlerte::Echange, 25, UniteAlerte::Pourcent, false},
+             Cas{GenreAlerte::Echange, 26, UniteAlerte::Pourcent, true},
+             Cas{GenreAlerte::Echange, 512, UniteAlerte::Mo, false},
+             Cas{GenreAlerte::Echange, 513, UniteAlerte::Mo, true},
+             Cas{GenreAlerte::Temperature, 71, UniteAlerte::Aucune, false},   // égal : rien
+             Cas{GenreAlerte::Temperature, 70, UniteAlerte::Aucune, true},
+             Cas{GenreAlerte::Batterie, 12, UniteAlerte::Pourcent, false},
+             Cas{GenreAlerte::Batterie, 13, UniteAlerte::Pourcent, true},
+         }) {
+        SCOPED_TRACE(std::to_string(CodeFichier(k.genre)) + " seuil " + std::to_string(k.seuil));
+        etat.Avertissement.clear();
+        iu.Effacer();
+        Alerte(k.genre, k.seuil, k.unite);
+        Evaluer();
+        EXPECT_EQ(Fenetres(), k.leve ? 1 : 0);
+    }
+}
+
+TEST_F(AvertissementsCapteurs, BatterieEnChargeRemetLeCompteur) {
+    etat.Config.RepeterAvertir = -1;
+    TAvertissement& a = Alerte(GenreAlerte::Batterie, 50);
+    Evaluer();
+    EXPECT_EQ(Fenetres(), 1);
+    // En charge : la condition cesse, le compteur repart ; débranchée,
+    // l'alarme revient.
+    etat.DernieresMesures.BatterieEnCharge = true;
+    Evaluer();
+    EXPECT_EQ(a.Compteur, 0);
+    etat.DernieresMesures.BatterieEnCharge = false;
+    Evaluer();
+    EXPECT_EQ(Fenetres(), 2);
+}
+
+TEST_F(AvertissementsCapteurs, PhrasesDansLOrdreDuTableau) {
+    const std::vector<CasPhrase> cas = {
+        {"processeur seul",
+         {{GenreAlerte::Processeur, ""}},
+         "Le processeur est presque entièrement occupé."},
+        {"échange seul",
+         {{GenreAlerte::Echange, ""}},
+         "La mémoire d'échange est pratiquement remplie."},
+        {"mémoires et disque",
+         {{GenreAlerte::Disque, "C"}, {GenreAlerte::Echange, ""}, {GenreAlerte::Memoire, ""}},
+         "La mémoire totale, la mémoire d'échange ainsi que le disque C sont pratiquement "
+         "remplis."},
+        // Le processeur vient avant les ressources au tableau de bord, la
+        // température et la batterie après : la phrase commune prend la
+        // place des ressources.
+        {"ressource entre les capteurs",
+         {{GenreAlerte::Batterie, ""},
+          {GenreAlerte::Systeme, ""},
+          {GenreAlerte::Temperature, ""},
+          {GenreAlerte::Processeur, ""}},
+         "Le processeur est presque entièrement occupé. Les ressources système ont atteint un "
+         "niveau trop faible. La température de la machine est trop élevée. La batterie est "
+         "presque vide."},
+        // Un disque seul, en dernier comme au tableau de bord.
+        {"capteur et disque",
+         {{GenreAlerte::Disque, "D"}, {GenreAlerte::Temperature, ""}},
+         "La température de la machine est trop élevée. Le disque D est pratiquement remplit."},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        etat.Avertissement.clear();
+        iu.Effacer();
+        for (const auto& [genre, lecteur] : c.alertes) {
+            if (genre == GenreAlerte::Temperature) Alerte(genre, 50, UniteAlerte::Aucune);
+            else if (genre == GenreAlerte::Echange) Alerte(genre, 1000, UniteAlerte::Mo);
+            else if (EnPourCent(genre)) Alerte(genre, 90);
+            else AlerteBasse(genre, lecteur);
+        }
+        Evaluer();
+        EXPECT_EQ(Phrases(), std::vector<std::string>{c.phrase});
+    }
+}
+
+TEST_F(Avertissements, CapteursIgnoresSansCapteurs) {
+    etat.DernieresMesures.ProcesseurLibre = 5;
+    etat.DernieresMesures.Temperature = 99;
+    Alerte(GenreAlerte::Processeur, 50).Compteur = 3;
+    Alerte(GenreAlerte::Temperature, 50, UniteAlerte::Aucune);
+    Evaluer();
+    EXPECT_EQ(Fenetres(), 0);
+    EXPECT_EQ(etat.Avertissement[0]->Compteur, 2);   // seul son décompte
+}
+
 }   // namespace

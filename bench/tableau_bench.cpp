@@ -9,8 +9,10 @@
 #include <new>
 #include <thread>
 #include <type_traits>
+#include <vector>
 
 #include "config/Etat.h"
+#include "config/LignesFixes.h"
 #include "dashboard/Cycle.h"
 #include "plateforme/linux/PlateformeLinux.h"
 #include "plateforme/simulee/PlateformeSimulee.h"
@@ -75,6 +77,25 @@ void RafraichissementInchangeSimule(benchmark::State& state) {
 }
 BENCHMARK(RafraichissementInchangeSimule);
 
+// Les cinq lignes des capteurs montrées (capteurs décrits, une milliseconde
+// de plus à chaque battement, compteurs immobiles) : ce qu'elles ajoutent à
+// un battement sans changement, relevés tous les 250 battements compris.
+void RafraichissementInchangeSimuleCapteurs(benchmark::State& state) {
+    Banc<PlateformeSimulee> banc;
+    banc.p.Usages().BureauLinux = true;
+    banc.p.BrancherCapteurs();
+    CapteursSimules& c = banc.p.capteursSimules;
+    c.Temps = TempsProcesseur{1000, 4000};
+    c.InfoEchange_ = InfoEchange{1 << 30, 1 << 29};
+    c.Temperature_ = Temperature{54, 90.0, "coretemp Package id 0"};
+    c.Batteries_ = EtatBatteries{64, false, 130};
+    c.Interfaces = {{"enp3s0", 1000, 1000}, {"wlp2s0", 1000, 1000}};
+    TConfig& k = banc.etat.Config;
+    k.Processeur = k.Echange = k.Temperature = k.Batterie = k.Reseau = true;
+    banc.Mesurer(state, [&](long) { ++c.Instant; });
+}
+BENCHMARK(RafraichissementInchangeSimuleCapteurs);
+
 // Sur l'hôte, les lectures bougent d'elles-mêmes : c'est le coût réel. Les
 // battements sont espacés de 1 ms, comme au plus court dans le programme :
 // collés l'un à l'autre, une lecture partagée servirait au suivant et le
@@ -97,6 +118,63 @@ void RafraichissementLinux(benchmark::State& state) {
     if (!banc.iu.Appels.empty()) state.SkipWithError("un battement a échoué");
 }
 BENCHMARK(RafraichissementLinux)->UseManualTime()->Iterations(1000);
+
+// Chaque ligne des capteurs de plus, seule, sur l'hôte, espacée de 1 ms
+// comme au plus court : son coût réel s'ajoute à celui des lignes de
+// toujours (RafraichissementLinux). La batterie et la température se lisent
+// dans l'arbre /sys d'un portable (ce serveur n'en a pas) : des fichiers
+// ordinaires, plus rapides qu'une batterie lue par l'ACPI.
+void RafraichissementLinuxAvec(benchmark::State& state, std::vector<bool TConfig::*> lignes,
+                               bool portable) {
+    Banc<PlateformeLinux> banc;
+    CapteursLinux arbre(std::string(MPX_FIXTURES) + "/capteurs/portable");
+    if (portable) banc.p.BrancherCapteurs(arbre);
+    for (bool TConfig::*l : lignes) banc.etat.Config.*l = true;
+    for (const TDescriptionLigne& d : LignesFixes)
+        for (bool TConfig::*l : lignes)
+            if (d.Montree[0].Reglage == l && !LigneDisponible(d, banc.p)) {
+                state.SkipWithError("ligne absente de cette machine");
+                return;
+            }
+    MontrerRendu(banc.etat, TicRafraichissement(banc.etat, banc.vue));
+    const long depart = allocations.load();
+    long ticks = 0;
+    for (auto _ : state) {
+        const auto debut = std::chrono::steady_clock::now();
+        MontrerRendu(banc.etat, TicRafraichissement(banc.etat, banc.vue));
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
+        ++ticks;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    state.counters["allocations"] = benchmark::Counter(double(allocations.load() - depart) /
+                                                       double(ticks ? ticks : 1));
+    if (!banc.iu.Appels.empty()) state.SkipWithError("un battement a échoué");
+}
+BENCHMARK_CAPTURE(RafraichissementLinuxAvec, Processeur,
+                  std::vector<bool TConfig::*>{&TConfig::Processeur}, false)
+    ->UseManualTime()
+    ->Iterations(1000);
+BENCHMARK_CAPTURE(RafraichissementLinuxAvec, Reseau, std::vector<bool TConfig::*>{&TConfig::Reseau},
+                  false)
+    ->UseManualTime()
+    ->Iterations(1000);
+BENCHMARK_CAPTURE(RafraichissementLinuxAvec, Echange,
+                  std::vector<bool TConfig::*>{&TConfig::Echange}, false)
+    ->UseManualTime()
+    ->Iterations(1000);
+BENCHMARK_CAPTURE(RafraichissementLinuxAvec, TemperaturePortable,
+                  std::vector<bool TConfig::*>{&TConfig::Temperature}, true)
+    ->UseManualTime()
+    ->Iterations(1000);
+BENCHMARK_CAPTURE(RafraichissementLinuxAvec, BatteriePortable,
+                  std::vector<bool TConfig::*>{&TConfig::Batterie}, true)
+    ->UseManualTime()
+    ->Iterations(1000);
+BENCHMARK_CAPTURE(RafraichissementLinuxAvec, ProcesseurEtReseau,
+                  std::vector<bool TConfig::*>{&TConfig::Processeur, &TConfig::Reseau}, false)
+    ->UseManualTime()
+    ->Iterations(1000);
 
 void RafraichissementToutChangeSimule(benchmark::State& state) {
     Banc<PlateformeSimulee> banc;

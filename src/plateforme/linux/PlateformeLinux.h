@@ -57,6 +57,9 @@ public:
     // La session (logind par D-Bus) passe par le module D-Bus de Qt : elle
     // est réalisée au-dessus du cœur (SessionLinuxQt) et branchée par main.
     void BrancherSession(ISession& session) { session_ = &session; }
+    // D'autres capteurs que ceux de l'hôte (un arbre /sys de portable, pour
+    // les bancs sur un serveur qui n'a ni batterie ni capteur).
+    void BrancherCapteurs(ICapteurs& capteurs) { capteurs_ = &capteurs; }
 
     const CheminsLinux chemins;
 

@@ -22,7 +22,8 @@ moniplex="$construction/moniplex"
 
 echouer() { echo "Captures : $* — ÉCHEC"; exit 1; }
 
-largeur=1280 hauteur=1024
+# MONIPLEX_CAPTURES_LARGEUR : un écran plus large (la ligne de toutes les lignes).
+largeur="${MONIPLEX_CAPTURES_LARGEUR:-1280}" hauteur=1024
 Xvfb -displayfd 3 -screen 0 "${largeur}x${hauteur}x24" -nolisten tcp 3>"$travail/ecran" >"$travail/xvfb.log" 2>&1 &
 a_la_fin "kill $! 2>/dev/null"
 attendre 10 test -s "$travail/ecran" || echouer "Xvfb ne démarre pas"
@@ -92,7 +93,10 @@ capturer() {
 }
 
 # Sans son, l'unité C seule ; la fenêtre à (16, 16), loin des bords.
-config=('[Config]' 'Sons=Non' 'ListeDisques=C')
+# MONIPLEX_CAPTURES_REGLAGES : lignes de [Config] de plus, séparées par des
+# blancs (captures-capteurs.sh y met les lignes des capteurs).
+read -r -a reglages <<<"${MONIPLEX_CAPTURES_REGLAGES:-}"
+config=('[Config]' 'Sons=Non' 'ListeDisques=C' "${reglages[@]}")
 position=('[MoniplexWindow]' 'Top=16' 'Left=16')
 
 # (a) et (d) : en colonne, puis le dialogue des options.

@@ -1,9 +1,9 @@
 #include "dialogs/OngletMessages.h"
 
-#include <algorithm>
 #include <array>
 #include <cctype>
 #include <iterator>
+#include <utility>
 
 #include "dialogs/OngletGeneral.h"
 #include "plateforme/Plateforme.h"
@@ -49,17 +49,15 @@ int Rang(const G (&valeurs)[N], G valeur) {
     return -1;
 }
 
-std::array<TOption*, NombreGenres> OptionsGenres(TValeursOptions& c) {
-    return {&c.SysOption,         &c.GdiOption,     &c.UserOption,       &c.MemOption,
-            &c.RealMemOption,     &c.DisqueOption,  &c.ProcesseurOption, &c.EchangeOption,
-            &c.TemperatureOption, &c.BatterieOption};
+// Les options des genres, dans l'ordre de Genres (valeurs constantes ou non).
+template <class V>
+auto OptionsGenres(V& c) {
+    return std::array{&c.SysOption,         &c.GdiOption,     &c.UserOption,       &c.MemOption,
+                      &c.RealMemOption,     &c.DisqueOption,  &c.ProcesseurOption, &c.EchangeOption,
+                      &c.TemperatureOption, &c.BatterieOption};
 }
-std::array<const TOption*, NombreGenres> OptionsGenres(const TValeursOptions& c) {
-    const auto g = OptionsGenres(const_cast<TValeursOptions&>(c));
-    std::array<const TOption*, NombreGenres> r{};
-    std::copy(g.begin(), g.end(), r.begin());
-    return r;
-}
+static_assert(std::size(Genres) ==
+              std::tuple_size_v<decltype(OptionsGenres(std::declval<TValeursOptions&>()))>);
 
 // L'option d'un genre ; aucune hors des codes, ni pour un capteur que
 // cette machine n'offre pas.

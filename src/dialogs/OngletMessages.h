@@ -31,9 +31,6 @@ void PreparerMessages(TValeursOptions& c, bool etendus = false);
 void PreparerMessages(TValeursOptions& c, Plateforme& p);
 // Les genres des capteurs sont offerts : bureau Linux qui a ses capteurs.
 bool OffreCapteurs(const Plateforme& p);
-// Genres des capteurs dans l'ordre de leurs options (après les six autres).
-inline constexpr GenreAlerte OrdreCapteurs[] = {GenreAlerte::Processeur, GenreAlerte::Echange,
-                                                GenreAlerte::Temperature, GenreAlerte::Batterie};
 
 // L'éditeur (genres, unités, seuil) ouvert ou fermé d'un bloc ; ouvert,
 // les unités et le choix d'unité suivent le genre choisi.

@@ -26,7 +26,7 @@ void CreerOptions(TDialogueOptions& d, TEtat& etat, const std::vector<std::strin
     // Le choix des unités se remplit seul à sa création.
     c.DriveBox.Lignes = LignesLecteurs(etat.P.Disques());
     c.DriveBox.Selection = LigneLecteurInitiale(c.DriveBox.Lignes);
-    PreparerMessages(c, etat.P.Usages().BureauLinux);
+    PreparerMessages(c, etat.P);
 
     const bool nouveauShell = NouveauShell(etat);
     for (const auto& a : etat.Avertissement) {

@@ -1,8 +1,12 @@
 #include "dialogs/OngletMessages.h"
 
+#include <array>
 #include <cctype>
+#include <iterator>
+#include <utility>
 
 #include "dialogs/OngletGeneral.h"
+#include "plateforme/Plateforme.h"
 #include "socle/BoiteMessage.h"
 #include "socle/Contexte.h"
 #include "socle/InterfaceUtilisateur.h"
@@ -20,10 +24,20 @@ std::string SuffixeUnite(UniteAlerte unite) {
     }
 }
 
-// Les genres et les unités dans l'ordre de leurs options.
-constexpr GenreAlerte Genres[] = {
-    GenreAlerte::Systeme,         GenreAlerte::GDI,   GenreAlerte::USER, GenreAlerte::Memoire,
-    GenreAlerte::MemoirePhysique, GenreAlerte::Disque};
+// Les genres et les unités dans l'ordre de leurs options ; les capteurs
+// après les six autres.
+constexpr GenreAlerte Genres[] = {GenreAlerte::Systeme,
+                                  GenreAlerte::GDI,
+                                  GenreAlerte::USER,
+                                  GenreAlerte::Memoire,
+                                  GenreAlerte::MemoirePhysique,
+                                  GenreAlerte::Disque,
+                                  GenreAlerte::Processeur,
+                                  GenreAlerte::Echange,
+                                  GenreAlerte::Temperature,
+                                  GenreAlerte::Batterie};
+constexpr int NombreGenres = int(std::size(Genres));
+constexpr int PremierCapteur = 6;
 constexpr UniteAlerte Unites[] = {UniteAlerte::Pourcent, UniteAlerte::Octet, UniteAlerte::Ko,
                                   UniteAlerte::Mo};
 
@@ -35,11 +49,22 @@ int Rang(const G (&valeurs)[N], G valeur) {
     return -1;
 }
 
+// Les options des genres, dans l'ordre de Genres (valeurs constantes ou non).
+template <class V>
+auto OptionsGenres(V& c) {
+    return std::array{&c.SysOption,         &c.GdiOption,     &c.UserOption,       &c.MemOption,
+                      &c.RealMemOption,     &c.DisqueOption,  &c.ProcesseurOption, &c.EchangeOption,
+                      &c.TemperatureOption, &c.BatterieOption};
+}
+static_assert(std::size(Genres) ==
+              std::tuple_size_v<decltype(OptionsGenres(std::declval<TValeursOptions&>()))>);
+
+// L'option d'un genre ; aucune hors des codes, ni pour un capteur que
+// cette machine n'offre pas.
 TOption* Genre(TValeursOptions& c, GenreAlerte genre) {
-    TOption* g[] = {&c.SysOption, &c.GdiOption,     &c.UserOption,
-                    &c.MemOption, &c.RealMemOption, &c.DisqueOption};
     const int i = Rang(Genres, genre);
-    return i < 0 ? nullptr : g[i];
+    if (i < 0 || (i >= PremierCapteur && !c.GenresCapteurs)) return nullptr;
+    return OptionsGenres(c)[std::size_t(i)];
 }
 
 TOption* Unite(TValeursOptions& c, UniteAlerte unite) {
@@ -49,8 +74,9 @@ TOption* Unite(TValeursOptions& c, UniteAlerte unite) {
 }
 
 void ChoisirGenre(TValeursOptions& c, GenreAlerte genre) {
-    Choisir(*Genre(c, genre), {&c.SysOption, &c.GdiOption, &c.UserOption, &c.MemOption,
-                               &c.RealMemOption, &c.DisqueOption});
+    TOption* choisie = Genre(c, genre);
+    for (TOption* o : OptionsGenres(c)) o->Choisie = false;
+    choisie->Choisie = true;
 }
 
 void ChoisirUnite(TValeursOptions& c, UniteAlerte unite) {
@@ -59,14 +85,18 @@ void ChoisirUnite(TValeursOptions& c, UniteAlerte unite) {
 }
 
 GenreAlerte GenreChoisi(const TValeursOptions& c) {
-    const TOption* g[] = {&c.SysOption, &c.GdiOption,     &c.UserOption,
-                          &c.MemOption, &c.RealMemOption, &c.DisqueOption};
-    for (int i = 0; i < 6; ++i)
-        if (g[i]->Choisie) return Genres[i];
+    const auto g = OptionsGenres(c);
+    const int n = c.GenresCapteurs ? NombreGenres : PremierCapteur;
+    for (int i = 0; i < n; ++i)
+        if (g[std::size_t(i)]->Choisie) return Genres[i];
     return GenreAlerte::Systeme;
 }
 
-UniteAlerte UniteChoisie(const TValeursOptions& c) {
+// Unité gardée pour ce genre : « % » pour un genre toujours en pour cent,
+// aucune pour une température (en degrés), sinon celle choisie.
+UniteAlerte UniteDuGenre(const TValeursOptions& c, GenreAlerte genre) {
+    if (EnPourCent(genre)) return UniteAlerte::Pourcent;
+    if (genre == GenreAlerte::Temperature) return UniteAlerte::Aucune;
     const TOption* u[] = {&c.PourcentOption, &c.OctetOption, &c.KiloOption, &c.MegaOption};
     for (int i = 0; i < 4; ++i)
         if (u[i]->Choisie) return Unites[i];
@@ -75,12 +105,20 @@ UniteAlerte UniteChoisie(const TValeursOptions& c) {
 
 // Règles du genre sur les unités, le choix d'unité et la longueur du seuil.
 void ReglesDuGenre(TValeursOptions& c, GenreAlerte genre) {
-    const bool ressource = EstRessource(genre);
-    c.PourcentOption.Actif = ressource || c.SeuilsEtendus;
-    c.OctetOption.Actif = c.KiloOption.Actif = c.MegaOption.Actif = !ressource;
+    const bool pourcent = EnPourCent(genre);
+    const bool degres = genre == GenreAlerte::Temperature;
+    c.PourcentOption.Actif = pourcent || (c.SeuilsEtendus && !degres);
+    c.OctetOption.Actif = c.KiloOption.Actif = c.MegaOption.Actif = !pourcent && !degres;
     c.EspaceDisqueCombo.Actif = genre == GenreAlerte::Disque;
-    // Étendus : 5 chiffres, toute l'étendue du fichier (32767 Mo d'un disque).
-    c.SeuilLongueur = ressource ? 2 : c.SeuilsEtendus ? 5 : 3;
+    // Étendus : 5 chiffres, toute l'étendue du fichier (32767 Mo d'un disque) ;
+    // le pour cent d'un capteur et les degrés en ont 3.
+    c.SeuilLongueur = EstRessource(genre) ? 2 : pourcent || degres || !c.SeuilsEtendus ? 3 : 5;
+}
+
+// Plus grand seuil accepté : 100 pour le pour cent d'un capteur, sinon ce
+// que tient le fichier.
+int SeuilMaximum(GenreAlerte genre) {
+    return EnPourCent(genre) && !EstRessource(genre) ? 100 : 32767;
 }
 
 void GenreOptionClick(TDialogueOptions& d, GenreAlerte genre) {
@@ -88,7 +126,11 @@ void GenreOptionClick(TDialogueOptions& d, GenreAlerte genre) {
     if (!Genre(c, genre)) return;
     ChoisirGenre(c, genre);
     ReglesDuGenre(c, genre);
-    ChoisirUnite(c, EstRessource(genre) ? UniteAlerte::Pourcent : UniteAlerte::Mo);
+    // Une température n'a pas d'unité : aucune n'est montrée choisie.
+    if (genre == GenreAlerte::Temperature)
+        for (TOption* u : {&c.PourcentOption, &c.OctetOption, &c.KiloOption, &c.MegaOption})
+            u->Choisie = false;
+    else ChoisirUnite(c, EnPourCent(genre) ? UniteAlerte::Pourcent : UniteAlerte::Mo);
     MettreAJourAvertissement(d);
 }
 
@@ -121,6 +163,10 @@ std::string DescriptionAvertissement(GenreAlerte ressource, const std::string& d
     case GenreAlerte::Memoire: return "Mémoire totale < " + n + SuffixeUnite(unite);
     case GenreAlerte::MemoirePhysique: return "Mémoire physique < " + n + SuffixeUnite(unite);
     case GenreAlerte::Disque: return "Disque " + disque + " < " + n + SuffixeUnite(unite);
+    case GenreAlerte::Processeur: return "Processeur < " + n + "%";
+    case GenreAlerte::Echange: return "Échange < " + n + SuffixeUnite(unite);
+    case GenreAlerte::Batterie: return "Batterie < " + n + "%";
+    case GenreAlerte::Temperature: return "Température > " + n + " °C";
     default: return std::string();
     }
 }
@@ -137,11 +183,31 @@ void PreparerMessages(TValeursOptions& c, bool etendus) {
     ActiverEditeurAvertissement(c, false);
 }
 
+bool OffreCapteurs(const Plateforme& p) { return p.Usages().BureauLinux && p.ACapteurs(); }
+
+void PreparerMessages(TValeursOptions& c, Plateforme& p) {
+    c.GenresCapteurs = OffreCapteurs(p);
+    c.CapteursPresents = {};
+    if (c.GenresCapteurs) {
+        const Capteur capteurs[] = {Capteur::Processeur, Capteur::Echange, Capteur::Temperature,
+                                    Capteur::Batterie};
+        for (std::size_t i = 0; i < c.CapteursPresents.size(); ++i)
+            c.CapteursPresents[i] = p.Capteurs().Possede(capteurs[i]);
+    }
+    PreparerMessages(c, p.Usages().BureauLinux);
+}
+
 void ActiverEditeurAvertissement(TValeursOptions& c, bool actif) {
     for (TOption* o :
          {&c.SysOption, &c.GdiOption, &c.UserOption, &c.MemOption, &c.RealMemOption,
           &c.DisqueOption, &c.PourcentOption, &c.OctetOption, &c.KiloOption, &c.MegaOption})
         o->Actif = actif;
+    // Un capteur que la machine n'a pas reste fermé : son alerte se
+    // choisit et s'efface quand même depuis la liste.
+    TOption* capteurs[] = {&c.ProcesseurOption, &c.EchangeOption, &c.TemperatureOption,
+                           &c.BatterieOption};
+    for (std::size_t i = 0; i < c.CapteursPresents.size(); ++i)
+        capteurs[i]->Actif = actif && c.GenresCapteurs && c.CapteursPresents[i];
     c.SeuilBox.Actif = actif;
     c.EspaceDisqueCombo.Actif = false;
     if (actif) ReglesDuGenre(c, GenreChoisi(c));
@@ -155,6 +221,11 @@ void MemoireOptionClick(TDialogueOptions& d, GenreAlerte genre) {
     if (!EstRessource(genre)) GenreOptionClick(d, genre);
 }
 
+void CapteurOptionClick(TDialogueOptions& d, GenreAlerte genre) {
+    const TOption* o = EstCapteur(genre) ? Genre(d.C, genre) : nullptr;
+    if (o && o->Actif) GenreOptionClick(d, genre);
+}
+
 void UniteOptionClick(TDialogueOptions& d) { MettreAJourAvertissement(d); }
 
 void MettreAJourAvertissement(TDialogueOptions& d) {
@@ -164,7 +235,7 @@ void MettreAJourAvertissement(TDialogueOptions& d) {
     if (i >= d.TempAvertissement.size()) return;
     if (c.SeuilBox.Texte.empty()) c.SeuilBox.Texte = "0";
     const GenreAlerte genre = GenreChoisi(c);
-    const UniteAlerte unite = UniteChoisie(c);
+    const UniteAlerte unite = UniteDuGenre(c, genre);
     const std::string lettre = LettreChoisie(c.EspaceDisqueCombo);
     const std::optional<std::int32_t> n = LireNombre(c.SeuilBox.Texte);
     const std::int16_t seuil = std::int16_t(n && *n >= -32768 && *n <= 32767 ? *n : 0);
@@ -193,7 +264,7 @@ void AvertirListClick(TDialogueOptions& d) {
         const int ligne = LigneDeLettre(c.EspaceDisqueCombo, a.Disque);
         if (ligne >= 0) c.EspaceDisqueCombo.Selection = ligne;
     }
-    if (!EstRessource(genre)) ChoisirUnite(c, a.Unite);
+    if (!EnPourCent(genre)) ChoisirUnite(c, a.Unite);
     d.RemplissageAvertissement = false;
 }
 
@@ -206,8 +277,15 @@ void AjouterAvertissementCmdClick(TDialogueOptions& d, TContexte& contexte) {
     }
     ActiverEditeurAvertissement(c, true);
     c.SeuilBox.Texte = "0";
+    // Le genre resté d'une alerte d'un capteur absent : l'ajout repart
+    // d'un genre ouvert.
+    if (!Genre(c, GenreChoisi(c))->Actif) {
+        ChoisirGenre(c, GenreAlerte::Systeme);
+        ReglesDuGenre(c, GenreAlerte::Systeme);
+        ChoisirUnite(c, UniteAlerte::Pourcent);
+    }
     const GenreAlerte genre = GenreChoisi(c);
-    const UniteAlerte unite = UniteChoisie(c);
+    const UniteAlerte unite = UniteDuGenre(c, genre);
     const std::string lettre = LettreChoisie(c.EspaceDisqueCombo);
     c.AvertirList.Lignes.push_back(DescriptionAvertissement(genre, lettre, 0, unite));
     c.AvertirList.Selection = int(c.AvertirList.Lignes.size()) - 1;
@@ -233,15 +311,20 @@ std::optional<std::string> SeuilBoxExit(TDialogueOptions& d) {
     // Vide à la sortie : rien ne change ; la mise à jour suivante y mettra « 0 ».
     TZone& seuil = d.C.SeuilBox;
     if (seuil.Texte.empty()) return std::nullopt;
-    // Cinq chiffres peuvent dépasser le seuil sur 16 bits du fichier :
-    // refusé plutôt que gardé faux.
-    const std::optional<std::int32_t> n = LireNombre(seuil.Texte);
-    if (n && (*n < -32768 || *n > 32767)) {
+    // Cinq chiffres peuvent dépasser le seuil sur 16 bits du fichier, trois
+    // le pour cent d'un capteur : refusé plutôt que gardé faux.
+    if (SeuilTropGrand(d.C)) {
+        const bool pourcent = SeuilMaximum(GenreChoisi(d.C)) == 100;
         seuil.Texte.clear();
-        return std::string(TexteSeuilInvalide);
+        return std::string(pourcent ? TexteSeuilPourcentInvalide : TexteSeuilInvalide);
     }
     MettreAJourAvertissement(d);
     return std::nullopt;
+}
+
+bool SeuilTropGrand(const TValeursOptions& c) {
+    const std::optional<std::int32_t> n = LireNombre(c.SeuilBox.Texte);
+    return n && (*n < -32768 || *n > SeuilMaximum(GenreChoisi(c)));
 }
 
 void EspaceDisqueComboChange(TDialogueOptions& d) { MettreAJourAvertissement(d); }

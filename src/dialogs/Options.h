@@ -107,6 +107,9 @@ public:
     QRadioButton *SysOption = nullptr, *GdiOption = nullptr, *UserOption = nullptr;
     QRadioButton *MemOption = nullptr, *RealMemOption = nullptr, *DisqueOption = nullptr;
     QComboBox* EspaceDisqueCombo = nullptr;
+    // Bureau Linux qui a ses capteurs seulement.
+    QRadioButton *ProcesseurOption = nullptr, *EchangeOption = nullptr;
+    QRadioButton *TemperatureOption = nullptr, *BatterieOption = nullptr;
     QRadioButton *PourcentOption = nullptr, *OctetOption = nullptr;
     QRadioButton *KiloOption = nullptr, *MegaOption = nullptr;
     TZoneSaisie* SeuilBox = nullptr;

@@ -10,7 +10,9 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "config/Etat.h"
 #include "dialogs/OngletMessages.h"
@@ -56,6 +58,40 @@ QWidget* TOptionsForm::CreerMessages() {
          {SysOption, GdiOption, UserOption, MemOption, RealMemOption, DisqueOption})
         colonneGenre->addWidget(o);
     colonneGenre->addWidget(EspaceDisqueCombo);
+    // Les capteurs d'un bureau Linux ; ailleurs le groupe reste tel quel.
+    std::vector<std::pair<QRadioButton*, GenreAlerte>> capteurs;
+    if (OffreCapteurs(etat_.P)) {
+        struct Capteurs {
+            QRadioButton** W;
+            const char* Nom;
+            QString Texte;
+            TOption TValeursOptions::*V;
+            GenreAlerte Genre;
+            Capteur Lu;
+            QString Absent;
+        };
+        const Capteurs options[] = {
+            {&ProcesseurOption, "ProcesseurOption", QStringLiteral("Processeur libre"),
+             &V::ProcesseurOption, GenreAlerte::Processeur, Capteur::Processeur,
+             QStringLiteral("processeur lisible")},
+            {&EchangeOption, "EchangeOption", QStringLiteral("Mémoire d'échange libre"),
+             &V::EchangeOption, GenreAlerte::Echange, Capteur::Echange,
+             QStringLiteral("mémoire d'échange")},
+            {&TemperatureOption, "TemperatureOption", QStringLiteral("Température (au-dessus de)"),
+             &V::TemperatureOption, GenreAlerte::Temperature, Capteur::Temperature,
+             QStringLiteral("capteur de température")},
+            {&BatterieOption, "BatterieOption",
+             QStringLiteral("Charge de la batterie (hors charge)"), &V::BatterieOption,
+             GenreAlerte::Batterie, Capteur::Batterie, QStringLiteral("batterie")},
+        };
+        for (const Capteurs& o : options) {
+            *o.W = Option(o.Nom, o.Texte, o.V, genre);
+            if (!etat_.P.Capteurs().Possede(o.Lu))
+                (*o.W)->setToolTip(QStringLiteral("Cette machine n'a pas de ") + o.Absent);
+            colonneGenre->addWidget(*o.W);
+            capteurs.emplace_back(*o.W, o.Genre);
+        }
+    }
 
     auto* seuil = new QGroupBox(QStringLiteral("Seuil d'activation"), page);
     SeuilBox = Zone("SeuilBox", 2, ChiffresAutorises, &V::SeuilBox, seuil);
@@ -89,13 +125,14 @@ QWidget* TOptionsForm::CreerMessages() {
             [this] { Agir([this] { AjouterAvertissementCmdClick(d_, etat_); }); });
     connect(EffacerAvertissementCmd, &QPushButton::clicked, this,
             [this] { Agir([this] { EffacerAvertissementCmdClick(d_); }); });
-    const std::pair<QRadioButton*, GenreAlerte> genres[] = {
+    std::vector<std::pair<QRadioButton*, GenreAlerte>> genres = {
         {SysOption, GenreAlerte::Systeme},
         {GdiOption, GenreAlerte::GDI},
         {UserOption, GenreAlerte::USER},
         {MemOption, GenreAlerte::Memoire},
         {RealMemOption, GenreAlerte::MemoirePhysique},
         {DisqueOption, GenreAlerte::Disque}};
+    genres.insert(genres.end(), capteurs.begin(), capteurs.end());
     for (const auto& genre : genres) {
         const GenreAlerte g = genre.second;
         // Quand le genre change seulement : un clic sur l'option déjà
@@ -104,8 +141,15 @@ QWidget* TOptionsForm::CreerMessages() {
             if (!coche) return;
             Agir([this, g] {
                 if (EstRessource(g)) RessourceOptionClick(d_, g);
+                else if (EstCapteur(g)) CapteurOptionClick(d_, g);
                 else MemoireOptionClick(d_, g);
             });
+            // Le texte déjà là reste, mais un seuil que ce genre ne permet
+            // pas (250 pour un pour cent) est refusé à « Ok » comme à la
+            // sortie de la zone.
+            if (SeuilTropGrand(d_.C) &&
+                std::find(aVerifier_.begin(), aVerifier_.end(), SeuilBox) == aVerifier_.end())
+                aVerifier_.push_back(SeuilBox);
         });
     }
     for (QRadioButton* o : {PourcentOption, OctetOption, KiloOption, MegaOption})
@@ -131,4 +175,14 @@ void TOptionsForm::MontrerMessagesAgenda() {
     EspaceDisqueCombo->setCurrentIndex(l.Selection);
     EspaceDisqueCombo->setEnabled(l.Actif);
     SeuilBox->DefinirLimite(c.SeuilLongueur);
+    // Une température n'a pas d'unité : aucune n'est cochée (le groupe
+    // exclusif ne se laisse pas vider autrement).
+    if (!c.PourcentOption.Choisie && !c.OctetOption.Choisie && !c.KiloOption.Choisie &&
+        !c.MegaOption.Choisie)
+        for (QRadioButton* o : {PourcentOption, OctetOption, KiloOption, MegaOption})
+            if (o->isChecked()) {
+                o->setAutoExclusive(false);
+                o->setChecked(false);
+                o->setAutoExclusive(true);
+            }
 }

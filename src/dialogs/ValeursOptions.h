@@ -108,6 +108,12 @@ struct TValeursOptions {
     int SeuilLongueur = 2;   // chiffres permis à la frappe, selon le genre
     // Bureau Linux : seuils de mémoire et de disque sur 5 chiffres, et en %.
     bool SeuilsEtendus = false;
+    // Bureau Linux qui a ses capteurs : quatre genres de plus, chacun ouvert
+    // seulement si la machine a son capteur (dans l'ordre des options).
+    TOption ProcesseurOption{false, false}, EchangeOption{false, false};
+    TOption TemperatureOption{false, false}, BatterieOption{false, false};
+    bool GenresCapteurs = false;
+    std::array<bool, 4> CapteursPresents{};
 
     // « Agenda » : la liste, la date et le moment, fermés à l'ouverture.
     TListe JourList{{}, -1, false}, MoisList{{}, -1, false}, EvenementList;

@@ -522,4 +522,159 @@ TEST_F(OngletsQt, SeuilsDeMemoireEtDeDisqueSurUnBureauLinux) {
     }
 }
 
+// Bureau Linux qui a ses capteurs : une alerte de chaque capteur, son genre
+// choisi d'un clic, son seuil tapé ; un pour cent au-delà de 100 refusé,
+// pas d'unité pour une température ; « Ok » les porte.
+TEST_F(OngletsQt, AlertesDesCapteursALaSouris) {
+    p.Usages().BureauLinux = true;
+    p.BrancherCapteurs();
+    Creer();
+    auto* liste = W<QListWidget>("AvertirList");
+    auto* seuil = W<QLineEdit>("SeuilBox");
+    const char* const unites[] = {"PourcentOption", "OctetOption", "KiloOption", "MegaOption"};
+    const auto unitesActives = [&] {
+        std::vector<bool> v;
+        for (const char* u : unites) v.push_back(W(u)->isEnabled());
+        return v;
+    };
+    const auto unitesCochees = [&] {
+        std::vector<bool> v;
+        for (const char* u : unites) v.push_back(W<QRadioButton>(u)->isChecked());
+        return v;
+    };
+    EXPECT_EQ(W<QRadioButton>("ProcesseurOption")->text(), QStringLiteral("Processeur libre"));
+    EXPECT_EQ(W<QRadioButton>("EchangeOption")->text(), QStringLiteral("Mémoire d'échange libre"));
+    EXPECT_EQ(W<QRadioButton>("TemperatureOption")->text(),
+              QStringLiteral("Température (au-dessus de)"));
+    EXPECT_EQ(W<QRadioButton>("BatterieOption")->text(),
+              QStringLiteral("Charge de la batterie (hors charge)"));
+    EXPECT_FALSE(W("ProcesseurOption")->isEnabled());   // éditeur fermé
+
+    // Processeur : « % » seul, trois chiffres, 101 refusé.
+    Cliquer(W<QPushButton>("AjouterAvertissementCmd"));
+    Cliquer(W<QRadioButton>("ProcesseurOption"));
+    EXPECT_EQ(unitesActives(), (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(unitesCochees(), (std::vector<bool>{true, false, false, false}));
+    EXPECT_FALSE(W("EspaceDisqueCombo")->isEnabled());
+    Taper(seuil, "1015");
+    EXPECT_EQ(seuil->text(), QStringLiteral("101"));
+    Tabuler(seuil);
+    EXPECT_EQ(iu.TextesBoites(), std::vector<std::string>{"Seuil invalide (0 à 100)."});
+    EXPECT_TRUE(seuil->hasFocus());
+    EXPECT_EQ(seuil->text(), QString());
+    QTest::keyClicks(seuil, "55");
+    Tabuler(seuil);
+    EXPECT_EQ(liste->item(0)->text(), QStringLiteral("Processeur < 55%"));
+
+    // Échange : les unités de la mémoire, « Mo » par défaut, puis « Ko ».
+    Cliquer(W<QPushButton>("AjouterAvertissementCmd"));
+    Cliquer(W<QRadioButton>("EchangeOption"));
+    EXPECT_EQ(unitesActives(), (std::vector<bool>{true, true, true, true}));
+    EXPECT_EQ(unitesCochees(), (std::vector<bool>{false, false, false, true}));
+    Taper(seuil, "123456");
+    EXPECT_EQ(seuil->text(), QStringLiteral("12345"));
+    Tabuler(seuil);
+    Cliquer(W<QRadioButton>("KiloOption"));
+    EXPECT_EQ(liste->item(1)->text(), QStringLiteral("Échange < 12345 Ko"));
+
+    // Température : aucune unité ouverte ni cochée.
+    Cliquer(W<QPushButton>("AjouterAvertissementCmd"));
+    Cliquer(W<QRadioButton>("TemperatureOption"));
+    EXPECT_EQ(unitesActives(), (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(unitesCochees(), (std::vector<bool>{false, false, false, false}));
+    Taper(seuil, "85");
+    Tabuler(seuil);
+    EXPECT_EQ(liste->item(2)->text(), QStringLiteral("Température > 85 °C"));
+
+    // Batterie, choisie après la température : « % » revient coché.
+    Cliquer(W<QPushButton>("AjouterAvertissementCmd"));
+    Cliquer(W<QRadioButton>("BatterieOption"));
+    EXPECT_EQ(unitesCochees(), (std::vector<bool>{true, false, false, false}));
+    Taper(seuil, "15");
+    Tabuler(seuil);
+    EXPECT_EQ(liste->item(3)->text(), QStringLiteral("Batterie < 15%"));
+
+    // La ligne de l'échange rechargée : son genre et son unité.
+    Ligne(liste, 1);
+    EXPECT_TRUE(W<QRadioButton>("EchangeOption")->isChecked());
+    EXPECT_TRUE(W<QRadioButton>("KiloOption")->isChecked());
+    EXPECT_EQ(seuil->text(), QStringLiteral("12345"));
+
+    EXPECT_EQ(iu.TextesBoites().size(), 1u);
+    QTest::mouseClick(f->OkCmd, Qt::LeftButton);
+    ASSERT_FALSE(f->isVisible());
+    const TAvertissement attendues[] = {
+        {GenreAlerte::Processeur, 55, UniteAlerte::Pourcent, "C", 0},
+        {GenreAlerte::Echange, 12345, UniteAlerte::Ko, "C", 0},
+        {GenreAlerte::Temperature, 85, UniteAlerte::Aucune, "C", 0},
+        {GenreAlerte::Batterie, 15, UniteAlerte::Pourcent, "C", 0}};
+    ASSERT_EQ(etat.Avertissement.size(), 4u);
+    for (std::size_t n = 0; n < 4; ++n) EXPECT_EQ(*etat.Avertissement[n], attendues[n]) << n;
+}
+
+// Un genre choisi après coup garde le texte de la zone : au-delà de ce
+// qu'il permet, « Ok » le refuse comme la sortie de la zone.
+TEST_F(OngletsQt, SeuilDUnAutreGenreRefuseAOk) {
+    p.Usages().BureauLinux = true;
+    p.BrancherCapteurs();
+    Creer();
+    Cliquer(W<QPushButton>("AjouterAvertissementCmd"));
+    Cliquer(W<QRadioButton>("EchangeOption"));
+    auto* seuil = W<QLineEdit>("SeuilBox");
+    Taper(seuil, "250");
+    Tabuler(seuil);
+    Cliquer(W<QRadioButton>("BatterieOption"));
+    QTest::mouseClick(f->OkCmd, Qt::LeftButton);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(iu.TextesBoites(), std::vector<std::string>{"Seuil invalide (0 à 100)."});
+    EXPECT_TRUE(seuil->hasFocus());
+    QTest::keyClicks(seuil, "25");
+    QTest::mouseClick(f->OkCmd, Qt::LeftButton);
+    EXPECT_FALSE(f->isVisible());
+    ASSERT_EQ(etat.Avertissement.size(), 1u);
+    EXPECT_EQ(*etat.Avertissement[0],
+              (TAvertissement{GenreAlerte::Batterie, 25, UniteAlerte::Pourcent, "C", 0}));
+}
+
+// Sur la machine simulée, et sur un bureau Linux sans capteurs, le groupe
+// garde ses six genres ; un capteur absent a son option fermée, avec sa
+// raison, mais son alerte se choisit et s'efface.
+TEST_F(OngletsQt, OptionsDesCapteursSelonLaMachine) {
+    const char* const noms[] = {"ProcesseurOption", "EchangeOption", "TemperatureOption",
+                                "BatterieOption"};
+    for (const bool linux : {false, true}) {
+        SCOPED_TRACE(linux ? "Linux sans capteurs" : "simulée");
+        p.Usages().BureauLinux = linux;
+        Creer();
+        for (const char* nom : noms)
+            EXPECT_EQ(f->findChild<QWidget*>(QLatin1String(nom)), nullptr) << nom;
+        EXPECT_EQ(W("SysOption")->parentWidget()->findChildren<QRadioButton*>().size(), 6);
+        f.reset();
+    }
+
+    p.Usages().BureauLinux = true;
+    p.BrancherCapteurs();
+    p.capteursSimules.Possedes[std::size_t(Capteur::Batterie)] = false;
+    p.capteursSimules.Possedes[std::size_t(Capteur::Temperature)] = false;
+    etat.Avertissement.push_back(std::make_unique<TAvertissement>(
+        TAvertissement{GenreAlerte::Batterie, 15, UniteAlerte::Pourcent, "C", 0}));
+    Creer();
+    auto* liste = W<QListWidget>("AvertirList");
+    ASSERT_EQ(liste->count(), 1);
+    EXPECT_EQ(liste->item(0)->text(), QStringLiteral("Batterie < 15%"));
+    Ligne(liste, 0);
+    auto* batterie = W<QRadioButton>("BatterieOption");
+    EXPECT_TRUE(batterie->isChecked());
+    EXPECT_FALSE(batterie->isEnabled());
+    EXPECT_EQ(batterie->toolTip(), QStringLiteral("Cette machine n'a pas de batterie"));
+    EXPECT_EQ(W("TemperatureOption")->toolTip(),
+              QStringLiteral("Cette machine n'a pas de capteur de température"));
+    EXPECT_FALSE(W("TemperatureOption")->isEnabled());
+    EXPECT_TRUE(W("ProcesseurOption")->isEnabled());
+    EXPECT_EQ(W("ProcesseurOption")->toolTip(), QString());
+    Cliquer(W<QPushButton>("EffacerAvertissementCmd"));
+    EXPECT_EQ(liste->count(), 0);
+    EXPECT_TRUE(f->Dialogue().TempAvertissement.empty());
+}
+
 }   // namespace

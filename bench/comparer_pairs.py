@@ -11,8 +11,14 @@ par eux ; à 1 s, il note aussi la mémoire privée (smaps).
 
     python3 bench/comparer_pairs.py --programme build/moniplex [--reps 3]
         [--rapide] [--seuls moniplex,conky,gkrellm] [--intervalles 1000,100,10,1]
-        [--banc ../shared/bench] [--sortie DOSSIER]
+        [--banc ../shared/bench] [--sortie DOSSIER] [--lignes-linux]
         [--variante NOM=PROGRAMME[:VAR=valeur...]]...   (autre Moniplex, même passe)
+
+--lignes-linux : Moniplex montre aussi processeur, échange, température,
+batterie et réseau, et conky (sur une copie de conky.conf) le processeur, sa
+barre et l'échange libre ; GKrellM ne change pas. Essai rapide de bout en bout :
+
+    python3 bench/comparer_pairs.py --programme build/moniplex --lignes-linux --rapide --reps 1
 
 Sort un tableau Markdown (médianes) et les rapports.
 """
@@ -119,6 +125,37 @@ def demarrer_bus(travail):
     return adresse, int(pid)
 
 
+# Les lignes de Moniplex qui ne sont pas celles de Windows 3.1, et ce que
+# conky peut en montrer (l'échange libre y est peut-être déjà).
+CLES_LIGNES_LINUX = ("Processeur", "JaugeProcesseur", "Echange", "JaugeEchange", "Temperature",
+                     "Batterie", "Reseau")
+LIGNES_CONKY = ("CPU ${cpu}%", "${cpubar}", "Swap free ${swapfree}")
+
+
+def config_conky(texte, ms, lignes_linux):
+    """Le conky.conf du banc pour un intervalle ; le fichier partagé n'est que lu."""
+    intervalle = "update_interval = 1.0,"
+    if intervalle not in texte:
+        # Sans elle, chaque passe tournerait à 1 s sans qu'on le voie.
+        sys.exit(f"conky.conf : pas de ligne « {intervalle} » à remplacer")
+    texte = texte.replace(intervalle, f"update_interval = {ms / 1000:g},")
+    if lignes_linux:
+        fin = texte.rfind("]];")
+        if fin < 0:
+            sys.exit("conky.conf : pas de fin « ]]; » au texte de conky")
+        variable = lambda l: l[l.index("${"):l.index("}") + 1]
+        ajout = "".join(l + "\n" for l in LIGNES_CONKY if variable(l) not in texte)
+        texte = texte[:fin] + ajout + texte[fin:]
+    return texte
+
+
+def ini_moniplex(ms, lignes_linux):
+    lignes = ["[Config]", f"Rafraichissement={ms}"]
+    if lignes_linux:
+        lignes += [f"{cle}=Oui" for cle in CLES_LIGNES_LINUX]
+    return "".join(l + "\r\n" for l in lignes).encode()
+
+
 def les_passes(args, travail, banc):
     """(nom, programme, intervalle ms, commande) de chaque passe."""
     passes = []
@@ -127,7 +164,7 @@ def les_passes(args, travail, banc):
             conf = os.path.join(travail, f"conky-{ms}.conf")
             texte = lire(os.path.join(banc, "conky.conf"))
             with open(conf, "w") as f:
-                f.write(texte.replace("update_interval = 1.0,", f"update_interval = {ms / 1000:g},"))
+                f.write(config_conky(texte, ms, args.lignes_linux))
             passes.append(("conky", ms, ["conky", "-c", conf], None))
         if "gkrellm" in args.seuls:
             maison = os.path.join(travail, f"gkrellm-{ms}")
@@ -140,7 +177,7 @@ def les_passes(args, travail, banc):
             conf = os.path.join(travail, f"{nom}-{ms}")
             os.makedirs(os.path.join(conf, "moniplex"), exist_ok=True)
             with open(os.path.join(conf, "moniplex", "Moniplex.ini"), "wb") as f:
-                f.write(f"[Config]\r\nRafraichissement={ms}\r\n".encode())
+                f.write(ini_moniplex(ms, args.lignes_linux))
             passes.append((nom, ms, ["env", f"XDG_CONFIG_HOME={conf}", *env, programme], None))
     return passes
 
@@ -227,14 +264,18 @@ def rapport(resultats, args):
     pairs_ = [n for n in ("conky", "gkrellm") if n in args.seuls]
     nous = [v[0] for v in args.variantes]
     noms = pairs_ + nous
+    # Un rapport par pair et par Moniplex : ce que le pair coûte de plus.
+    rapports_ = [(p, n) for n in nous for p in pairs_]
     lignes = ["CPU par rafraîchissement vraiment fait (µs, temps d'ordonnanceur du programme, "
-              "+ celui du serveur X), médianes de %d passes ; rafraîchissements par seconde." % args.reps,
+              "+ celui du serveur X), médianes de %d passes ; rafraîchissements par seconde%s." %
+              (args.reps, " ; avec les lignes Linux" if args.lignes_linux else ""),
+              "Rapports entre parenthèses : l'un des deux ne suit pas, ils comparent des "
+              "rafraîchissements faits à des fréquences différentes.",
               "",
-              "| intervalle | " + " | ".join(noms) + " | " +
-              " | ".join(f"meilleur pair / {n}" for n in nous) + " |",
-              "|---|" + "---|" * (len(noms) + len(nous))]
+              "| " + " | ".join(["intervalle", *noms, *(f"{p} / {n}" for p, n in rapports_)]) + " |",
+              "|---|" + "---|" * (len(noms) + len(rapports_))]
     for ms in args.intervalles:
-        cases, totaux = [], {}
+        cases, totaux, lents = [], {}, set()
         for nom in noms:
             cpu, x, n = m(nom, ms, "cpu_us"), m(nom, ms, "x_us"), m(nom, ms, "rafraichissements_s")
             if cpu is not None and x is not None:
@@ -243,13 +284,17 @@ def rapport(resultats, args):
             charge = m(nom, ms, "cpu_par_s")
             suit = n is not None and n >= 0.5 * 1000 / ms and (charge is None or charge < 0.9)
             if n is not None and not suit:
-                totaux.pop(nom, None)
+                lents.add(nom)
             cases.append(f"{f(cpu)} (+{f(x)}), {f(n, '{:.1f}')}/s" + ("" if suit or n is None else " ne suit pas"))
-        pairs = [totaux[n] for n in pairs_ if n in totaux]
         rapports = []
-        for n in nous:
-            rapports.append(f"{min(pairs) / totaux[n]:.1f}×" if pairs and totaux.get(n) else "—")
-        lignes.append(f"| {ms} ms | " + " | ".join(cases) + " | " + " | ".join(rapports) + " |")
+        for p, n in rapports_:
+            if p not in totaux or not totaux.get(n):
+                rapports.append("—")
+            elif p in lents or n in lents:
+                rapports.append(f"({totaux[p] / totaux[n]:.1f}×)")
+            else:
+                rapports.append(f"{totaux[p] / totaux[n]:.1f}×")
+        lignes.append("| " + " | ".join([f"{ms} ms", *cases, *rapports]) + " |")
     ms1 = max(args.intervalles)
     for titre, cle, conv, forme in (
             ("mémoire privée sale (smaps, MiB)", "prive_kio", lambda v: float(v) / 1024, "{:.1f}"),
@@ -257,8 +302,8 @@ def rapport(resultats, args):
             ("pic de RSS (MiB)", "hwm_kib", lambda v: float(v) / 1024, "{:.1f}"),
             ("démarrage jusqu'à la fenêtre (ms)", "startup_ms", float, "{:.0f}"),
             ("images poussées au serveur X par rafraîchissement", "images_par_raf", float, "{:.2f}")):
-        lignes.append(f"| {titre} | " + " | ".join(f(m(nom, ms1, cle, conv), forme) for nom in noms) +
-                      " |" * (len(nous) + 1))
+        lignes.append("| " + " | ".join([titre, *(f(m(nom, ms1, cle, conv), forme) for nom in noms),
+                                         *([""] * len(rapports_))]) + " |")
     print("\n".join(lignes))
     for r in resultats:
         if r.get("detail"):
@@ -279,6 +324,8 @@ def main():
     p.add_argument("--intervalles", default="1000,100,10,1")
     p.add_argument("--sortie")
     p.add_argument("--sans-detail", dest="detail", action="store_false")
+    p.add_argument("--lignes-linux", action="store_true",
+                   help="lignes processeur, échange, température, batterie, réseau (et leurs pendants conky)")
     p.add_argument("--env", action="append", default=[], help="VAR=valeur pour Moniplex (essais)")
     p.add_argument("--variante", action="append", default=[],
                    help="NOM=PROGRAMME[:VAR=valeur...] : un autre Moniplex mesuré dans la même passe")

@@ -1,8 +1,13 @@
-// Coût de chaque lecture des sondes, sur l'hôte Linux et sur la machine simulée.
+// Coût de chaque lecture des sondes, sur l'hôte Linux, sur l'arbre d'un
+// portable (batteries et températures, que ce serveur n'a pas) et sur la
+// machine simulée. Le compteur « allocations » compte les allocations par
+// itération : une lecture où rien n'a changé n'en fait aucune.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "plateforme/linux/CapteursLinux.h"
 #include "plateforme/linux/PlateformeLinux.h"
@@ -10,6 +15,8 @@
 #include "probes/Disques.h"
 #include "probes/Mesures.h"
 #include "socle/Vues.h"
+
+#include "CompteAllocations.h"
 
 namespace {
 PlateformeLinux& Hote() {
@@ -29,6 +36,37 @@ struct VuesMuettes : IVuesDisques {
     IVueLigne* Disque(int casier) override { return casier == 1 ? &vue : nullptr; }
 };
 
+// Allocations faites depuis sa construction, rendues par itération.
+class CompteParIteration {
+public:
+    explicit CompteParIteration(benchmark::State& s) : s_(s), depart_(allocations.load()) {}
+    ~CompteParIteration() {
+        const auto n = s_.iterations();
+        s_.counters["allocations"] = benchmark::Counter(double(allocations.load() - depart_) /
+                                                        double(n ? n : 1));
+    }
+
+private:
+    benchmark::State& s_;
+    long depart_;
+};
+
+// Une itération par rafraîchissement, espacées de 1 ms comme au plus court :
+// une lecture partagée dans un rafraîchissement n'aide pas le suivant, et le
+// noyau refroidit entre deux comme dans le programme.
+template <class Rafraichir>
+void ParRafraichissement(benchmark::State& s, Rafraichir&& rafraichir) {
+    rafraichir();
+    CompteParIteration compte(s);
+    for (auto _ : s) {
+        auto debut = std::chrono::steady_clock::now();
+        rafraichir();
+        auto fin = std::chrono::steady_clock::now();
+        s.SetIterationTime(std::chrono::duration<double>(fin - debut).count());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 // La lecture elle-même : pread sur le descripteur gardé, puis analyse.
 void LinuxMeminfo(benchmark::State& s) {
     FichierGarde f("/proc/meminfo");
@@ -39,10 +77,13 @@ void LinuxMeminfo(benchmark::State& s) {
 }
 BENCHMARK(LinuxMeminfo);
 
-// Les capteurs que montrent les moniteurs du bureau : /proc/stat (la ligne
-// « cpu » seule) et /proc/net/dev, sur descripteurs gardés, puis analyse.
+// Les capteurs que montrent les moniteurs du bureau, chacun lu comme au
+// rafraîchissement, après une première lecture (les vecteurs gardés sont
+// alors à leur taille).
 void LinuxStatProcesseur(benchmark::State& s) {
     CapteursLinux c("");
+    benchmark::DoNotOptimize(c.Processeur());
+    CompteParIteration compte(s);
     for (auto _ : s) benchmark::DoNotOptimize(c.Processeur());
 }
 BENCHMARK(LinuxStatProcesseur);
@@ -50,23 +91,107 @@ BENCHMARK(LinuxStatProcesseur);
 void LinuxNetDev(benchmark::State& s) {
     CapteursLinux c("");
     std::vector<CompteursInterface> interfaces;
+    c.Reseau(interfaces);
+    CompteParIteration compte(s);
     for (auto _ : s) benchmark::DoNotOptimize(c.Reseau(interfaces));
 }
 BENCHMARK(LinuxNetDev);
 
-// Une itération par rafraîchissement, espacées de 1 ms comme au plus court :
-// une lecture partagée dans un rafraîchissement n'aide pas le suivant, et le
-// noyau refroidit entre deux comme dans le programme.
-template <class Rafraichir>
-void ParRafraichissement(benchmark::State& s, Rafraichir&& rafraichir) {
+// L'échange sur son propre descripteur de /proc/meminfo...
+void LinuxEchange(benchmark::State& s) {
+    CapteursLinux c("");
+    benchmark::DoNotOptimize(c.Echange());
+    CompteParIteration compte(s);
+    for (auto _ : s) benchmark::DoNotOptimize(c.Echange());
+}
+BENCHMARK(LinuxEchange);
+
+// ... et comme le programme le construit, sur la lecture de la mémoire :
+// seul dans son rafraîchissement, il la refait.
+void LinuxEchangePartage(benchmark::State& s) {
+    ICapteurs& c = Hote().capteursLinux;
+    ParRafraichissement(s, [&] { benchmark::DoNotOptimize(c.Echange()); });
+}
+BENCHMARK(LinuxEchangePartage)->UseManualTime()->Iterations(500);
+
+void LinuxInstantMs(benchmark::State& s) {
+    CapteursLinux c("");
+    CompteParIteration compte(s);
+    for (auto _ : s) benchmark::DoNotOptimize(c.InstantMs());
+}
+BENCHMARK(LinuxInstantMs);
+
+// Batteries et températures ne sont relues qu'une fois leur fenêtre passée
+// (2 s, 1 s) : chaque itération prend ses propres capteurs, lus une fois
+// puis attendus au-delà de la fenêtre, pour mesurer une vraie relecture où
+// rien n'a changé, et pas la valeur gardée.
+template <class Lire>
+void Relecture(benchmark::State& s, const std::string& racine, std::chrono::milliseconds fenetre,
+               Lire&& lire) {
+    std::vector<std::unique_ptr<CapteursLinux>> capteurs;
+    for (benchmark::IterationCount i = 0; i < s.max_iterations; ++i) {
+        capteurs.push_back(std::make_unique<CapteursLinux>(racine));
+        lire(*capteurs.back());
+    }
+    std::this_thread::sleep_for(fenetre + std::chrono::milliseconds(20));
+    std::size_t suivant = 0;
+    CompteParIteration compte(s);
+    for (auto _ : s) benchmark::DoNotOptimize(lire(*capteurs[suivant++]));
+}
+
+constexpr std::chrono::milliseconds FenetreBatteries{2000}, FenetreTemperature{1000};
+constexpr int Relectures = 50;   // autant de capteurs ouverts : une dizaine de descripteurs chacun
+
+void LinuxBatteries(benchmark::State& s) {
+    Relecture(s, "", FenetreBatteries, [](CapteursLinux& c) { return c.Batteries().has_value(); });
+}
+BENCHMARK(LinuxBatteries)->Iterations(Relectures);
+
+void LinuxTemperatureMax(benchmark::State& s) {
+    Relecture(s, "", FenetreTemperature,
+              [](CapteursLinux& c) { return c.TemperatureMax().has_value(); });
+}
+BENCHMARK(LinuxTemperatureMax)->Iterations(Relectures);
+
+// L'arbre d'un portable : une batterie, le secteur, la pile d'une souris
+// (écartée), trois sondes hwmon et une zone thermique.
+const std::string Portable = MPX_FIXTURES "/capteurs/portable";
+
+void PortableBatteries(benchmark::State& s) {
+    bool lues = true;
+    Relecture(s, Portable, FenetreBatteries, [&](CapteursLinux& c) {
+        const auto& b = c.Batteries();
+        lues = lues && b && b->Charge == 64;
+        return b.has_value();
+    });
+    if (!lues) s.SkipWithError("batterie du portable mal lue");
+}
+BENCHMARK(PortableBatteries)->Iterations(Relectures);
+
+void PortableTemperatureMax(benchmark::State& s) {
+    bool lues = true;
+    Relecture(s, Portable, FenetreTemperature, [&](CapteursLinux& c) {
+        const auto& t = c.TemperatureMax();
+        lues = lues && t && t->Degres == 54.0;
+        return t.has_value();
+    });
+    if (!lues) s.SkipWithError("température du portable mal lue");
+}
+BENCHMARK(PortableTemperatureMax)->Iterations(Relectures);
+
+// Dans la fenêtre, ce que coûtent la plupart des rafraîchissements : la
+// valeur gardée.
+void PortableValeursGardees(benchmark::State& s) {
+    CapteursLinux c(Portable);
+    c.Batteries();
+    c.TemperatureMax();
+    CompteParIteration compte(s);
     for (auto _ : s) {
-        auto debut = std::chrono::steady_clock::now();
-        rafraichir();
-        auto fin = std::chrono::steady_clock::now();
-        s.SetIterationTime(std::chrono::duration<double>(fin - debut).count());
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        benchmark::DoNotOptimize(c.Batteries());
+        benchmark::DoNotOptimize(c.TemperatureMax());
     }
 }
+BENCHMARK(PortableValeursGardees);
 
 // Les lectures de mémoire d'un rafraîchissement : libre, puis MEMMANINFO
 // trois fois (texte physique et deux pourcentages).

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "config/Chargement.h"
+#include "config/ClesConfig.h"
 #include "config/Etat.h"
 #include "config/Profil.h"
 #include "config/Sauvegarde.h"
@@ -361,4 +362,57 @@ TEST_F(Sauvegarde, ValeurImpossibleATenirNommee) {
               "la valeur de « Commande » (section « Icone_0 ») contient un saut de ligne");
     EXPECT_EQ(Valeur("Config", "Sons"), "Non");
     EXPECT_EQ(Valeur("Icone_0", "Commande"), Absente);
+}
+
+// Les lignes des capteurs d'un bureau Linux : un fichier sans leurs clés
+// montre le processeur et, sur un portable, la batterie ; chaque clé ne
+// s'écrit que loin de son défaut et s'en va quand elle y revient ; la
+// machine simulée ne les lit ni ne les écrit.
+TEST_F(Sauvegarde, LignesDesCapteursSelonLaMachine) {
+    machine.Usages().BureauLinux = true;
+    machine.BrancherCapteurs();
+    machine.profilsSimules.PoserFichierUtf8("Moniplex.ini", "[Config]\r\nDate=Oui\r\n");
+    ChargerConfiguration(etat);
+    EXPECT_TRUE(etat.Config.Processeur);
+    EXPECT_TRUE(etat.Config.JaugeProcesseur);
+    EXPECT_TRUE(etat.Config.Batterie);
+    EXPECT_FALSE(etat.Config.Echange || etat.Config.Temperature || etat.Config.Reseau);
+    ASSERT_FALSE(SauverConfiguration(etat));
+    for (const char* cle : {"Processeur", "JaugeProcesseur", "Batterie", "Echange", "Reseau"})
+        EXPECT_EQ(Valeur("Config", cle), Absente) << cle;
+
+    // Chaque clé loin de son défaut : écrite, relue.
+    for (const ReglageLinux& r : ReglagesLinux) etat.Config.*r.Champ = r.C.Defaut != "Oui";
+    ASSERT_FALSE(SauverConfiguration(etat));
+    InterfaceEnregistreuse i;
+    const auto relu = Relire(i);
+    for (const ReglageLinux& r : ReglagesLinux) {
+        SCOPED_TRACE(std::string(r.C.Nom));
+        EXPECT_EQ(relu->Config.*r.Champ, r.C.Defaut != "Oui");
+        EXPECT_EQ(Valeur("Config", std::string(r.C.Nom)), r.C.Defaut != "Oui" ? "Oui" : "Non");
+    }
+    // Revenu au défaut : la clé s'en va.
+    etat.Config.Processeur = true;
+    ASSERT_FALSE(SauverConfiguration(etat));
+    EXPECT_EQ(Valeur("Config", "Processeur"), Absente);
+
+    // Sans batterie, son défaut est « Non » : « Batterie=Non » n'a plus à
+    // s'écrire, « Batterie=Oui » si.
+    machine.capteursSimules.Possedes[std::size_t(Capteur::Batterie)] = false;
+    etat.Config.Batterie = false;
+    ASSERT_FALSE(SauverConfiguration(etat));
+    EXPECT_EQ(Valeur("Config", "Batterie"), Absente);
+    InterfaceEnregistreuse j;
+    EXPECT_FALSE(Relire(j)->Config.Batterie);
+}
+
+TEST_F(Sauvegarde, LaMachineSimuleeIgnoreLesLignesDesCapteurs) {
+    machine.profilsSimules.PoserFichierUtf8("Moniplex.ini",
+                                            "[Config]\r\nProcesseur=Oui\r\nReseau=Oui\r\n");
+    ChargerConfiguration(etat);
+    EXPECT_FALSE(etat.Config.Processeur || etat.Config.Reseau);
+    etat.Config.Temperature = true;
+    ASSERT_FALSE(SauverConfiguration(etat));
+    EXPECT_EQ(Valeur("Config", "Temperature"), Absente);
+    EXPECT_EQ(Valeur("Config", "Processeur"), "Oui");   // laissée telle quelle
 }

@@ -3,6 +3,8 @@
 // et sans point critique, un serveur sans batterie.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -85,6 +87,7 @@ TEST(CapteursLinux, PortableBatterieEtTemperatureLaPlusChaude) {
     EXPECT_EQ(b->Charge, 64);
     EXPECT_FALSE(b->EnCharge);
     EXPECT_EQ(b->MinutesRestantes, 240);   // 32 Wh à 8 W
+    EXPECT_TRUE(c.Possede(Capteur::Batterie));
     const auto& t = c.TemperatureMax();
     ASSERT_TRUE(t);
     EXPECT_DOUBLE_EQ(t->Degres, 54.0);
@@ -104,6 +107,29 @@ TEST(CapteursLinux, ServeurSansBatterieCapteurSansPointCritique) {
     std::vector<CompteursInterface> i;
     EXPECT_FALSE(c.Processeur());
     EXPECT_FALSE(c.Reseau(i));
+    // Ce qu'elle possède : les lignes absentes d'une telle machine.
+    EXPECT_FALSE(c.Possede(Capteur::Batterie));
+    EXPECT_TRUE(c.Possede(Capteur::Temperature));
+    EXPECT_FALSE(c.Possede(Capteur::Processeur));
+    EXPECT_FALSE(c.Possede(Capteur::Reseau));
+    EXPECT_FALSE(c.Possede(Capteur::Echange));   // pas de /proc/meminfo non plus
+}
+
+// La mémoire d'échange vient de /proc/meminfo ; sans échange, pas de ligne.
+TEST(CapteursLinux, EchangeDeMeminfo) {
+    for (const auto& [total, libre, possede] :
+         {std::tuple{4194304, 3145728, true}, std::tuple{0, 0, false}}) {
+        RepertoireTemporaire r("moniplex-capteurs");
+        EcrireOctets(r / "proc/meminfo",
+                     "MemTotal:       16000000 kB\nSwapTotal:       " + std::to_string(total) +
+                         " kB\nSwapFree:        " + std::to_string(libre) + " kB\n");
+        CapteursLinux c(r.Chemin().string());
+        const auto e = c.Echange();
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->Total, std::int64_t(total) * 1024);
+        EXPECT_EQ(e->Libre, std::int64_t(libre) * 1024);
+        EXPECT_EQ(c.Possede(Capteur::Echange), possede);
+    }
 }
 
 TEST(CapteursLinux, ZoneThermiqueSeulePointCritiqueDesSeuils) {

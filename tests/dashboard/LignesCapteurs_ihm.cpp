@@ -114,6 +114,25 @@ TEST_F(LignesCapteurs, SansBatterieNiCapteursPasDeLigne) {
     EXPECT_FALSE(Visible("Temperature"));
 }
 
+// Le clic droit sur une ligne d'un capteur, sa valeur ou son nom : sa rubrique.
+TEST_F(LignesCapteurs, AideDuClicDroit) {
+    Demarrer("Echange=Oui\r\nTemperature=Oui\r\nReseau=Oui\r\n");
+    const std::pair<const char*, int> cas[] = {
+        {"ProcesseurLabel", 208}, {"ProcesseurInfo", 208}, {"EchangeLabel", 209},
+        {"TemperatureInfo", 210}, {"BatterieLabel", 211},  {"ReseauLabel", 212},
+    };
+    for (const auto& [nom, rubrique] : cas) {
+        iu.Effacer();
+        QWidget* w = Controle(nom);
+        ASSERT_NE(w, nullptr) << nom;
+        QTest::mousePress(w, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+        QTest::mouseRelease(w, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+        const auto appels = iu.DuGenre(GenreAppel::AideSurgissante);
+        ASSERT_EQ(appels.size(), 1u) << nom;
+        EXPECT_EQ(appels[0].Contexte, rubrique) << nom;
+    }
+}
+
 // Windows 3.1 n'a pas ces lignes, même si le fichier les demande.
 TEST(LignesCapteursSimulee, LaMachineSimuleeNeLesMontreJamais) {
     MachineSimulee m;

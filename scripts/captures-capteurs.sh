@@ -16,8 +16,9 @@ trap 'rm -rf "$travail"' EXIT
 awk '/^SwapTotal:/ { print "SwapTotal:       4194304 kB"; next }
      /^SwapFree:/  { print "SwapFree:        3145728 kB"; next } { print }' /proc/meminfo \
   >"$travail/meminfo"
-# En ligne, toutes les lignes tiennent sur un écran de 1920 pixels.
-export MONIPLEX_CAPTURES_LARGEUR=1920
+# En ligne, toutes les lignes tiennent sur un écran de 1920 pixels logiques
+# (3840 à l'échelle 2, un écran 4K).
+export MONIPLEX_CAPTURES_LARGEUR="$(awk -v e="${QT_SCALE_FACTOR:-1}" 'BEGIN { print int(1920 * e) }')"
 export MONIPLEX_CAPTURES_REGLAGES="Echange=Oui Temperature=Oui Batterie=Oui Reseau=Oui"
 exec unshare --mount --propagation private bash -c '
   set -euo pipefail

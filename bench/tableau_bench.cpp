@@ -100,8 +100,8 @@ BENCHMARK(RafraichissementInchangeSimuleCapteurs);
 // battements sont espacés de 1 ms, comme au plus court dans le programme :
 // collés l'un à l'autre, une lecture partagée servirait au suivant et le
 // noyau resterait chaud, ce qui cacherait l'essentiel des lectures.
-void RafraichissementLinux(benchmark::State& state) {
-    Banc<PlateformeLinux> banc;
+// Battements espacés de 1 ms sur l'hôte, chacun chronométré seul.
+void MesurerEspaces(benchmark::State& state, Banc<PlateformeLinux>& banc) {
     MontrerRendu(banc.etat, TicRafraichissement(banc.etat, banc.vue));
     const long depart = allocations.load();
     long ticks = 0;
@@ -116,6 +116,11 @@ void RafraichissementLinux(benchmark::State& state) {
     state.counters["allocations"] = benchmark::Counter(double(allocations.load() - depart) /
                                                        double(ticks ? ticks : 1));
     if (!banc.iu.Appels.empty()) state.SkipWithError("un battement a échoué");
+}
+
+void RafraichissementLinux(benchmark::State& state) {
+    Banc<PlateformeLinux> banc;
+    MesurerEspaces(state, banc);
 }
 BENCHMARK(RafraichissementLinux)->UseManualTime()->Iterations(1000);
 
@@ -136,20 +141,7 @@ void RafraichissementLinuxAvec(benchmark::State& state, std::vector<bool TConfig
                 state.SkipWithError("ligne absente de cette machine");
                 return;
             }
-    MontrerRendu(banc.etat, TicRafraichissement(banc.etat, banc.vue));
-    const long depart = allocations.load();
-    long ticks = 0;
-    for (auto _ : state) {
-        const auto debut = std::chrono::steady_clock::now();
-        MontrerRendu(banc.etat, TicRafraichissement(banc.etat, banc.vue));
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
-        ++ticks;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    state.counters["allocations"] = benchmark::Counter(double(allocations.load() - depart) /
-                                                       double(ticks ? ticks : 1));
-    if (!banc.iu.Appels.empty()) state.SkipWithError("un battement a échoué");
+    MesurerEspaces(state, banc);
 }
 BENCHMARK_CAPTURE(RafraichissementLinuxAvec, Processeur,
                   std::vector<bool TConfig::*>{&TConfig::Processeur}, false)

@@ -62,14 +62,24 @@ void BattementHorloge(TEtat& etat, IVueTableau& vue, TAAfficher& a) {
     if (vue.IntervalleHorloge() != intervalle) vue.ArmerHorloge(intervalle);
 }
 
+// Une alerte de ce genre est dans la liste.
+bool AlerteDuGenre(const TEtat& etat, GenreAlerte genre) {
+    for (const auto& a : etat.Avertissement)
+        if (a->Ressource == genre) return true;
+    return false;
+}
+
 // Chaque ligne lue, montrée ou non (les alertes lisent ses mesures) ; une
-// lecture inchangée ne bâtit aucun texte.
+// lecture inchangée ne bâtit aucun texte. Un capteur caché que nulle alerte
+// ne regarde n'est pas lu.
 void LignesFixesLues(TEtat& etat, IVueTableau& vue) {
     const TConfig& c = etat.Config;
     etat.Releves.PremiereValeurDans = 0;
     for (const TDescriptionLigne& d : LignesFixes) {
         if (!d.Lire || !LigneDisponible(d, etat.P)) continue;
-        if (!d.Lire(etat) || !LigneMontree(d, c)) continue;
+        const bool montree = LigneMontree(d, c);
+        if (d.Sonde && !montree && !AlerteDuGenre(etat, d.Genre)) continue;
+        if (!d.Lire(etat) || !montree) continue;
         IVueLigne& ligne = vue.Ligne(d.Ligne);
         ligne.EcrireTexte(d.Texte(etat));
         if (d.BulleLue) ligne.EcrireBulle(d.BulleLue(etat));

@@ -14,6 +14,15 @@ std::uint64_t Attente(const TEchantillons& e, std::uint64_t maintenant) {
     return *d + TEchantillons::Pas > maintenant ? *d + TEchantillons::Pas - maintenant : 1;
 }
 
+// Des relevés d'avant une longue pause (ligne cachée puis remontrée) ne
+// font pas la part d'aujourd'hui : on repart du prochain.
+bool OublierSiAncien(TEchantillons& e, std::uint64_t maintenant) {
+    const auto d = e.DernierInstant();
+    if (!d || maintenant <= *d + 4 * TEchantillons::Fenetre) return false;
+    e.Oublier();
+    return true;
+}
+
 void NoterAttente(TRelevesCapteurs& r, std::uint64_t attente) {
     if (attente && (!r.PremiereValeurDans || attente < r.PremiereValeurDans))
         r.PremiereValeurDans = attente;
@@ -29,6 +38,7 @@ std::string Duree(int minutes) {
 
 std::optional<int> LirePartLibreProcesseur(ICapteurs& c, TRelevesCapteurs& r) {
     const std::uint64_t maintenant = c.InstantMs();
+    OublierSiAncien(r.Processeur, maintenant);
     if (r.Processeur.Du(maintenant))
         if (const auto t = c.Processeur()) r.Processeur.Ajouter({maintenant, t->Occupe, t->Total});
     NoterAttente(r, Attente(r.Processeur, maintenant));
@@ -37,6 +47,12 @@ std::optional<int> LirePartLibreProcesseur(ICapteurs& c, TRelevesCapteurs& r) {
 
 std::optional<Debits> LireDebitsReseau(ICapteurs& c, TRelevesCapteurs& r) {
     const std::uint64_t maintenant = c.InstantMs();
+    if (OublierSiAncien(r.Reseau, maintenant)) {
+        for (TInterfaceSuivie& s : r.Interfaces) {
+            s.Echantillons.Oublier();
+            s.Debit.reset();
+        }
+    }
     if (r.Reseau.Du(maintenant) && c.Reseau(r.Lus)) {
         r.Reseau.Ajouter({maintenant, 0, 0});
         // Les interfaces suivent le relevé, dans son ordre ; une interface

@@ -39,6 +39,11 @@ public:
         Releve Debut, Fin;
     };
     std::optional<Intervalle> Dernier() const;
+    // Instant du plus récent relevé gardé ; absent sans relevé.
+    std::optional<std::uint64_t> DernierInstant() const {
+        if (nombre_ == 0) return std::nullopt;
+        return dernier().Instant;
+    }
     // Instant du plus ancien relevé gardé ; absent sans relevé.
     std::optional<std::uint64_t> PremierInstant() const {
         if (nombre_ == 0) return std::nullopt;

@@ -114,6 +114,17 @@ TEST_F(LignesCapteurs, SansBatterieNiCapteursPasDeLigne) {
     EXPECT_FALSE(Visible("Temperature"));
 }
 
+// Un capteur caché n'est lu que si une alerte le regarde.
+TEST_F(LignesCapteurs, CapteurCacheLuSeulementPourUneAlerte) {
+    Demarrer(
+        "Rafraichissement=5\r\nProcesseur=Non\r\nNombreAvertissements=1\r\n"
+        "[Avertissement_0]\r\nRessource=Processeur\r\nSeuil=10\r\nUnité=%\r\n");
+    QTest::qWait(400);
+    EXPECT_FALSE(Visible("Processeur"));
+    EXPECT_GT(c.LecturesProcesseur, 0);
+    EXPECT_EQ(c.LecturesReseau, 0);
+}
+
 // Le clic droit sur une ligne d'un capteur, sa valeur ou son nom : sa rubrique.
 TEST_F(LignesCapteurs, AideDuClicDroit) {
     Demarrer("Echange=Oui\r\nTemperature=Oui\r\nReseau=Oui\r\n");

@@ -3,6 +3,8 @@
 // le premier intervalle.
 #include <gtest/gtest.h>
 
+#include "plateforme/simulee/CapteursSimules.h"
+#include "probes/Capteurs.h"
 #include "probes/Echantillons.h"
 
 namespace {
@@ -67,4 +69,28 @@ TEST(Ecart, TourDe32BitsOuRemiseAZero) {
         {7, 7, 0},
     };
     for (const auto& c : cas) EXPECT_EQ(Ecart(c.ancien, c.nouveau), c.attendu) << c.ancien;
+}
+
+// Une part reprise après une longue pause (ligne cachée puis remontrée)
+// repart de relevés frais : la pause n'entre pas dans la part.
+TEST(Capteurs, PartRepriseApresUnePause) {
+    CapteursSimules c;
+    TRelevesCapteurs r;
+    c.Temps = TempsProcesseur{0, 0};
+    auto relever = [&](std::uint64_t occupe, std::uint64_t total) {
+        c.Instant += 250;
+        c.Temps->Occupe += occupe;
+        c.Temps->Total += total;
+        return LirePartLibreProcesseur(c, r);
+    };
+    EXPECT_FALSE(LirePartLibreProcesseur(c, r));   // un seul relevé
+    for (int i = 0; i < 4; ++i) relever(0, 100);   // tout libre
+    EXPECT_EQ(LirePartLibreProcesseur(c, r), 100);
+    // Dix secondes sans relevé, tout occupé pendant ce temps et après.
+    c.Instant += 10000;
+    c.Temps->Occupe += 4000;
+    c.Temps->Total += 4000;
+    EXPECT_FALSE(LirePartLibreProcesseur(c, r));
+    EXPECT_EQ(r.PremiereValeurDans, 250u);
+    EXPECT_EQ(relever(100, 100), 0);
 }

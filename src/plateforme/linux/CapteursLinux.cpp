@@ -169,10 +169,7 @@ bool CapteursLinux::Possede(Capteur c) {
     if (!enumere_) Enumerer();
     switch (c) {
     case Capteur::Processeur: return stat_.Ouvert();
-    case Capteur::Echange: {
-        const auto e = Echange();
-        return e && e->Total > 0;
-    }
+    case Capteur::Echange: return echange_;
     case Capteur::Batterie:
         return std::any_of(alimentations_.begin(), alimentations_.end(),
                            [](const Alimentation& a) { return a.Batterie; });
@@ -216,6 +213,8 @@ bool CapteursLinux::Reseau(std::vector<CompteursInterface>& interfaces) {
 
 void CapteursLinux::Enumerer() {
     enumere_ = true;
+    const auto e = Echange();
+    echange_ = e && e->Total > 0;
     const std::string alim = racine_ + "/sys/class/power_supply/";
     for (const std::string& nom : Entrees(alim)) {
         const std::string d = alim + nom + "/";

@@ -85,6 +85,7 @@ private:
     std::vector<ValeursAlimentation> valeurs_;   // gardées : relues sans allocation
     std::vector<Sonde> sondes_;
     bool enumere_ = false;
+    bool echange_ = false;   // de la mémoire d'échange au démarrage
     LecturePartagee<std::optional<EtatBatteries>> batteries_{std::chrono::seconds(2)};
     // Mise à jour sur place : le nom du capteur n'est recopié que s'il change.
     std::optional<Temperature> temperature_;

@@ -35,9 +35,7 @@ bool ValeurDisque(TEtat& etat, const TAvertissement& a, std::int64_t& v, int& le
         v = CalculerPourcentage(v / Ko, TailleLecteur(etat.P.Disques(), pont32, lecteur) / Ko);
         return true;
     }
-    // Division entière tronquée vers zéro : -1 octet d'une unité illisible donne 0.
-    if (a.Unite == UniteAlerte::Ko) v /= Ko;
-    else if (a.Unite == UniteAlerte::Mo) v /= 1048576;
+    v = OctetsDansUnite(v, a.Unite);
     return true;
 }
 

@@ -146,29 +146,21 @@ std::string BulleReseauLue(TEtat& etat) {
 
 // ---------------------------------------------------------------------------
 // Valeurs des alertes, dans leur unité.
-constexpr std::int64_t Ko = 1024;
-constexpr std::int64_t Mo = 1048576;
-
 // Bureau Linux : « % » d'une mémoire est la part libre du total, celle que
 // montre la jauge de la ligne (ailleurs, des octets).
 bool EnPourCentLinux(TEtat& etat, const TAvertissement& a) {
     return a.Unite == UniteAlerte::Pourcent && etat.P.Usages().BureauLinux;
 }
-// Division entière tronquée vers zéro : -1 octet d'une unité illisible donne 0.
-std::int64_t DansUnite(std::int64_t octets, UniteAlerte u) {
-    if (u == UniteAlerte::Ko) return octets / Ko;
-    if (u == UniteAlerte::Mo) return octets / Mo;
-    return octets;
-}
 
 bool AlerteMem(TEtat& etat, const TAvertissement& a, std::int64_t& v) {
     v = EnPourCentLinux(etat, a) ? PourcentageMemoire(etat.P, etat.DernieresMesures)
-                                 : DansUnite(etat.DernieresMesures.MemoireLibre, a.Unite);
+                                 : OctetsDansUnite(etat.DernieresMesures.MemoireLibre, a.Unite);
     return true;
 }
 bool AlerteMemPhysique(TEtat& etat, const TAvertissement& a, std::int64_t& v) {
-    v = EnPourCentLinux(etat, a) ? PourcentageMemoirePhysique(etat.P, etat.DernieresMesures)
-                                 : DansUnite(etat.DernieresMesures.MemoirePhysiqueLibre, a.Unite);
+    v = EnPourCentLinux(etat, a)
+            ? PourcentageMemoirePhysique(etat.P, etat.DernieresMesures)
+            : OctetsDansUnite(etat.DernieresMesures.MemoirePhysiqueLibre, a.Unite);
     return true;
 }
 template <std::uint8_t TDernieresMesures::*Derniere>
@@ -180,7 +172,7 @@ bool AlerteEchange(TEtat& etat, const TAvertissement& a, std::int64_t& v) {
     const TDernieresMesures& m = etat.DernieresMesures;
     if (m.EchangeTotal < 0) return false;
     v = EnPourCentLinux(etat, a) ? CalculerPourcentage(m.EchangeLibre, m.EchangeTotal)
-                                 : DansUnite(m.EchangeLibre, a.Unite);
+                                 : OctetsDansUnite(m.EchangeLibre, a.Unite);
     return true;
 }
 bool AlerteProcesseur(TEtat& etat, const TAvertissement&, std::int64_t& v) {
@@ -285,4 +277,11 @@ bool DefautReglageLinux(const ReglageLinux& r, Plateforme& p) {
     for (const TDescriptionLigne& d : LignesFixes)
         if (d.Montree[0].Reglage == r.Champ) return LigneDisponible(d, p);
     return true;
+}
+
+std::int64_t OctetsDansUnite(std::int64_t octets, UniteAlerte u) {
+    // Division entière tronquée vers zéro : -1 octet d'une unité illisible donne 0.
+    if (u == UniteAlerte::Ko) return octets / 1024;
+    if (u == UniteAlerte::Mo) return octets / 1048576;
+    return octets;
 }

@@ -127,6 +127,9 @@ inline bool LigneDisponible(const TDescriptionLigne& d, Plateforme& p) {
 }
 inline const TDescriptionLigne& Description(LigneFixe l) { return LignesFixes[std::size_t(l)]; }
 
+// Des octets dans l'unité d'une alerte (Ko, Mo ; les autres : des octets).
+std::int64_t OctetsDansUnite(std::int64_t octets, UniteAlerte u);
+
 // Défaut d'un réglage des lignes Linux sur cette machine : le « Oui » d'une
 // case qui montre une ligne ne vaut que si la machine a la ligne.
 bool DefautReglageLinux(const ReglageLinux& r, Plateforme& p);
